@@ -1,0 +1,236 @@
+#include "platform/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/settings_format.h"
+
+namespace plat {
+
+namespace {
+
+void Report(const std::string& message) { std::fprintf(stderr, "settings: %s\n", message.c_str()); }
+
+int MakeFolders(const std::filesystem::path& dir) {
+    if (dir.empty()) return 0;
+    struct stat st {};
+    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
+    if (dir.has_parent_path() && dir.parent_path() != dir) {
+        if (int err = MakeFolders(dir.parent_path())) return err;
+    }
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
+int WriteAll(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes = bytes.subspan(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+// Reads the whole file; an error text when it cannot.
+std::string ReadAll(int fd, const struct stat& st, std::vector<uint8_t>& out) {
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    if (static_cast<uint64_t>(st.st_size) > kMaxSettingsFileBytes) return "file too large";
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = read(fd, out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::strerror(errno);
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    out.resize(got);
+    return {};
+}
+
+class FolderLock {
+public:
+    explicit FolderLock(int fd) : fd_(fd) {
+        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() { flock(fd_, LOCK_UN); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+SettingsFile::~SettingsFile() { Close(); }
+
+SettingsFile::Stamp SettingsFile::StampOf(const struct stat& st) {
+    return Stamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                 static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+                 static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+void SettingsFile::Close() {
+    if (dir_fd_ >= 0) close(dir_fd_);
+    dir_fd_ = -1;
+    values_ = {};
+    stamp_.reset();
+}
+
+int SettingsFile::Open(const std::filesystem::path& path) {
+    Close();
+    if (!path.has_filename()) return EINVAL;
+    path_ = path;
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    if (int err = MakeFolders(dir)) return err;
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+
+    FolderLock lock(fd);
+    struct stat st {};
+    if (stat(path_.c_str(), &st) == 0) {
+        dir_fd_ = fd;
+        LoadExisting();
+        return 0;
+    }
+    int err = errno;
+    if (err == ENOENT) {
+        // A first run leaves an empty store on disk, as the original key was created.
+        dir_fd_ = fd;
+        err = Save(values_);
+        if (err == 0) return 0;
+        dir_fd_ = -1;
+    }
+    close(fd);
+    return err;
+}
+
+const SettingsValue* SettingsFile::Find(std::string_view name) {
+    if (!IsOpen()) return nullptr;
+    Refresh();
+    return values_.Find(name);
+}
+
+int SettingsFile::Put(std::string_view name, SettingsKind kind, std::span<const uint8_t> data) {
+    if (!IsOpen()) return EBADF;
+    if (name.size() > kMaxSettingsNameBytes) return ENAMETOOLONG;
+    FolderLock lock(dir_fd_);
+    bool present = Refresh();
+    const SettingsValue* old = values_.Find(name);
+    if (present && old && old->kind == kind && std::ranges::equal(old->data, data)) return 0;
+
+    SettingsMap next = values_;
+    next.Put(name, kind, std::vector<uint8_t>(data.begin(), data.end()));
+    if (int err = Save(next)) return err;
+    values_ = std::move(next);
+    return 0;
+}
+
+bool SettingsFile::Refresh() {
+    struct stat st {};
+    if (stat(path_.c_str(), &st) != 0) return false;
+    if (stamp_ != StampOf(st)) LoadExisting();
+    return true;
+}
+
+void SettingsFile::LoadExisting() {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    struct stat st {};
+    // The stamp is taken even for a file that cannot be read, so that it is
+    // reported once and not again at every refresh.
+    if (stat(path_.c_str(), &st) == 0) stamp_ = StampOf(st);
+    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+    } else {
+        if (fstat(fd, &st) != 0) {
+            error = std::strerror(errno);
+        } else {
+            stamp_ = StampOf(st);
+            error = ReadAll(fd, st, bytes);
+        }
+        close(fd);
+    }
+    if (error.empty()) {
+        SettingsDecodeResult decoded = DecodeSettings(bytes);
+        if (decoded.values) {
+            values_ = std::move(*decoded.values);
+            return;
+        }
+        error = decoded.error;
+    }
+    values_ = {};
+    SetAside(error);
+}
+
+int SettingsFile::Save(const SettingsMap& values) {
+    std::vector<uint8_t> bytes = EncodeSettings(values);
+    std::string name = path_.string() + ".XXXXXX";
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int err = 0;
+    if (fchmod(fd, 0600) != 0 || (err = WriteAll(fd, bytes)) != 0 || fsync(fd) != 0 ||
+        fstat(fd, &st) != 0) {
+        err = err ? err : errno;
+        close(fd);
+        unlink(name.c_str());
+        return err;
+    }
+    if (close(fd) != 0 || rename(name.c_str(), path_.c_str()) != 0) {
+        err = errno;
+        unlink(name.c_str());
+        return err;
+    }
+    // The rename is done; a folder that cannot be synced still holds the new file.
+    fsync(dir_fd_);
+    stamp_ = StampOf(st);
+    return 0;
+}
+
+void SettingsFile::SetAside(const std::string& reason) {
+    const std::string from = path_.string();
+    for (int i = 0; i < 100; ++i) {
+        std::string to = from + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i));
+        // link() never replaces an older copy kept aside; rename() serves
+        // file systems without hard links and folders in the file's place.
+        bool kept = false;
+        if (link(from.c_str(), to.c_str()) == 0) {
+            unlink(from.c_str());
+            kept = true;
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
+            struct stat st {};
+            kept = lstat(to.c_str(), &st) != 0 && errno == ENOENT &&
+                   rename(from.c_str(), to.c_str()) == 0;
+        }
+        if (!kept) break;
+        fsync(dir_fd_);
+        Report("\"" + from + "\" is unreadable (" + reason + "); kept as \"" + to +
+               "\", starting with no settings");
+        return;
+    }
+    Report("\"" + from + "\" is unreadable (" + reason +
+           ") and could not be set aside; starting with no settings");
+}
+
+}  // namespace plat
