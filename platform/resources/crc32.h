@@ -1,0 +1,10 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+namespace plat {
+
+// CRC-32 (IEEE 802.3 polynomial, reflected), the checksum a pack keeps per entry.
+uint32_t Crc32(std::span<const uint8_t> bytes);
+
+}  // namespace plat
