@@ -1,0 +1,94 @@
+#include "toolkit/picture/jpeg_decoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace tk {
+namespace {
+
+// A stream with more scans than this is hostile: progressive decoding cost
+// grows with the scan count.
+constexpr int kMaxScans = 500;
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void OnError(j_common_ptr info) {
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    std::longjmp(manager->jump, 1);
+}
+
+void OnMessage(j_common_ptr) {}
+
+void OnProgress(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxScans) OnError(info);
+}
+
+// Runs the whole decode inside one frame that holds no object with a
+// destructor between setjmp and the library's calls, so a longjmp out of
+// the library skips nothing of ours.
+bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes,
+                std::optional<PixelImage>& out) {
+    ErrorManager errors;
+    jpeg_progress_mgr progress{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.output_message = OnMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    progress.progress_monitor = OnProgress;
+    info.progress = &progress;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if ((info.num_components != 1 && info.num_components != 3) || info.image_width == 0 ||
+        info.image_height == 0 || info.image_width > static_cast<unsigned>(kMaxPictureSide) ||
+        info.image_height > static_cast<unsigned>(kMaxPictureSide)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    info.jpeg_color_space = info.num_components == 1 ? JCS_GRAYSCALE : JCS_YCbCr;
+    info.out_color_space = JCS_EXT_BGR;
+    out = PixelImage::Create(static_cast<int>(info.image_width), static_cast<int>(info.image_height),
+                             PixelLayout::Colour);
+    jpeg_start_decompress(&info);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out->row(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+std::optional<PixelImage> DecodeJpeg(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    jpeg_decompress_struct info{};
+    std::optional<PixelImage> out;
+    if (!DecodeInto(info, bytes, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<PixelImage> DecodeJpegFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return DecodeJpeg(bytes);
+}
+
+}  // namespace tk

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "toolkit/geometry.h"
+#include "toolkit/picture/pixel_image.h"
+
+namespace tk {
+
+// The program's picture: a decoded JPEG, optionally with an alpha mask,
+// that can be scaled, composited onto another picture and drawn.
+// An empty picture reports width and height -1 and draws nothing.
+class CSkinImage {
+public:
+    CSkinImage() = default;
+    virtual ~CSkinImage() = default;
+    CSkinImage(const CSkinImage&) = default;
+    CSkinImage& operator=(const CSkinImage&) = default;
+
+    bool owns_data = true;
+
+    // Decoding; each replaces the picture and leaves it empty on failure.
+    int LoadJpegBytes(std::span<const uint8_t> bytes);
+    int LoadJpegFile(const std::string& path);
+    int LoadJpegWithMaskBytes(std::span<const uint8_t> colour, std::span<const uint8_t> mask, int alpha);
+    int LoadMaskBytes(std::span<const uint8_t> mask, int alpha, bool invert);
+
+    int CutSprite(CSkinImage& source, const CSkinImage& mask, int x, int y);
+    int ResizeFrom(const CSkinImage& source, int width, int height, int interpolation);
+    void SetRoi(int channel, int x, int y, int width, int height);
+    void SetFullRoi();
+    int GetWidth() const { return image_ ? image_->width() : -1; }
+    int GetHeight() const { return image_ ? image_->height() : -1; }
+    Size GetSize() const { return Size{GetWidth(), GetHeight()}; }
+    void ScaleAlpha(int alpha);
+    void Invert();
+    // colour holds red in its lowest byte, then green, then blue.
+    int FillColor(int width, int height, uint32_t colour);
+    void SwapRedBlue();
+    // Scales this picture to rect and blends it onto target; rect is clipped
+    // to the target and holds the clipped rectangle afterwards.
+    int CompositeOnto(CSkinImage& target, Rect& rect, int alpha) const;
+    void CheckError() const {}
+
+    bool empty() const { return !image_.has_value(); }
+    void Clear() { image_.reset(); }
+    const std::optional<PixelImage>& pixels() const { return image_; }
+    std::optional<PixelImage>& pixels() { return image_; }
+    void Adopt(PixelImage image) { image_ = std::move(image); }
+
+private:
+    std::optional<PixelImage> image_;
+};
+
+}  // namespace tk
