@@ -128,8 +128,8 @@ void CSkinImage::SwapRedBlue() {
 
 int CSkinImage::CompositeOnto(CSkinImage& target, Rect& rect, int alpha) const {
     if (!image_ || !target.image_) return 1;
-    const int width = rect.width();
-    const int height = rect.height();
+    const int width = rect.Width();
+    const int height = rect.Height();
     Rect source{0, 0, width, height};
     if (rect.left < 0) {
         source.left -= rect.left;
@@ -147,14 +147,14 @@ int CSkinImage::CompositeOnto(CSkinImage& target, Rect& rect, int alpha) const {
         source.bottom -= rect.bottom - target.GetHeight();
         rect.bottom = target.GetHeight();
     }
-    if (rect.empty() || width <= 0 || height <= 0) return 1;
+    if (rect.Empty() || width <= 0 || height <= 0) return 1;
 
     CSkinImage scaled;
     if (!scaled.ResizeFrom(*this, width, height, imaging::kLinear)) return 1;
     PixelImage& src = *scaled.image_;
     PixelImage& dst = *target.image_;
-    src.set_roi(RegionOfInterest{0, source.left, source.top, source.width(), source.height()});
-    dst.set_roi(RegionOfInterest{0, rect.left, rect.top, rect.width(), rect.height()});
+    src.set_roi(RegionOfInterest{0, source.left, source.top, source.Width(), source.Height()});
+    dst.set_roi(RegionOfInterest{0, rect.left, rect.top, rect.Width(), rect.Height()});
     if (src.layout() == PixelLayout::Alpha)
         imaging::CompositeOver(src, dst);
     else if (alpha >= 255)
