@@ -1,14 +1,8 @@
 #include "platform/resources/resource_id.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace plat {
-namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 ResourceId::ResourceId(int id) : numeric_(true) {
     valid_ = id >= 0 && id <= 0xFFFF;
@@ -32,17 +26,6 @@ ResourceId::ResourceId(std::string_view name) {
 
 std::string ResourceId::ToString() const {
     return numeric_ ? "#" + std::to_string(id_) : name_;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return Upper(x) == Upper(y); });
-}
-
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = Upper(c);
-    return out;
 }
 
 }  // namespace plat

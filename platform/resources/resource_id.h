@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace plat {
 
 // A resource is named either by text or by a 16-bit number. Text of the form
@@ -28,9 +30,5 @@ private:
     bool numeric_ = false;
     bool valid_ = true;
 };
-
-// Case-insensitive ASCII comparison, the rule for resource types and names.
-bool EqualsNoCase(std::string_view a, std::string_view b);
-std::string UpperAscii(std::string_view text);
 
 }  // namespace plat
