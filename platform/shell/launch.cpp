@@ -1,0 +1,72 @@
+#include "platform/shell/launch.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "platform/files/path_resolution.h"
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+// Reaps the child when it ends, so that no zombie is left behind; nothing
+// waits for its result.
+void ReapLater(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+// Returns 0 or the errno of the failed spawn (glibc reports exec failures).
+int Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);       // our threads may block signals
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    // Its own session: closing the game's terminal does not take the browser with it.
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+
+    pid_t pid = 0;
+    int error = search_path ? posix_spawnp(&pid, file.c_str(), nullptr, &attr, args.data(), environ)
+                            : posix_spawn(&pid, file.c_str(), nullptr, &attr, args.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (error == 0) ReapLater(pid);
+    return error;
+}
+
+}  // namespace
+
+LaunchResult OpenDocument(std::string_view stored_path) {
+    std::string path = ResolvePath(stored_path).string();  // absolute: never read as an option
+    if (!FileExists(path)) return LaunchResult::kFileNotFound;
+    return Spawn("xdg-open", {"xdg-open", path}, true) == 0 ? LaunchResult::kStarted
+                                                             : LaunchResult::kFailed;
+}
+
+LaunchResult StartProgram(std::string_view stored_path, const std::vector<std::string>& arguments) {
+    std::string path = ResolvePath(stored_path).string();
+    if (!FileExists(path)) return LaunchResult::kFileNotFound;
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    int error = Spawn(path, argv, false);
+    if (error == 0) return LaunchResult::kStarted;
+    return error == ENOENT ? LaunchResult::kFileNotFound : LaunchResult::kFailed;
+}
+
+}  // namespace plat

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "platform/shell/launch.h"
+#include "platform/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stand-in program that writes each argument it receives on its own line
+// to $QV_ARGS_OUT, then renames the file into place so a reader never sees half.
+constexpr const char* kRecorder =
+    "#!/bin/sh\n"
+    "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$QV_ARGS_OUT.tmp\"\n"
+    "/bin/mv \"$QV_ARGS_OUT.tmp\" \"$QV_ARGS_OUT\"\n";
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_cwd_ = fs::current_path();
+        fs::current_path(dir_.path());
+        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (dir_.path() / "bin").c_str(), 1);
+        setenv("QV_ARGS_OUT", (dir_ / "args.txt").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", old_path_.c_str(), 1);
+        unsetenv("QV_ARGS_OUT");
+        fs::current_path(saved_cwd_);
+    }
+
+    void Install(const fs::path& rel, mode_t mode = 0755) {
+        chmod(dir_.Write(rel, kRecorder).c_str(), mode);
+    }
+
+    // The arguments the recorder received, one per line; empty after 10 s.
+    std::vector<std::string> RecordedArguments() {
+        auto file = dir_ / "args.txt";
+        for (int i = 0; i < 1000 && !fs::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> lines;
+        std::istringstream in(ReadWholeFile(file));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    TempDir dir_;
+    fs::path saved_cwd_;
+    std::string old_path_;
+};
+
+TEST_F(ShellTest, OpenDocumentHandsTheWholePathToXdgOpen) {
+    Install("bin/xdg-open");
+    dir_.Write("Help/help page; rm -rf $HOME.html", "<html>");
+    EXPECT_EQ(plat::OpenDocument("help\\HELP PAGE; rm -rf $HOME.html"), plat::LaunchResult::kStarted);
+    auto args = RecordedArguments();
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(fs::path(args[0]).filename(), "xdg-open");
+    EXPECT_EQ(args[1], (dir_ / "Help/help page; rm -rf $HOME.html").string());
+}
+
+TEST_F(ShellTest, StartProgramPassesArgumentsUnchanged) {
+    Install("server");
+    const std::vector<std::string> arguments{"two words", "a;b", "$(touch x)", "'q\"", "-x", ""};
+    EXPECT_EQ(plat::StartProgram("SERVER", arguments), plat::LaunchResult::kStarted);
+    auto args = RecordedArguments();
+    ASSERT_EQ(args.size(), arguments.size() + 1);
+    EXPECT_EQ(args[0], (dir_ / "server").string());
+    for (size_t i = 0; i < arguments.size(); ++i) EXPECT_EQ(args[i + 1], arguments[i]);
+    EXPECT_FALSE(fs::exists(dir_ / "x"));
+}
+
+TEST_F(ShellTest, ReportsAMissingFileApartFromOtherFailures) {
+    dir_.Write("help/help.html", "<html>");
+    Install("not-executable", 0644);
+    // No xdg-open on PATH: the document exists, so this is not "not found".
+    EXPECT_EQ(plat::OpenDocument("help/help.html"), plat::LaunchResult::kFailed);
+    EXPECT_EQ(plat::OpenDocument("help/missing.html"), plat::LaunchResult::kFileNotFound);
+    EXPECT_EQ(plat::StartProgram("server.exe"), plat::LaunchResult::kFileNotFound);
+    EXPECT_EQ(plat::StartProgram("not-executable"), plat::LaunchResult::kFailed);
+    EXPECT_EQ(plat::StartProgram("help"), plat::LaunchResult::kFileNotFound);  // a folder
+}
+
+}  // namespace
