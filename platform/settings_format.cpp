@@ -20,12 +20,16 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
     return table;
 }
 
-uint32_t Crc32(std::span<const uint8_t> bytes) {
+}  // namespace
+
+uint32_t SettingsChecksum(std::span<const uint8_t> bytes) {
     static constexpr std::array<uint32_t, 256> kTable = MakeCrcTable();
     uint32_t c = 0xFFFFFFFFu;
     for (uint8_t b : bytes) c = kTable[(c ^ b) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -85,7 +89,7 @@ std::vector<uint8_t> EncodeSettings(const SettingsMap& values) {
         PutU32(out, static_cast<uint32_t>(value.data.size()));
         PutBytes(out, value.data);
     }
-    PutU32(out, Crc32(out));
+    PutU32(out, SettingsChecksum(out));
     return out;
 }
 
@@ -99,7 +103,7 @@ SettingsDecodeResult DecodeSettings(std::span<const uint8_t> bytes) {
     Reader crc_reader(bytes.last(4));
     uint32_t stored_crc = 0;
     crc_reader.U32(stored_crc);
-    if (Crc32(body) != stored_crc) return Reject("checksum mismatch");
+    if (SettingsChecksum(body) != stored_crc) return Reject("checksum mismatch");
 
     Reader in(body.subspan(kMagic.size()));
     uint32_t count = 0;

@@ -27,6 +27,9 @@ inline constexpr size_t kMaxSettingsFileBytes = 64u << 20;
 
 std::vector<uint8_t> EncodeSettings(const SettingsMap& values);
 
+// The trailing checksum: CRC-32 (IEEE) of the bytes.
+uint32_t SettingsChecksum(std::span<const uint8_t> bytes);
+
 struct SettingsDecodeResult {
     std::optional<SettingsMap> values;  // empty when the bytes were rejected
     std::string error;                  // why they were rejected
