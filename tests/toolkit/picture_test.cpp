@@ -317,3 +317,46 @@ TEST(Compositing, AlphaSourceIsSourceOver) {
 
 }  // namespace
 }  // namespace tk
+
+#include "toolkit/test_environment.h"
+
+namespace tk {
+namespace {
+
+TEST(PictureResources, LoadsByNameOrNumberWithoutRegardToCase) {
+    test::TestResources resources;
+    resources.AddJpeg("Face", test::SolidJpeg(6, 4, 0xFF0000));
+    resources.AddJpeg(501, test::SolidJpeg(3, 3, 0x00FF00));
+    CSkinImage by_name;
+    EXPECT_EQ(by_name.LoadJpegResource("FACE"), 1);
+    EXPECT_EQ(by_name.GetSize(), (Size{6, 4}));
+    CSkinImage by_number;
+    EXPECT_EQ(by_number.LoadJpegResource(501), 1);
+    EXPECT_TRUE(resources.messages.empty());
+}
+
+TEST(PictureResources, MissingPictureShowsItsNameAndLeavesEmpty) {
+    test::TestResources resources;
+    resources.AddJpeg("colour", test::SolidJpeg(4, 4, 0xFF0000));
+    resources.AddJpeg("broken", std::vector<uint8_t>(30, 7));
+    CSkinImage picture;
+    EXPECT_EQ(picture.LoadJpegResource("nothere"), 0);
+    EXPECT_EQ(picture.LoadJpegWithMask("colour", "colour_", 255), 0);
+    EXPECT_EQ(picture.LoadMask("shadow", 255, nullptr, false), 0);
+    EXPECT_EQ(picture.LoadJpegResource("broken"), 0);  // damaged: no message
+    EXPECT_EQ(resources.messages, (std::vector<std::string>{"nothere", "colour_", "shadow"}));
+    EXPECT_TRUE(picture.empty());
+}
+
+TEST(PictureResources, SkinModuleIsSearchedInsteadOfTheProgram) {
+    test::TestResources resources;
+    const auto module = plat::ResourcePack::FromBytes(
+        plat::WritePack({{"JPEG", "board", test::SolidJpeg(8, 2, 0x123456)}}), "skin01.dll");
+    CSkinImage picture;
+    EXPECT_EQ(picture.LoadJpeg("board", &module, true), 1);
+    EXPECT_EQ(picture.GetWidth(), 8);
+    EXPECT_EQ(picture.LoadJpeg("board", nullptr, true), 0);
+}
+
+}  // namespace
+}  // namespace tk

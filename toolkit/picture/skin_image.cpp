@@ -1,7 +1,9 @@
 #include "toolkit/picture/skin_image.h"
 
 #include <algorithm>
+#include <string>
 
+#include "toolkit/environment.h"
 #include "toolkit/picture/imaging.h"
 #include "toolkit/picture/jpeg_decoder.h"
 
@@ -22,7 +24,45 @@ std::optional<PixelImage> CombineWithMask(const PixelImage& colour, const PixelI
     return out;
 }
 
+// The JPEG resource's bytes; a missing one is reported by its name.
+std::optional<std::span<const uint8_t>> JpegResource(const plat::ResourceId& name, const plat::ResourcePack* module) {
+    const plat::ResourcePack& pack = PackOf(module);
+    const plat::ResourceEntry* entry = pack.Find("jpeg", name);
+    if (!entry) {
+        ShowMessageBox(name.numeric() ? std::to_string(name.id()) : name.name());
+        return std::nullopt;
+    }
+    return pack.Bytes(*entry);
+}
+
 }  // namespace
+
+int CSkinImage::LoadJpeg(const plat::ResourceId& name, const plat::ResourcePack* module, bool from_resource) {
+    image_.reset();
+    if (!from_resource) return name.numeric() ? 0 : LoadJpegFile(name.name());
+    const auto bytes = JpegResource(name, module);
+    return bytes ? LoadJpegBytes(*bytes) : 0;
+}
+
+int CSkinImage::LoadJpegResource(const plat::ResourceId& name, const plat::ResourcePack* module) {
+    return LoadJpeg(name, module, true);
+}
+
+int CSkinImage::LoadJpegWithMask(const plat::ResourceId& colour, const plat::ResourceId& mask, int alpha,
+                                 const plat::ResourcePack* module) {
+    image_.reset();
+    const auto colour_bytes = JpegResource(colour, module);
+    if (!colour_bytes) return 0;
+    const auto mask_bytes = JpegResource(mask, module);
+    if (!mask_bytes) return 0;
+    return LoadJpegWithMaskBytes(*colour_bytes, *mask_bytes, alpha);
+}
+
+int CSkinImage::LoadMask(const plat::ResourceId& name, int alpha, const plat::ResourcePack* module, bool invert) {
+    image_.reset();
+    const auto bytes = JpegResource(name, module);
+    return bytes ? LoadMaskBytes(*bytes, alpha, invert) : 0;
+}
 
 int CSkinImage::LoadJpegBytes(std::span<const uint8_t> bytes) {
     image_ = DecodeJpeg(bytes);

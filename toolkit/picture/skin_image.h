@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "platform/resources/resource_pack.h"
 #include "toolkit/geometry.h"
 #include "toolkit/picture/pixel_image.h"
 
@@ -22,6 +23,14 @@ public:
     bool owns_data = true;
 
     // Decoding; each replaces the picture and leaves it empty on failure.
+    // A missing resource shows a message box with its name; a file or
+    // resource that does not decode fails silently. module null: the
+    // program's own resources.
+    int LoadJpeg(const plat::ResourceId& name, const plat::ResourcePack* module, bool from_resource);
+    int LoadJpegResource(const plat::ResourceId& name, const plat::ResourcePack* module = nullptr);
+    int LoadJpegWithMask(const plat::ResourceId& colour, const plat::ResourceId& mask, int alpha,
+                         const plat::ResourcePack* module = nullptr);
+    int LoadMask(const plat::ResourceId& name, int alpha, const plat::ResourcePack* module, bool invert);
     int LoadJpegBytes(std::span<const uint8_t> bytes);
     int LoadJpegFile(const std::string& path);
     int LoadJpegWithMaskBytes(std::span<const uint8_t> colour, std::span<const uint8_t> mask, int alpha);
