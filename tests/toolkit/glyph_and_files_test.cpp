@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/current_directory.h"
 #include "toolkit/files/file_list.h"
 #include "toolkit/glyphs/glyph_script.h"
 
@@ -116,6 +117,8 @@ TEST_F(FileListTest, OwnMatchesFirstThenSubFoldersDepthFirstUpperCased) {
     EXPECT_EQ(Paths(list), (std::vector<std::string>{"MUSIC\\A.MP3", "MUSIC\\Z.MP3", "MUSIC\\ROCK//B.MP3",
                                                      "MUSIC\\ROCK//DEEP//C.MP3"}));
     EXPECT_EQ(std::filesystem::current_path(), root_);
+    list.ScanFolder("MUSIC\\rock\\", "MP3");  // letter case of the stored path does not matter
+    EXPECT_EQ(Paths(list), (std::vector<std::string>{"MUSIC\\ROCK\\B.MP3", "MUSIC\\ROCK\\DEEP//C.MP3"}));
     list.ScanFolder("missing\\", "MP3");
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.GetItem(0), nullptr);
@@ -147,16 +150,6 @@ TEST_F(FileListTest, SetTypeSearchesTheCurrentFolderAndAdds) {
     list.SetType("jpeg");  // unknown type: names without an extension
     EXPECT_EQ(list.pattern, "*.");
     EXPECT_EQ(Paths(list), std::vector<std::string>{"README"});
-}
-
-TEST(FilePattern, WildcardRules) {
-    struct Case { const char* name; const char* pattern; bool match; };
-    const Case cases[] = {
-        {"a.mp3", "*.MP3", true}, {"a.MP3", "*.mp3", true}, {"a.mp3.bak", "*.MP3", false},
-        {"a.jpeg", "*.JPG", false}, {"README", "*.", true}, {"a.txt", "*.", false},
-        {"..", "*.", false}, {".", "*.", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 }  // namespace

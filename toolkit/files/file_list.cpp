@@ -1,15 +1,10 @@
 #include "toolkit/files/file_list.h"
 
-#include <algorithm>
-#include <set>
-#include <system_error>
-#include <utility>
-
-#include <sys/stat.h>
+#include "platform/ascii_case.h"
+#include "platform/files/directory_listing.h"
+#include "platform/files/path_resolution.h"
 
 namespace tk {
-namespace fs = std::filesystem;
-
 namespace {
 
 std::string PatternFor(const std::string& type, bool known_types_only) {
@@ -21,83 +16,38 @@ std::string PatternFor(const std::string& type, bool known_types_only) {
     return "*.";
 }
 
-// Folders already walked in this scan, by device and inode.
-using Visited = std::set<std::pair<dev_t, ino_t>>;
-
-bool MarkVisited(const fs::path& directory, Visited& visited) {
-    struct stat info {};
-    if (::stat(directory.c_str(), &info) != 0) return false;
-    return visited.insert({info.st_dev, info.st_ino}).second;
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    return last == '\\' || last == '/' ? folder + name : folder + "\\" + name;
 }
 
-struct Entries {
-    std::vector<std::string> names;    // every entry, sorted
-    std::vector<std::string> folders;  // sub-folders, sorted
-};
-
-Entries ListDirectory(const fs::path& directory) {
-    Entries out;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        out.names.push_back(name);
-        std::error_code kind_error;
-        if (it->is_directory(kind_error)) out.folders.push_back(name);
-    }
-    std::sort(out.names.begin(), out.names.end());
-    std::sort(out.folders.begin(), out.folders.end());
-    return out;
-}
-
-void Walk(const fs::path& directory, const std::string& prefix, const std::string& pattern,
-          std::vector<std::unique_ptr<CFileItem>>& items, Visited& visited) {
-    if (!MarkVisited(directory, visited)) return;
-    const Entries entries = ListDirectory(directory);
-    for (const std::string& name : entries.names)
-        if (MatchesPattern(name, pattern)) items.push_back(std::make_unique<CFileItem>(prefix, name));
-    for (const std::string& folder : entries.folders)
-        Walk(directory / folder, prefix + folder + "//", pattern, items, visited);
-}
+bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 }  // namespace
 
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-bool MatchesPattern(const std::string& name, const std::string& pattern) {
-    if (name == "." || name == "..") return false;
-    if (pattern.size() < 2 || pattern.compare(0, 2, "*.") != 0) return false;
-    const std::string wanted = pattern.substr(2);
-    const std::size_t dot = name.rfind('.');
-    if (wanted.empty()) return dot == std::string::npos;
-    return dot != std::string::npos && UpperAscii(name.substr(dot + 1)) == UpperAscii(wanted);
-}
-
 CFileItem::CFileItem(const std::string& folder_prefix, const std::string& file_name)
-    : folder(UpperAscii(folder_prefix)), leaf_name(UpperAscii(file_name)) {}
+    : folder(plat::UpperAscii(folder_prefix)), leaf_name(plat::UpperAscii(file_name)) {}
+
+void CFileList::Scan(const std::string& folder, const std::string& prefix) {
+    for (const plat::DirectoryEntry& entry : plat::ListDirectory(Join(folder, pattern)))
+        if (!IsDotEntry(entry.name)) items.push_back(std::make_unique<CFileItem>(prefix, entry.name));
+    for (const plat::DirectoryEntry& entry : plat::ListDirectory(Join(folder, "*")))
+        if (entry.folder && !IsDotEntry(entry.name)) Scan(Join(folder, entry.name), prefix + entry.name + "//");
+}
 
 void CFileList::SetType(const std::string& new_type) {
     type = new_type;
     pattern = PatternFor(type, true);
-    Visited visited;
-    std::error_code error;
-    const fs::path here = fs::current_path(error);
-    if (!error) Walk(here, "", pattern, items, visited);
+    Scan("", "");
 }
 
 void CFileList::ScanFolder(const std::string& folder, const std::string& new_type) {
     Clear();
     type = new_type;
     pattern = PatternFor(type, false);
-    std::string native = folder;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    std::error_code error;
-    if (native.empty() || !fs::is_directory(native, error)) return;
-    Visited visited;
-    Walk(fs::path(native), folder, pattern, items, visited);
+    if (folder.empty() || !plat::FolderExists(folder)) return;
+    Scan(folder, folder);
 }
 
 CFileItem* CFileList::GetItem(int index) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +20,9 @@ public:
 };
 
 // Every file of one type in a folder tree: a folder's own matches first,
-// then its sub-folders depth first, names in byte order. The walk works on
-// paths and never changes the process's current folder; a folder reached
-// twice (through a link) is walked once.
+// then its sub-folders depth first, in the platform's listing order. The walk
+// works on stored paths and never changes the current folder; links to
+// folders are not entered, so a link cycle cannot recurse.
 class CFileList {
 public:
     CFileList() = default;
@@ -31,8 +30,9 @@ public:
 
     // Searches the current folder for `type`, adding to the list.
     void SetType(const std::string& type);
-    // Clears the list and searches folder (a path relative to the current
-    // folder or absolute; "\" separators accepted) with folder as prefix.
+    // Clears the list and searches folder (a stored path: relative to the
+    // current folder or absolute, "\" separators, any letter case) with
+    // folder as prefix.
     void ScanFolder(const std::string& folder, const std::string& type);
     void Clear() { items.clear(); }
     int GetCount() const { return static_cast<int>(items.size()); }
@@ -43,12 +43,9 @@ public:
     std::string pattern;  // "*." followed by the extension
 
 private:
-    void Scan(const std::filesystem::path& directory, const std::string& prefix);
+    // The recursive search of a stored folder ("" = the current folder).
+    void Scan(const std::string& folder, const std::string& prefix);
 };
 
-// The wildcard rule of the patterns used here: "*.EXT" matches names whose
-// extension is EXT in any letter case; "*." matches names without one.
-bool MatchesPattern(const std::string& name, const std::string& pattern);
-std::string UpperAscii(std::string text);
 
 }  // namespace tk
