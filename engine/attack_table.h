@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/attack_count.h"
+#include "engine/square.h"
+
+namespace engine {
+
+class Board;
+
+// For every square and side, the AttackCount of that side's pieces that
+// attack the square directly (own pieces on it count: they are defended).
+// Kept exact move by move by the board.
+class AttackTable {
+public:
+    AttackCount At(int square, int side) const { return AttackCount(words_[square][side]); }
+    uint32_t Word(int square, int side) const { return words_[square][side]; }
+
+    void Clear();
+    void AddPiece(const Board& board, int square, int side) { Update<+1>(board, square, side); }
+    void RemovePiece(const Board& board, int square, int side) { Update<-1>(board, square, side); }
+    void AddSide(const Board& board, int side);
+    // Square just became empty: sliders whose line ended there see past it.
+    void OpenLines(const Board& board, int square, int stop) { Lines<+1>(board, square, stop); }
+    // Square just became occupied: sliders' lines through it now end there.
+    void CloseLines(const Board& board, int square, int stop) { Lines<-1>(board, square, stop); }
+    int PawnCount(int square, int side) const {
+        return square < 64 ? static_cast<int>(words_[square][side] & 3) : 0;
+    }
+
+    bool operator==(const AttackTable&) const = default;
+
+private:
+    template <int Sign>
+    void Update(const Board& board, int square, int side);
+    template <int Sign>
+    void Lines(const Board& board, int square, int stop);
+
+    uint32_t words_[64][2] = {};
+};
+
+// Squares the piece on the square attacks, in table order (at most 27).
+int AttackedSquares(const Board& board, Square square, Square* out);
+
+}  // namespace engine

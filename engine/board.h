@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/attack_table.h"
+#include "engine/castling_status.h"
+#include "engine/material_count.h"
+#include "engine/piece.h"
+#include "engine/side.h"
+#include "engine/square.h"
+#include "engine/undoable_move.h"
+
+namespace engine {
+
+// The chess position: squares and side to move, plus everything derived from
+// them that the engine asks about often, kept in step move by move. A plain
+// record, copied freely.
+class Board {
+public:
+    Board();
+
+    void SetInitialPosition();
+    void Clear();
+    // Stores the side only; set-up code calls Recompute afterwards.
+    void SetSideToMove(Side side) { side_ = side; }
+    // Rebuilds every derived field from the squares and the side to move.
+    void Recompute();
+
+    // Position editing (set-up code and the FEN reader); callers Recompute.
+    void SetCastling(Side side, CastlingStatus status) { castling_[side] = status; }
+    void SetEpSquare(Side side, Square square) { ep_[side] = static_cast<uint8_t>(square.Value()); }
+
+    Piece& PieceAt(Square sq) { return squares_[sq.Value()]; }
+    const Piece& PieceAt(Square sq) const { return squares_[sq.Value()]; }
+    Piece& PieceAt(int sq) { return squares_[sq]; }
+    const Piece& PieceAt(int sq) const { return squares_[sq]; }
+    Side SideToMove() const { return side_; }
+    Side Opponent() const { return OtherSide(side_); }
+    Square KingSquare(Side side) const { return Square(king_[side]); }
+    Square EpSquare(Side side) const { return Square(ep_[side]); }
+    CastlingStatus Castling(Side side) const { return castling_[side]; }
+    uint32_t HashCode() const { return hash_; }
+    Square PieceListSlot(Side side, int slot) const { return Square(slots_[side][slot]); }
+    const MaterialCount& Material(Side side) const { return material_[side]; }
+    int PawnsOnFile(int file_index, Side side) const { return pawns_on_file_[file_index][side]; }
+    int RooksOnFile(int file_index, Side side) const { return rooks_on_file_[file_index][side]; }
+    int PawnAttacks(Square sq, Side side) const { return attacks_.PawnCount(sq.Value(), side); }
+    // Number of the side's pieces attacking the square; 0 off the board.
+    int AttackCount(Square sq, Side side) const { return AttackCount(sq.Value(), side); }
+    int AttackCount(int sq, Side side) const {
+        return sq < 64 ? static_cast<int>(attacks_.Word(sq, side) >> 12 & 15) : 0;
+    }
+    const AttackTable& Attacks() const { return attacks_; }
+    // 1 when the side to move is not in check.
+    int NotInCheck() const { return AttackCount(king_[side_], OtherSide(side_)) == 0 ? 1 : 0; }
+
+    // The step leading from one square to the other along a line, or 0.
+    static int Direction(Square from, Square to);
+    // Squares strictly between two squares on one line, from `from` on (at most 6).
+    static int SquaresBetween(Square from, Square to, Square* out);
+
+    // Plays a move the generator can produce for this position.
+    void DoMove(const MoveRecord& move);
+    // Takes back the last move played, made into `u` before it was played.
+    void UndoMove(const UndoableMove& u);
+    void UpdateCastlingOnRook(Side side, Square square);
+
+    // Equality of the whole position record except the order of the piece
+    // lists, which move history may change.
+    bool SamePosition(const Board& other) const;
+
+private:
+    friend class AttackTable;
+
+    void DoCastling(const MoveRecord& move);
+    void UndoCastling(const UndoableMove& u);
+    void PlaceInFirstFreeSlot(Side side, int sq);
+
+    Piece squares_[64];
+    Side side_ = kWhite;
+    uint8_t slots_[2][16];  // [side][slot]; 127 marks a free slot
+    uint8_t king_[2] = {127, 127};
+    MaterialCount material_[2];
+    uint8_t pawns_on_file_[8][2] = {};
+    uint8_t rooks_on_file_[8][2] = {};
+    uint8_t ep_[2] = {127, 127};
+    CastlingStatus castling_[2] = {0, 0};
+    uint32_t hash_ = 0;
+    AttackTable attacks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,292 @@
+// Move making and taking back: every derived field of the board is updated
+// incrementally, touching only what the move changes.
+
+#include "engine/attack_table_inl.h"
+#include "engine/board.h"
+#include "engine/consistency_check.h"
+#include "engine/hash.h"
+
+namespace engine {
+
+namespace {
+constexpr uint8_t kFree = 127;
+}
+
+void Board::DoCastling(const MoveRecord& move) {
+    const int s = side_;
+    const int k = king_[s];
+    const bool king_side = move.Kind() == kCastleKing;
+    const int rook_home = king_side ? k + 3 : k - 4;
+    const int king_to = king_side ? k + 2 : k - 2;
+    const int rook_to = king_side ? k + 1 : k - 1;
+
+    hash_ = UpdateHash(*this, move, hash_);
+    attacks_.RemovePiece(*this, k, s);
+    attacks_.RemovePiece(*this, rook_home, s);
+
+    uint8_t* slots = slots_[s];
+    int i = 0;
+    while (i < 16 && slots[i] != k) ++i;
+    QV_CHECK(i<16, "Board");
+    slots[i] = static_cast<uint8_t>(king_to);
+    int j = 0;
+    while (j < 16 && slots[j] != rook_home) ++j;
+    QV_CHECK(j < 16, "Board");
+    slots[j] = static_cast<uint8_t>(rook_to);
+    king_[s] = static_cast<uint8_t>(king_to);
+    castling_[s] = king_side ? kCastledKingSide : kCastledQueenSide;
+
+    const Piece rook = squares_[rook_home];
+    const Piece king = squares_[k];
+    squares_[rook_home] = Piece::Empty;
+    squares_[k] = Piece::Empty;
+    squares_[rook_to] = rook;
+    squares_[king_to] = king;
+    --rooks_on_file_[rook_home & 7][s];
+    ++rooks_on_file_[rook_to & 7][s];
+
+    attacks_.AddPiece(*this, rook_to, s);
+    attacks_.AddPiece(*this, king_to, s);
+    attacks_.OpenLines(*this, k, rook_to);
+    ep_[OtherSide(s)] = kFree;
+    side_ = OtherSide(s);
+}
+
+void Board::DoMove(const MoveRecord& move) {
+    const MoveKind kind = move.Kind();
+    if (kind == kCastleKing || kind == kCastleQueen) {
+        DoCastling(move);
+        return;
+    }
+    const int s = side_;
+    const int o = OtherSide(s);
+    const int from = move.From().Value();
+    const int to = move.To().Value();
+    const int c = kind == kEnPassant ? ep_[o] : to;
+    const Piece moving = squares_[from];
+    const Piece captured = squares_[c];
+    const bool capture = !captured.IsEmpty();
+
+    hash_ = UpdateHash(*this, move, hash_);
+    attacks_.RemovePiece(*this, from, s);
+
+    // The piece moves into the lowest free slot below its own, if any.
+    uint8_t* slots = slots_[s];
+    int free_slot = -1;
+    int i = 0;
+    for (; i < 16 && slots[i] != from; ++i)
+        if (free_slot < 0 && slots[i] == kFree) free_slot = i;
+    QV_CHECK(i < 16, "Board");
+    if (free_slot >= 0) {
+        slots[free_slot] = static_cast<uint8_t>(to);
+        slots[i] = kFree;
+    } else {
+        slots[i] = static_cast<uint8_t>(to);
+    }
+
+    if (capture) attacks_.RemovePiece(*this, c, o);
+
+    squares_[to] = kind == kPromotion ? Piece::Make(move.Promotion(), s) : moving;
+    squares_[from] = Piece::Empty;
+    ep_[s] = kFree;
+
+    switch (moving.Type()) {
+    case kKing:
+        king_[s] = static_cast<uint8_t>(to);
+        if (castling_[s] != kCastledKingSide && castling_[s] != kCastledQueenSide) castling_[s] = kCastleNone;
+        break;
+    case kRook:
+        --rooks_on_file_[from & 7][s];
+        ++rooks_on_file_[to & 7][s];
+        UpdateCastlingOnRook(s, Square(from));
+        break;
+    case kPawn:
+        if (to - from == 16 || from - to == 16) ep_[s] = static_cast<uint8_t>(to);
+        if (kind == kPromotion) {
+            material_[s].Remove(kPawn);
+            material_[s].Add(move.Promotion());
+            if (move.Promotion() == kRook) ++rooks_on_file_[to & 7][s];
+            --pawns_on_file_[from & 7][s];
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (capture) {
+        material_[o].Remove(captured.Type());
+        uint8_t* theirs = slots_[o];
+        for (int j = 0; j < 16; ++j)
+            if (theirs[j] == c) {
+                theirs[j] = kFree;
+                break;
+            }
+        if (captured.Type() == kPawn) --pawns_on_file_[c & 7][o];
+        if (captured.Type() == kRook) {
+            --rooks_on_file_[to & 7][o];
+            UpdateCastlingOnRook(o, Square(to));
+        }
+        if (moving.Type() == kPawn && kind != kPromotion) {
+            --pawns_on_file_[from & 7][s];
+            ++pawns_on_file_[to & 7][s];
+        }
+    }
+
+    attacks_.AddPiece(*this, to, s);
+    if (kind == kEnPassant) {
+        attacks_.OpenLines(*this, from, to);
+        attacks_.CloseLines(*this, to, from);
+        squares_[c] = Piece::Empty;
+        attacks_.OpenLines(*this, c, kFree);
+    } else {
+        attacks_.OpenLines(*this, from, to);
+        if (!capture) attacks_.CloseLines(*this, to, from);
+    }
+    ep_[o] = kFree;
+    side_ = o;
+}
+
+void Board::UndoCastling(const UndoableMove& u) {
+    const int s = side_;
+    const int k = king_[s];
+    const bool king_side = u.Kind() == kCastleKing;
+    const int king_home = king_side ? k - 2 : k + 2;
+    const int rook_now = king_side ? k - 1 : k + 1;
+    const int rook_home = king_side ? k + 1 : k - 2;
+
+    attacks_.RemovePiece(*this, k, s);
+    attacks_.RemovePiece(*this, rook_now, s);
+
+    const Piece king = squares_[k];
+    const Piece rook = squares_[rook_now];
+    squares_[k] = Piece::Empty;
+    squares_[rook_home] = rook;
+    squares_[rook_now] = Piece::Empty;
+    squares_[king_home] = king;
+    king_[s] = static_cast<uint8_t>(king_home);
+    ++rooks_on_file_[rook_home & 7][s];
+    --rooks_on_file_[rook_now & 7][s];
+
+    // The first free slot gets the rook, the next the king.
+    uint8_t* slots = slots_[s];
+    bool rook_placed = false;
+    bool king_placed = false;
+    for (int i = 0; i < 16; ++i) {
+        if (slots[i] == k || slots[i] == rook_now) slots[i] = kFree;
+        if (slots[i] != kFree) continue;
+        if (!rook_placed) {
+            slots[i] = static_cast<uint8_t>(rook_home);
+            rook_placed = true;
+        } else if (!king_placed) {
+            slots[i] = static_cast<uint8_t>(king_home);
+            king_placed = true;
+        }
+    }
+
+    attacks_.AddPiece(*this, king_home, s);
+    attacks_.AddPiece(*this, rook_home, s);
+    attacks_.CloseLines(*this, king_home, rook_now);
+}
+
+void Board::UndoMove(const UndoableMove& u) {
+    side_ = OtherSide(side_);
+    const int s = side_;
+    const int o = OtherSide(s);
+    const MoveKind kind = u.Kind();
+    if (kind == kCastleKing || kind == kCastleQueen) {
+        UndoCastling(u);
+    } else {
+        const int from = u.From().Value();
+        const int to = u.To().Value();
+        const int c = kind == kEnPassant ? (s == kWhite ? to + 8 : to - 8) : to;
+        const Piece moving = u.MovingPiece();
+        const Piece captured = u.CapturedPiece();
+
+        attacks_.RemovePiece(*this, to, s);
+        if (kind == kPromotion) {
+            squares_[from] = Piece::Make(kPawn, s);
+            ++pawns_on_file_[from & 7][s];
+            if (u.Promotion() == kRook) --rooks_on_file_[to & 7][s];
+        } else {
+            if (kind != kEnPassant) squares_[from] = moving;
+            switch (moving.Type()) {
+            case kPawn:
+                ++pawns_on_file_[from & 7][s];
+                --pawns_on_file_[to & 7][s];
+                break;
+            case kRook:
+                ++rooks_on_file_[from & 7][s];
+                --rooks_on_file_[to & 7][s];
+                break;
+            case kKing:
+                king_[s] = static_cast<uint8_t>(from);
+                break;
+            default:
+                break;
+            }
+        }
+
+        uint8_t* slots = slots_[s];
+        bool placed = false;
+        int j = 0;
+        for (int i = 0; i < 16; ++i) {
+            if (slots[i] == to) {
+                ++j;
+                slots[i] = placed ? kFree : static_cast<uint8_t>(from);
+                placed = true;
+            } else if (!placed && slots[i] == kFree) {
+                slots[i] = static_cast<uint8_t>(from);
+                placed = true;
+            }
+        }
+        QV_CHECK(j>0, "Board");
+
+        if (kind == kEnPassant) {
+            squares_[to] = Piece::Empty;
+            squares_[c] = captured;
+            ++pawns_on_file_[to & 7][o];
+            material_[o].Add(kPawn);
+            PlaceInFirstFreeSlot(o, c);
+            attacks_.AddPiece(*this, c, o);
+            attacks_.OpenLines(*this, to, c);
+            attacks_.CloseLines(*this, c, to);
+            squares_[from] = moving;
+            attacks_.AddPiece(*this, from, s);
+            attacks_.CloseLines(*this, from, c);
+        } else {
+            squares_[to] = captured;
+            if (kind == kPromotion) {
+                material_[s].Add(kPawn);
+                material_[s].Remove(u.Promotion());
+            }
+            if (captured.IsEmpty()) {
+                attacks_.AddPiece(*this, from, s);
+                attacks_.OpenLines(*this, to, from);
+                attacks_.CloseLines(*this, from, to);
+            } else {
+                material_[o].Add(captured.Type());
+                PlaceInFirstFreeSlot(o, to);
+                if (captured.Type() == kRook) ++rooks_on_file_[to & 7][o];
+                if (captured.Type() == kPawn) ++pawns_on_file_[to & 7][o];
+                attacks_.AddPiece(*this, from, s);
+                attacks_.AddPiece(*this, to, o);
+                attacks_.CloseLines(*this, from, to);
+            }
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        ep_[side] = static_cast<uint8_t>(u.SavedEpSquare(side).Value());
+        castling_[side] = u.SavedCastling(side);
+    }
+    hash_ = u.SavedHash();
+}
+
+void Board::PlaceInFirstFreeSlot(Side side, int sq) {
+    for (uint8_t& slot : slots_[side])
+        if (slot == kFree) {
+            slot = static_cast<uint8_t>(sq);
+            return;
+        }
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+// Reports a broken internal invariant (expression, source name, line) on
+// standard error and stops the program: continuing would corrupt the game.
+[[noreturn]] void ConsistencyFailure(const char* expression, const char* source, int line);
+
+}  // namespace engine
+
+#define QV_CHECK(expr, source) \
+    ((expr) ? static_cast<void>(0) : ::engine::ConsistencyFailure(#expr, source, __LINE__))

@@ -1,0 +1,45 @@
+#include "engine/step_tables.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int FileOf(int sq) { return sq % 8; }
+constexpr int Distance(int a, int b) { return FileOf(a) > FileOf(b) ? FileOf(a) - FileOf(b) : FileOf(b) - FileOf(a); }
+
+constexpr void FillJumps(uint8_t (&out)[9], int sq, const int (&steps)[8], int max_file_distance) {
+    int n = 0;
+    for (int step : steps) {
+        const int t = sq + step;
+        if (t >= 0 && t < 64 && Distance(sq, t) <= max_file_distance) out[n++] = static_cast<uint8_t>(t);
+    }
+    for (; n < 9; ++n) out[n] = kEndOfList;
+}
+
+constexpr void FillRay(uint8_t (&out)[8], int sq, int step) {
+    int n = 0;
+    for (int from = sq, t = sq + step; t >= 0 && t < 64 && Distance(from, t) <= 1; from = t, t += step)
+        out[n++] = static_cast<uint8_t>(t);
+    for (; n < 8; ++n) out[n] = kEndOfList;
+}
+
+constexpr StepTables Build() {
+    constexpr int kKnightSteps[8] = {-15, 15, -17, 17, -6, 6, 10, -10};
+    constexpr int kKingSteps[8] = {-7, -9, 9, 7, -8, 8, 1, -1};
+    StepTables t{};
+    for (int sq = 0; sq < 64; ++sq) {
+        FillJumps(t.knight[sq], sq, kKnightSteps, 2);
+        FillJumps(t.king[sq], sq, kKingSteps, 1);
+        for (int r = 0; r < 4; ++r) {
+            FillRay(t.diagonal[sq][r], sq, kDiagonalStep[r]);
+            FillRay(t.orthogonal[sq][r], sq, kOrthogonalStep[r]);
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
+constinit const StepTables kSteps = Build();
+
+}  // namespace engine

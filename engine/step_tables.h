@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+// Fixed step tables; a list shorter than its room ends with kEndOfList.
+// Their order decides the order of generated moves.
+inline constexpr uint8_t kEndOfList = 255;
+
+struct StepTables {
+    uint8_t knight[64][9];       // steps -15, +15, -17, +17, -6, +6, +10, -10
+    uint8_t king[64][9];         // steps -7, -9, +9, +7, -8, +8, +1, -1
+    uint8_t diagonal[64][4][8];  // rays -7, -9, +9, +7, nearest first
+    uint8_t orthogonal[64][4][8];  // rays -8, +8, +1, -1, nearest first
+};
+
+extern const StepTables kSteps;
+
+inline constexpr int kDiagonalStep[4] = {-7, -9, 9, 7};
+inline constexpr int kOrthogonalStep[4] = {-8, 8, 1, -1};
+inline constexpr int kOppositeRay[4] = {1, 0, 3, 2};        // orthogonal
+inline constexpr int kOppositeDiagonal[4] = {3, 2, 1, 0};  // diagonal
+
+}  // namespace engine
