@@ -1,0 +1,70 @@
+#pragma once
+#include <cassert>
+#include <cstdint>
+#include <new>
+
+#include "engine/consistency_check.h"
+
+namespace engine {
+
+// The program's growable array. Capacity grows by a tenth plus ten (or to
+// the size asked for) and never shrinks.
+template <typename T>
+class array {
+public:
+    explicit array(uint32_t capacity = 0, bool sized = false) {
+        Grow(capacity);
+        if (sized) size_ = capacity;
+    }
+    array(const array& other) { *this = other; }
+    array& operator=(const array& other) {
+        if (this == &other) return *this;
+        Grow(other.size_);
+        for (uint32_t i = 0; i < other.size_; ++i) data_[i] = other.data_[i];
+        size_ = other.size_;
+        return *this;
+    }
+    virtual ~array() { delete[] data_; }
+
+    // No bounds check beyond debug builds: callers keep index < Size().
+    T& At(uint32_t index) {
+        assert(index < size_);
+        return data_[index];
+    }
+    const T& At(uint32_t index) const {
+        assert(index < size_);
+        return data_[index];
+    }
+
+    void Resize(uint32_t n) {
+        if (n > capacity_) Grow(n);
+        size_ = n;
+    }
+    void Append(const T& element) {
+        Resize(size_ + 1);
+        data_[size_ - 1] = element;
+    }
+
+    uint32_t Size() const { return size_; }
+    uint32_t Capacity() const { return capacity_; }
+
+private:
+    void Grow(uint32_t requested) {
+        if (requested <= capacity_ && data_ != nullptr) return;
+        uint32_t capacity = capacity_ + capacity_ / 10 + 10;
+        if (data_ == nullptr) capacity = requested;  // the first block is exactly what was asked for
+        if (capacity < requested) capacity = requested;
+        T* new_data = new (std::nothrow) T[capacity == 0 ? 1 : capacity];
+        QV_CHECK(new_data, "array");
+        for (uint32_t i = 0; i < size_; ++i) new_data[i] = data_[i];
+        delete[] data_;
+        data_ = new_data;
+        capacity_ = capacity;
+    }
+
+    T* data_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
+}  // namespace engine
