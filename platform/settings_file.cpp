@@ -96,29 +96,30 @@ void SettingsFile::Close() {
 int SettingsFile::Open(const std::filesystem::path& path) {
     Close();
     if (!path.has_filename()) return EINVAL;
-    path_ = path;
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
+    // Absolute, because the program changes its current folder while it runs.
+    std::error_code error;
+    path_ = std::filesystem::absolute(path, error);
+    if (error) return error.value();
+    const std::filesystem::path dir = path_.parent_path();
     if (int err = MakeFolders(dir)) return err;
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
+    dir_fd_ = fd;
 
-    FolderLock lock(fd);
-    struct stat st {};
-    if (stat(path_.c_str(), &st) == 0) {
-        dir_fd_ = fd;
-        LoadExisting();
-        return 0;
+    int err = 0;
+    {
+        FolderLock lock(dir_fd_);
+        struct stat st {};
+        if (stat(path_.c_str(), &st) == 0) {
+            LoadExisting();
+        } else if (errno == ENOENT) {
+            // A first run leaves an empty store on disk, as the original key was created.
+            err = Save(values_);
+        } else {
+            err = errno;
+        }
     }
-    int err = errno;
-    if (err == ENOENT) {
-        // A first run leaves an empty store on disk, as the original key was created.
-        dir_fd_ = fd;
-        err = Save(values_);
-        if (err == 0) return 0;
-        dir_fd_ = -1;
-    }
-    close(fd);
+    if (err != 0) Close();
     return err;
 }
 

@@ -191,6 +191,23 @@ TEST_F(SettingsFileTest, FileSpoiledWhileOpenIsReadAsEmptyAndReportedOnce) {
     EXPECT_EQ(ReadFile(Path().string() + ".corrupt"), B("garbage"));
 }
 
+TEST_F(SettingsFileTest, RelativePathStaysPutWhenTheCurrentFolderChanges) {
+    const fs::path before = fs::current_path();
+    fs::create_directories(home_.dir() / "elsewhere");
+    fs::current_path(home_.dir());
+    SettingsFile file;
+    const int opened = file.Open("rel/game.settings");
+    fs::current_path(home_.dir() / "elsewhere");
+    const int put = file.Put("k", SettingsKind::Integer, B("1234"));
+    fs::current_path(before);
+    ASSERT_EQ(opened, 0);
+    ASSERT_EQ(put, 0);
+    auto reread = plat::DecodeSettings(ReadFile(home_.dir() / "rel" / "game.settings"));
+    ASSERT_TRUE(reread.values) << reread.error;
+    EXPECT_NE(reread.values->Find("k"), nullptr);
+    EXPECT_TRUE(fs::is_empty(home_.dir() / "elsewhere"));
+}
+
 TEST_F(SettingsFileTest, OpenFailsWhereNoFolderCanBeMade) {
     WriteFile(home_.dir() / "plain", B("x"));
     SettingsFile file;
