@@ -27,8 +27,10 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens the store of a key path such as "Software\Brantoft\Quorvel 20"
-    // (see plat::SettingsPathForKey), creating it when missing.
+    // Opens the store of a key path, creating it when missing. The game's key
+    // "Software\Brantoft\Quorvel 20" is the file
+    // $XDG_CONFIG_HOME/brantoft/quorvel-20.settings (~/.config when unset);
+    // see plat::SettingsPathForKey.
     int Open(std::string_view key_path);
     // Opens the store kept in one given file.
     int OpenFile(const std::filesystem::path& file);
