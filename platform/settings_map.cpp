@@ -2,15 +2,11 @@
 
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace plat {
 
-std::string FoldSettingsName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
+std::string FoldSettingsName(std::string_view name) { return UpperAscii(name); }
 
 const SettingsValue* SettingsMap::Find(std::string_view name) const {
     auto it = values_.find(FoldSettingsName(name));
