@@ -1,0 +1,33 @@
+#include "platform/time/clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace plat {
+
+int64_t SystemClock::NowMs() const {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t SystemClock::WallSeconds() const {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::Sleep(int64_t ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+SystemClock system_clock;
+std::atomic<Clock*> installed{&system_clock};
+}  // namespace
+
+Clock& CurrentClock() { return *installed.load(std::memory_order_acquire); }
+
+void InstallClock(Clock* clock) {
+    installed.store(clock ? clock : &system_clock, std::memory_order_release);
+}
+
+}  // namespace plat

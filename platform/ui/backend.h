@@ -1,0 +1,32 @@
+#pragma once
+#include <poll.h>
+
+#include <cstdint>
+#include <span>
+
+#include "platform/gfx/surface.h"
+
+namespace plat {
+
+enum class CursorShape { Arrow, Wait };
+
+// The edge of the window system: where the composed desktop goes and where
+// input comes from. Everything above it is the same for every backend.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Size DesktopSize() const = 0;
+    // Pixels the composed desktop is written into, DesktopSize() large.
+    virtual SurfaceView ScreenBuffer() = 0;
+    // Shows the given areas of the screen buffer.
+    virtual void Present(std::span<const Rect> damage) = 0;
+    // Queues pending native input (QueueInput) without waiting.
+    virtual void PollInput() = 0;
+    // Waits until native input is queued, one of `fds` is ready, or the clock
+    // reaches deadline_ms (-1: no deadline). Fills revents of `fds`.
+    virtual void Wait(int64_t deadline_ms, std::span<pollfd> fds) = 0;
+    virtual void SetCursor(CursorShape /*shape*/) {}
+    virtual void Beep() {}
+};
+
+}  // namespace plat

@@ -1,0 +1,112 @@
+#include "platform/ui/message_queue.h"
+
+#include <thread>
+
+#include "platform/time/clock.h"
+#include "platform/ui/detail/tree.h"
+
+namespace plat {
+
+using detail::S;
+
+namespace {
+
+constexpr int64_t kPresentIntervalMs = 16;
+
+bool Matches(const Message& m, unsigned filter) {
+    return (filter & (m.fd_watch ? kRetrieveDescriptor : kRetrievePosted)) != 0;
+}
+
+bool TakePosted(Message& out, unsigned filter) {
+    auto& s = S();
+    if (s.posted_count.load(std::memory_order_acquire) == 0) return false;
+    std::lock_guard lock(s.posted_mutex);
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+        if (!Matches(*it, filter)) continue;
+        out = *it;
+        s.posted.erase(it);
+        s.posted_count.store(s.posted.size(), std::memory_order_release);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PostMessage(WindowId window, MessageCode code, uintptr_t wparam, intptr_t lparam) {
+    if (!detail::Running()) return false;
+    auto& s = S();
+    {
+        std::lock_guard lock(s.posted_mutex);
+        s.posted.push_back(Message{window, code, wparam, lparam});
+        s.posted_count.store(s.posted.size(), std::memory_order_release);
+    }
+    detail::Wake();
+    return true;
+}
+
+bool PostThreadMessage(MessageCode code, uintptr_t wparam, intptr_t lparam) {
+    return PostMessage(kNoWindow, code, wparam, lparam);
+}
+
+intptr_t SendMessage(WindowId window, MessageCode code, uintptr_t wparam, intptr_t lparam) {
+    Window* w = FindWindow(window);
+    if (!w) return 0;
+    Message m{window, code, wparam, lparam};
+    m.time = NowMs();
+    detail::BusyGuard guard(*w);
+    return w->WindowProc(m);
+}
+
+void PostQuit(int exit_code) {
+    auto& s = S();
+    s.quit_pending = true;
+    s.quit_code = exit_code;
+}
+
+bool PeekMessage(Message& out, unsigned filter) {
+    auto& s = S();
+    int64_t now = NowMs();
+    // Native input and descriptors are looked at once per millisecond at
+    // most: the engine's pump calls this after every move it examines.
+    if (now != s.last_poll_ms) {
+        s.last_poll_ms = now;
+        s.backend->PollInput();
+        if (detail::HasWatches()) detail::PollDescriptorsNow();
+        if (detail::HasDamage() && now - s.last_present_ms >= kPresentIntervalMs) detail::ComposeAndPresent();
+    }
+    bool found = false;
+    if (filter & (kRetrievePosted | kRetrieveDescriptor)) found = TakePosted(out, filter);
+    if (!found && (filter & kRetrievePosted) && s.quit_pending) {
+        s.quit_pending = false;
+        out = Message{kNoWindow, msg::kQuit, static_cast<uintptr_t>(s.quit_code)};
+        found = true;
+    }
+    if (!found && (filter & kRetrieveInput)) found = detail::TakeInputMessage(out);
+    if (!found && (filter & kRetrievePaint)) {
+        if (Window* w = detail::NextWindowToPaint()) {
+            out = Message{w->Handle(), msg::kPaint};
+            found = true;
+        }
+    }
+    if (!found && (filter & kRetrieveTimer)) found = detail::TakeTimerTick(now, out);
+    if (found) out.time = now;
+    return found;
+}
+
+bool GetMessage(Message& out, unsigned filter) {
+    auto& s = S();
+    std::vector<pollfd> fds;
+    for (;;) {
+        if (PeekMessage(out, filter)) return out.code != msg::kQuit;
+        detail::ComposeAndPresent();
+        int64_t deadline = (filter & kRetrieveTimer) ? detail::NextTimerDue() : -1;
+        detail::CollectPollSet(fds);
+        if (!(filter & kRetrieveDescriptor)) fds.resize(1);
+        s.backend->Wait(deadline, fds);
+        detail::HandlePollResults(fds);
+        s.last_poll_ms = -1;
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/window.h"
+
+namespace plat {
+
+// Starts the window system on the user-interface thread with a backend.
+void StartWindowSystem(std::unique_ptr<Backend> backend);
+// Destroys the remaining windows and drops the backend.
+void StopWindowSystem();
+bool WindowSystemRunning();
+Backend& CurrentBackend();
+
+Size DesktopSize();
+// Top-level windows, bottom to top.
+const std::vector<Window*>& TopLevelWindows();
+// The deepest shown window under a desktop point, regions and disabled
+// children considered (a disabled child passes the point to its parent).
+Window* WindowAt(Point screen);
+
+// The window that receives the close request of the native window.
+void SetMainWindow(Window* window);
+Window* MainWindow();
+
+// The short warning sound.
+void Beep();
+
+}  // namespace plat

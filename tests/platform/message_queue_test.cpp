@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/ui/dispatch.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/loops.h"
+#include "platform/ui/message_queue.h"
+#include "recording_window.h"
+
+namespace plat {
+namespace {
+
+using testing::RecordingWindow;
+using Log = std::vector<std::string>;
+
+constexpr MessageCode kPing = msg::kFirstUser + 1;
+
+struct QueueTest : ::testing::Test {
+    HeadlessSession session{{400, 300}};
+    Log log;
+    RecordingWindow window{"w", &log};
+
+    void SetUp() override {
+        ASSERT_TRUE(window.Create({nullptr, {0, 0, 100, 100}}));
+        session.RunUntilIdle();
+        log.clear();
+    }
+};
+
+TEST_F(QueueTest, PostedBeforeInputBeforePaintBeforeTimers) {
+    window.SetTimer(7, 10);
+    session.Clock().Advance(10);
+    window.Invalidate(false);
+    session.Click({5, 5});
+    window.Post(kPing);
+    window.Post(msg::kCommand, CommandParam(42));
+    session.RunUntilIdle();
+    EXPECT_EQ(log, (Log{"w:message1025", "w:command42", "w:move(5,5)", "w:down(5,5)", "w:up(5,5)", "w:paint",
+                        "w:timer7"}));
+}
+
+TEST_F(QueueTest, PostedMessagesAreFifoAndRunAfterTheCurrentHandler) {
+    window.on_command = [&](int id) {
+        if (id == 1) {
+            window.Post(msg::kCommand, CommandParam(3));
+            window.Note("end1");
+        }
+        return true;
+    };
+    window.Post(msg::kCommand, CommandParam(1));
+    window.Post(msg::kCommand, CommandParam(2));
+    session.RunUntilIdle();
+    EXPECT_EQ(log, (Log{"w:command1", "w:end1", "w:command2", "w:command3"}));
+}
+
+TEST_F(QueueTest, SendIsADirectCallAheadOfEverythingQueued) {
+    window.Post(kPing);
+    EXPECT_EQ(log, Log{});
+    window.Send(msg::kCommand, CommandParam(9));
+    EXPECT_EQ(log, Log{"w:command9"});
+}
+
+TEST_F(QueueTest, MessagesForADestroyedWindowAreDropped) {
+    window.Post(kPing);
+    window.Destroy();
+    log.clear();
+    session.RunUntilIdle();
+    EXPECT_EQ(log, Log{});
+    EXPECT_EQ(SendMessage(window.Handle(), kPing), 0);
+}
+
+TEST_F(QueueTest, QuitComesAfterPostedMessagesAndEndsTheMainLoop) {
+    PostQuit(3);
+    window.Post(kPing);
+    EXPECT_EQ(RunMainLoop(), 3);
+    EXPECT_EQ(log, Log{"w:message1025"});
+}
+
+TEST_F(QueueTest, PumpTakesAtMostOneMessage) {
+    window.Post(kPing);
+    window.Post(kPing);
+    EXPECT_TRUE(PumpOne());
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_TRUE(PumpOne());
+    EXPECT_FALSE(PumpOne());
+}
+
+TEST_F(QueueTest, PostFromAnotherThreadWakesABlockingGet) {
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PostMessage(window.Handle(), kPing, 5);
+    });
+    Message m;
+    ASSERT_TRUE(GetMessage(m));
+    poster.join();
+    EXPECT_EQ(m.code, kPing);
+    EXPECT_EQ(m.wparam, 5u);
+}
+
+TEST_F(QueueTest, FilterLeavesOtherKindsQueued) {
+    window.Invalidate(false);
+    window.Post(kPing);
+    session.Click({1, 1});
+    Message m;
+    ASSERT_TRUE(PeekMessage(m, kRetrievePaint));
+    EXPECT_EQ(m.code, msg::kPaint);
+    Dispatch(m);
+    EXPECT_FALSE(PeekMessage(m, kRetrievePaint));
+    session.RunUntilIdle();
+    EXPECT_EQ(log, (Log{"w:paint", "w:message1025", "w:move(1,1)", "w:down(1,1)", "w:up(1,1)"}));
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/dispatch.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/loops.h"
+#include "platform/ui/message_queue.h"
+#include "recording_window.h"
+
+namespace plat {
+namespace {
+
+using testing::RecordingWindow;
+using Log = std::vector<std::string>;
+
+struct TimerTest : ::testing::Test {
+    HeadlessSession session{{400, 300}};
+    Log log;
+    RecordingWindow window{"w", &log};
+
+    void SetUp() override {
+        ASSERT_TRUE(window.Create({nullptr, {0, 0, 100, 100}}));
+        session.RunUntilIdle();
+        log.clear();
+    }
+};
+
+TEST_F(TimerTest, TicksAtItsPeriodOnVirtualTime) {
+    window.SetTimer(1, 50);
+    session.RunFor(175);
+    EXPECT_EQ(log, Log(3, "w:timer1"));
+}
+
+TEST_F(TimerTest, OverdueTicksCoalesceIntoOne) {
+    window.SetTimer(1, 10);
+    session.Clock().Advance(1000);
+    session.RunUntilIdle();
+    EXPECT_EQ(log, Log{"w:timer1"});
+}
+
+TEST_F(TimerTest, SettingAnExistingIdRestartsIt) {
+    window.SetTimer(1, 100);
+    session.RunFor(90);
+    window.SetTimer(1, 100);
+    session.RunFor(90);
+    EXPECT_EQ(log, Log{});
+    session.RunFor(10);
+    EXPECT_EQ(log, Log{"w:timer1"});
+}
+
+TEST_F(TimerTest, KillDropsATickAlreadyTaken) {
+    window.SetTimer(1, 10);
+    session.Clock().Advance(10);
+    Message tick;
+    ASSERT_TRUE(PeekMessage(tick));
+    ASSERT_EQ(tick.code, msg::kTimer);
+    window.KillTimer(1);
+    window.KillTimer(1);  // harmless twice
+    Dispatch(tick);
+    EXPECT_EQ(log, Log{});
+}
+
+TEST_F(TimerTest, CallbackTimerRunsTheCallbackInsteadOfTheHandler) {
+    std::vector<int> calls;
+    window.SetTimer(3, 20, [&](Window& w, int id) {
+        EXPECT_EQ(&w, &window);
+        calls.push_back(id);
+    });
+    window.SetTimer(1, 30);
+    session.RunFor(60);
+    EXPECT_EQ(calls, (std::vector<int>{3, 3, 3}));
+    EXPECT_EQ(log, (Log{"w:timer1", "w:timer1"}));
+}
+
+TEST_F(TimerTest, TimersDieWithTheirWindow) {
+    RecordingWindow child("c", &log);
+    ASSERT_TRUE(child.Create({&window, {0, 0, 10, 10}}));
+    child.SetTimer(1, 10);
+    window.Destroy();
+    log.clear();
+    session.RunFor(100);
+    EXPECT_EQ(log, Log{});
+}
+
+TEST_F(TimerTest, TimersKeepFiringInsideAModalLoop) {
+    RecordingWindow dialog("d", &log);
+    ASSERT_TRUE(dialog.Create({nullptr, {10, 10, 50, 50}, 0, "", kStyleVisible | kStyleDialog}));
+    session.RunUntilIdle();
+    log.clear();
+    window.SetTimer(1, 100);
+    dialog.SetTimer(2, 250);
+    dialog.on_timer = [&](int) { EndModal(dialog, 5); };
+    EXPECT_EQ(RunModal(dialog), 5);
+    EXPECT_EQ(log, (Log{"w:timer1", "w:timer1", "d:timer2"}));
+    EXPECT_EQ(session.Now(), 250);
+}
+
+}  // namespace
+}  // namespace plat
