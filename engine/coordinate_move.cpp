@@ -1,0 +1,36 @@
+#include "engine/coordinate_move.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "engine/piece.h"
+
+namespace engine {
+
+Move ParseCoordinateMove(const char* text, Side side) {
+    const int king = side == kWhite ? 60 : 4;
+    if (std::strncmp(text, "O-O-O", 5) == 0) return Move(king, king - 2);
+    if (std::strncmp(text, "O-O", 3) == 0) return Move(king, king + 2);
+
+    while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
+    const Square from = SquareFromText(text);
+    if (from.IsNone()) return Move::Null();  // before stepping over characters that may not exist
+    text += 2;
+    if (*text == '-' || *text == 'x') ++text;
+    const Square to = SquareFromText(text);
+    if (to.IsNone()) return Move::Null();
+    text += 2;
+    int promotion = kNoPromotion;
+    if (*text == '=') {
+        switch (text[1]) {
+        case 'N': promotion = kKnight; break;
+        case 'B': promotion = kBishop; break;
+        case 'R': promotion = kRook; break;
+        case 'Q': promotion = kQueen; break;
+        default: return Move::Null();
+        }
+    }
+    return Move(from, to, promotion);
+}
+
+}  // namespace engine
