@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/legal_moves.h"
+#include "engine/move_gen.h"
+#include "engine/san.h"
+#include "engine_fixtures.h"
+
+namespace engine {
+namespace {
+
+using testing::BoardFromFen;
+
+std::vector<std::string> Generated(const Board& board, bool captures_only = false) {
+    MoveList moves;
+    const int n = MoveGen(board).Generate(moves, captures_only);
+    std::vector<std::string> texts;
+    for (int i = 0; i < n; ++i) texts.push_back(moves[i].Image());
+    return texts;
+}
+
+TEST(GenerationOrder, StartPositionSlotsInOrder) {
+    const Board board;
+    EXPECT_EQ(Generated(board),
+              (std::vector<std::string>{"a2-a3", "a2-a4", "b2-b3", "b2-b4", "c2-c3", "c2-c4", "d2-d3",
+                                        "d2-d4", "e2-e3", "e2-e4", "f2-f3", "f2-f4", "g2-g3", "g2-g4",
+                                        "h2-h3", "h2-h4", "b1-c3", "b1-a3", "g1-h3", "g1-f3"}));
+    EXPECT_TRUE(Generated(board, true).empty());
+}
+
+TEST(GenerationOrder, CastlingComesFirst) {
+    Board board;
+    for (const char* san : {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6"})
+        board.DoMove(UndoableMove(board, SanToMove(board, board.SideToMove(), san)));
+    EXPECT_EQ(Generated(board).front(), "e1-g1");
+}
+
+TEST(GenerationOrder, PromotionsQueenFirstAndPushBeforeCapture) {
+    const Board board = BoardFromFen("3r3k/4P3/8/8/8/8/8/K7 w - - 0 1");
+    const std::vector<std::string> all = Generated(board);
+    const std::vector<std::string> pawn(all.begin(), all.begin() + 8);
+    EXPECT_EQ(pawn, (std::vector<std::string>{"e7-e8=Q", "e7-e8=R", "e7-e8=B", "e7-e8=N", "e7-d8=Q",
+                                              "e7-d8=R", "e7-d8=B", "e7-d8=N"}));
+}
+
+TEST(GenerationOrder, CapturesOnlyKeepsEnPassantAndQuietPromotions) {
+    const Board board = BoardFromFen("4k3/P7/8/3pP3/8/8/8/4K3 w - d6 0 1");
+    EXPECT_EQ(Generated(board, true),
+              (std::vector<std::string>{"a7-a8=Q", "a7-a8=R", "a7-a8=B", "a7-a8=N", "e5-d6"}));
+}
+
+TEST(Castling, NeedsEmptyAndUnattackedSquares) {
+    const struct {
+        const char* fen;
+        bool king_side;
+        bool queen_side;
+    } cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
+        {"r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq - 0 1", false, false},   // pieces between
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1", true, true},      // attacked b1 does not matter
+        {"2r1k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1", true, false},     // attacked c1 does
+        {"r3k1r1/8/8/8/8/8/8/R3K2R w KQq - 0 1", false, true},     // attacked g1
+        {"r3kr2/8/8/8/8/8/8/R3K2R w KQq - 0 1", false, true},      // attacked f1
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true},      // Black's rights
+    };
+    for (const auto& c : cases) {
+        const Board board = BoardFromFen(c.fen);
+        const std::vector<std::string> moves = Generated(board);
+        const bool white = board.SideToMove() == kWhite;
+        const std::string king_side = white ? "e1-g1" : "e8-g8";
+        const std::string queen_side = white ? "e1-c1" : "e8-c8";
+        EXPECT_EQ(std::find(moves.begin(), moves.end(), king_side) != moves.end(), c.king_side) << c.fen;
+        EXPECT_EQ(std::find(moves.begin(), moves.end(), queen_side) != moves.end(), c.queen_side) << c.fen;
+    }
+    // Not out of check.
+    const Board in_check = BoardFromFen("r3k2r/8/8/8/8/8/4r3/R3K2R w KQ - 0 1");
+    const std::vector<std::string> moves = Generated(in_check);
+    EXPECT_EQ(std::find(moves.begin(), moves.end(), "e1-g1"), moves.end());
+}
+
+TEST(GameEnd, StalemateAndMateHaveNoLegalMoves) {
+    MoveList moves;
+    const Board stalemate = BoardFromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    EXPECT_EQ(stalemate.NotInCheck(), 1);
+    EXPECT_EQ(GenerateLegalMoves(stalemate, moves), 0);
+    const Board mate = BoardFromFen("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+    EXPECT_EQ(mate.NotInCheck(), 0);
+    EXPECT_EQ(GenerateLegalMoves(mate, moves), 0);
+}
+
+TEST(MoveLists, ManyQueensStayWithinTheList) {
+    // Nine queens: far more moves than the 75 a fixed list once held.
+    const Board board = BoardFromFen("kn6/pp6/8/2Q1Q1Q1/1Q1Q1Q2/8/Q1Q1Q3/4K3 w - - 0 1");
+    MoveList moves;
+    const int n = MoveGen(board).Generate(moves);
+    EXPECT_GT(n, 75);
+    EXPECT_LE(n, MAX_MOVES);
+}
+
+TEST(Pins, OnlyAnUnshieldedPieceIsPinned) {
+    const struct {
+        const char* fen;
+        const char* square;
+        int pinned;
+    } cases[] = {
+        {"4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", 1},
+        {"4r2k/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "e3", 0},   // the pawn shields the king
+        {"7k/8/8/8/8/2b5/8/R6K w - - 0 1", "a1", 0},       // different colours: no line
+        {"7k/8/8/8/b7/8/2N5/3K4 w - - 0 1", "c2", 1},
+        {"7k/8/8/8/8/8/8/K1N4r w - - 0 1", "c1", 1},
+    };
+    for (const auto& c : cases) {
+        const Board board = BoardFromFen(c.fen);
+        EXPECT_EQ(FindPinner(board, SquareFromText(c.square), nullptr, nullptr, nullptr), c.pinned) << c.fen;
+    }
+}
+
+}  // namespace
+}  // namespace engine
