@@ -16,12 +16,13 @@ public:
         Grow(capacity);
         if (sized) size_ = capacity;
     }
-    array(const array& other) { *this = other; }
+    array(const array& other) : array(other.capacity_) { CopyElements(other); }
     array& operator=(const array& other) {
-        if (this == &other) return *this;
-        Grow(other.size_);
-        for (uint32_t i = 0; i < other.size_; ++i) data_[i] = other.data_[i];
-        size_ = other.size_;
+        if (this != &other) {
+            size_ = 0;
+            Grow(other.size_);
+            CopyElements(other);
+        }
         return *this;
     }
     virtual ~array() { delete[] data_; }
@@ -49,7 +50,12 @@ public:
     uint32_t Capacity() const { return capacity_; }
 
 private:
-    void Grow(uint32_t requested) {
+    void CopyElements(const array& other) {
+        for (uint32_t i = 0; i < other.size_; ++i) data_[i] = other.data_[i];
+        size_ = other.size_;
+    }
+    // Rare, so kept out of line.
+    [[gnu::noinline]] void Grow(uint32_t requested) {
         if (requested <= capacity_ && data_ != nullptr) return;
         uint32_t capacity = capacity_ + capacity_ / 10 + 10;
         if (data_ == nullptr) capacity = requested;  // the first block is exactly what was asked for
