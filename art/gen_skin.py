@@ -507,10 +507,10 @@ def board_outline():
 OUTLINE = None
 
 
-def main():
+def main(work, skingeom):
     global WORK, SKINGEOM, OUTLINE
-    WORK = ensure_dir(sys.argv[1])
-    SKINGEOM = sys.argv[2]
+    WORK = ensure_dir(work)
+    SKINGEOM = skingeom
     out_dir = SKIN_SRC
     if os.path.isdir(out_dir):
         shutil.rmtree(out_dir)
@@ -554,4 +554,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(*sys.argv[1:3])

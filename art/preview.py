@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Composes the start position on the flat and on the perspective board from
-a skin's texts and pictures the way the board view draws it: squares mapped
-through tools/skingeom, far rows first, each piece after its reflection
-(alpha 100, clipped to the outline) and its shadow (alpha 110).
+a skin pack's texts and pictures the way the board view draws it: squares
+mapped through tools/skingeom, far rows first, each piece after its
+reflection (alpha 100, clipped to the outline) and its shadow (alpha 110).
 
-usage: preview.py SKIN_DIR SKINGEOM OUT.png"""
+usage: preview.py SKIN_PACK SKINGEOM OUT.png"""
+import io
 import os
 import subprocess
 import sys
@@ -14,22 +15,23 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
 from common import to_image  # noqa: E402
+from pack import Pack  # noqa: E402
 
 START = ["rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"]
 TYPES = "pnbrqk"
 
 
-def words(path):
-    with open(path, "rb") as f:
-        return [line.split() for line in f.read().decode("ascii").split("\r\n") if line.strip()]
+def words(skin, name):
+    text = skin.find("TXT", name).decode("ascii")
+    return [line.split() for line in text.split("\r\n") if line.strip()]
 
 
 def load(skin, name):
-    return np.asarray(Image.open(os.path.join(skin, name + ".jpg")).convert("RGB"), float)
+    return np.asarray(Image.open(io.BytesIO(skin.find("JPEG", name))).convert("RGB"), float)
 
 
 def load_mask(skin, name):
-    return np.asarray(Image.open(os.path.join(skin, name + ".jpg")).convert("L"), float) / 255.0
+    return np.asarray(Image.open(io.BytesIO(skin.find("JPEG", name))).convert("L"), float) / 255.0
 
 
 def resize(a, w, h):
@@ -64,7 +66,7 @@ def sprite_index(ch):
 
 
 def flat(skin, board, plain):
-    pic = load(skin, board[1][1] if False else board[1][1])
+    pic = load(skin, board[1][1])
     l, t, r, b = (int(v) for v in board[1][2:6])
     sq_w, sq_h = (r - l) // 16, (b - t) // 16
     for row in range(1, 9):
@@ -121,10 +123,9 @@ def perspective(skin, board, volume, skingeom):
 
 
 def main():
-    skin, skingeom, out = sys.argv[1:4]
-    board = words(os.path.join(skin, "BOARD.txt"))
-    plain = words(os.path.join(skin, "PLAIN.txt"))
-    volume = words(os.path.join(skin, "VOLUME.txt"))
+    skin_path, skingeom, out = sys.argv[1:4]
+    skin = Pack(skin_path)
+    board, plain, volume = (words(skin, n) for n in ("BOARD", "PLAIN", "VOLUME"))
     a = flat(skin, board, plain)
     b = perspective(skin, board, volume, skingeom)
     gap = 12
