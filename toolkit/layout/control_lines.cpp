@@ -45,7 +45,8 @@ std::optional<EditLine> ParseEditLine(std::string_view rest) {
     if (!s.ReadWord(line.name) || !s.ReadInt(read_only) || !s.ReadInt(line.id) || !ReadRect(s, line.rect) ||
         !ReadColour(s, line.text_colour) || !ReadColour(s, line.back_colour))
         return std::nullopt;
-    line.read_only = read_only != 0;
+    line.masked = read_only == 2;
+    line.read_only = read_only != 0 && !line.masked;
     return line;
 }
 

@@ -27,6 +27,7 @@ std::optional<ButtonLine> ParseButtonLine(std::string_view rest, ButtonSource so
 struct EditLine {
     std::string name;
     bool read_only = false;
+    bool masked = false;  // read-only flag 2: a password field
     int id = 0;
     Rect rect;
     uint32_t text_colour = 0;

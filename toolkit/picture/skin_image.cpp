@@ -38,6 +38,7 @@ std::optional<std::span<const uint8_t>> JpegResource(const plat::ResourceId& nam
 }  // namespace
 
 int CSkinImage::LoadJpeg(const plat::ResourceId& name, const plat::ResourcePack* module, bool from_resource) {
+    surface_.reset();
     image_.reset();
     if (!from_resource) return name.numeric() ? 0 : LoadJpegFile(name.name());
     const auto bytes = JpegResource(name, module);
@@ -45,11 +46,14 @@ int CSkinImage::LoadJpeg(const plat::ResourceId& name, const plat::ResourcePack*
 }
 
 int CSkinImage::LoadJpegResource(const plat::ResourceId& name, const plat::ResourcePack* module) {
+    surface_.reset();
     return LoadJpeg(name, module, true);
 }
 
 int CSkinImage::LoadJpegWithMask(const plat::ResourceId& colour, const plat::ResourceId& mask, int alpha,
                                  const plat::ResourcePack* module) {
+    surface_.reset();
+    surface_.reset();
     image_.reset();
     const auto colour_bytes = JpegResource(colour, module);
     if (!colour_bytes) return 0;
@@ -59,22 +63,26 @@ int CSkinImage::LoadJpegWithMask(const plat::ResourceId& colour, const plat::Res
 }
 
 int CSkinImage::LoadMask(const plat::ResourceId& name, int alpha, const plat::ResourcePack* module, bool invert) {
+    surface_.reset();
     image_.reset();
     const auto bytes = JpegResource(name, module);
     return bytes ? LoadMaskBytes(*bytes, alpha, invert) : 0;
 }
 
 int CSkinImage::LoadJpegBytes(std::span<const uint8_t> bytes) {
+    surface_.reset();
     image_ = DecodeJpeg(bytes);
     return image_ ? 1 : 0;
 }
 
 int CSkinImage::LoadJpegFile(const std::string& path) {
+    surface_.reset();
     image_ = DecodeJpegFile(path);
     return image_ ? 1 : 0;
 }
 
 int CSkinImage::LoadJpegWithMaskBytes(std::span<const uint8_t> colour, std::span<const uint8_t> mask, int alpha) {
+    surface_.reset();
     image_.reset();
     const auto colour_picture = DecodeJpeg(colour);
     const auto mask_picture = DecodeJpeg(mask);
@@ -84,6 +92,7 @@ int CSkinImage::LoadJpegWithMaskBytes(std::span<const uint8_t> colour, std::span
 }
 
 int CSkinImage::LoadMaskBytes(std::span<const uint8_t> mask, int alpha, bool invert) {
+    surface_.reset();
     image_.reset();
     const auto mask_picture = DecodeJpeg(mask);
     if (!mask_picture) return 0;
@@ -102,6 +111,7 @@ int CSkinImage::LoadMaskBytes(std::span<const uint8_t> mask, int alpha, bool inv
 }
 
 int CSkinImage::CutSprite(CSkinImage& source, const CSkinImage& mask, int x, int y) {
+    surface_.reset();
     image_.reset();
     if (!source.image_ || !mask.image_) return 0;
     auto out = PixelImage::Create(mask.GetWidth(), mask.GetHeight(), PixelLayout::Alpha);
@@ -122,6 +132,7 @@ int CSkinImage::CutSprite(CSkinImage& source, const CSkinImage& mask, int x, int
 }
 
 int CSkinImage::ResizeFrom(const CSkinImage& source, int width, int height, int interpolation) {
+    surface_.reset();
     if (!source.image_) return 0;
     const PixelImage src = *source.image_;  // the source may be this picture
     image_.reset();
@@ -139,22 +150,27 @@ int CSkinImage::ResizeFrom(const CSkinImage& source, int width, int height, int 
 }
 
 void CSkinImage::SetRoi(int channel, int x, int y, int width, int height) {
+    surface_.reset();
     if (image_) image_->set_roi(RegionOfInterest{channel, x, y, width, height});
 }
 
 void CSkinImage::SetFullRoi() {
+    surface_.reset();
     if (image_) image_->set_roi(RegionOfInterest{0, 0, 0, image_->width(), image_->height()});
 }
 
 void CSkinImage::ScaleAlpha(int alpha) {
+    surface_.reset();
     if (image_) imaging::ScaleAlpha(*image_, alpha);
 }
 
 void CSkinImage::Invert() {
+    surface_.reset();
     if (image_) imaging::Invert(*image_);
 }
 
 int CSkinImage::FillColor(int width, int height, uint32_t colour) {
+    surface_.reset();
     image_ = PixelImage::Create(width, height, PixelLayout::Colour);
     if (!image_) return 0;
     imaging::Fill(*image_, static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
@@ -163,11 +179,13 @@ int CSkinImage::FillColor(int width, int height, uint32_t colour) {
 }
 
 void CSkinImage::SwapRedBlue() {
+    surface_.reset();
     if (image_) imaging::SwapRedBlue(*image_);
 }
 
 int CSkinImage::CompositeOnto(CSkinImage& target, Rect& rect, int alpha) const {
     if (!image_ || !target.image_) return 1;
+    target.surface_.reset();
     const int width = rect.Width();
     const int height = rect.Height();
     Rect source{0, 0, width, height};

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/surface.h"
 #include "platform/resources/resource_pack.h"
 #include "toolkit/geometry.h"
 #include "toolkit/picture/pixel_image.h"
@@ -31,6 +34,9 @@ public:
     int LoadJpegWithMask(const plat::ResourceId& colour, const plat::ResourceId& mask, int alpha,
                          const plat::ResourcePack* module = nullptr);
     int LoadMask(const plat::ResourceId& name, int alpha, const plat::ResourcePack* module, bool invert);
+    // A "BITMAP" resource (uncompressed BMP, or JPEG data) as a colour
+    // picture; a missing one fails without a message.
+    int LoadBitmapResource(const plat::ResourceId& id, const plat::ResourcePack* module = nullptr);
     int LoadJpegBytes(std::span<const uint8_t> bytes);
     int LoadJpegFile(const std::string& path);
     int LoadJpegWithMaskBytes(std::span<const uint8_t> colour, std::span<const uint8_t> mask, int alpha);
@@ -53,14 +59,35 @@ public:
     int CompositeOnto(CSkinImage& target, Rect& rect, int alpha) const;
     void CheckError() const {}
 
+    // Drawing. Rectangles are in the canvas's logical pixels and, for the
+    // source, in picture pixels counted from the top row; parts of a source
+    // rectangle outside the picture are left out. Colour pictures are
+    // copied (stretched when the sizes differ); alpha pictures are blended.
+    int Draw(plat::Canvas& canvas, const Rect& dest, const Rect& source) const;
+    // Source-over with a constant alpha, per-pixel alpha for an alpha picture;
+    // 0 for an empty picture.
+    int AlphaDraw(plat::Canvas& canvas, const Rect& dest, const Rect& source, int alpha) const;
+    int DrawAlpha(plat::Canvas& canvas, const Rect& dest, int alpha) const;
+    int DrawScaledAlpha(plat::Canvas& canvas, const Rect& dest, int alpha, int interpolation) const;
+    int DrawWhole(plat::Canvas& canvas) const;
+    int DrawTopLeft(plat::Canvas& canvas, const Rect& dest) const;
+    // The picture as 32-bit premultiplied pixels, kept until the picture changes.
+    const plat::Surface& AsSurface() const;
+
     bool empty() const { return !image_.has_value(); }
-    void Clear() { image_.reset(); }
+    void Clear() { Changed().reset(); }
     const std::optional<PixelImage>& pixels() const { return image_; }
-    std::optional<PixelImage>& pixels() { return image_; }
-    void Adopt(PixelImage image) { image_ = std::move(image); }
+    std::optional<PixelImage>& pixels() { return Changed(); }
+    void Adopt(PixelImage image) { Changed() = std::move(image); }
 
 private:
+    std::optional<PixelImage>& Changed() {
+        surface_.reset();
+        return image_;
+    }
+
     std::optional<PixelImage> image_;
+    mutable std::shared_ptr<const plat::Surface> surface_;
 };
 
 }  // namespace tk

@@ -1,0 +1,127 @@
+#include "platform/controls/list_box.h"
+
+#include <algorithm>
+
+#include "platform/ui/input_state.h"
+
+namespace plat {
+
+bool ListBox::CreateList(const WindowParams& params) {
+    if (!Create(params)) return false;
+    item_height_ = std::max(1, MeasureItem());
+    return true;
+}
+
+void ListBox::ResetContent() {
+    rows_.clear();
+    selection_ = -1;
+    top_ = 0;
+    Invalidate(true);
+}
+
+int ListBox::AddString(const std::string& text) {
+    rows_.push_back(text);
+    Invalidate(true);
+    return GetCount() - 1;
+}
+
+int ListBox::InsertString(int index, const std::string& text) {
+    if (index == -1) return AddString(text);
+    if (index < 0 || index > GetCount()) return kListError;
+    rows_.insert(rows_.begin() + index, text);
+    if (selection_ >= index) ++selection_;
+    Invalidate(true);
+    return index;
+}
+
+int ListBox::DeleteString(int index) {
+    if (index < 0 || index >= GetCount()) return kListError;
+    rows_.erase(rows_.begin() + index);
+    if (selection_ == index)
+        selection_ = -1;
+    else if (selection_ > index)
+        --selection_;
+    top_ = std::clamp(top_, 0, std::max(0, GetCount() - 1));
+    Invalidate(true);
+    return GetCount();
+}
+
+int ListBox::GetText(int index, std::string& out) const {
+    if (index < 0 || index >= GetCount()) {
+        out.clear();
+        return kListError;
+    }
+    out = rows_[static_cast<size_t>(index)];
+    return static_cast<int>(out.size());
+}
+
+int ListBox::GetTextLen(int index) const {
+    if (index < 0 || index >= GetCount()) return kListError;
+    return static_cast<int>(rows_[static_cast<size_t>(index)].size());
+}
+
+int ListBox::VisibleRows() const { return std::max(1, ClientRect().Height() / item_height_); }
+
+int ListBox::SetCurSel(int index) {
+    if (index == -1) {
+        selection_ = -1;
+        Invalidate(true);
+        return kListError;
+    }
+    if (index < 0 || index >= GetCount()) return kListError;
+    selection_ = index;
+    if (index < top_) top_ = index;
+    if (index >= top_ + VisibleRows()) top_ = index - VisibleRows() + 1;
+    Invalidate(true);
+    return index;
+}
+
+void ListBox::SetTopIndex(int index) {
+    top_ = std::clamp(index, 0, std::max(0, GetCount() - 1));
+    Invalidate(true);
+}
+
+bool ListBox::GetItemRect(int index, Rect& out) const {
+    if (index < 0 || index >= GetCount()) return false;
+    const int top = (index - top_) * item_height_;
+    out = Rect{0, top, ClientRect().Width(), top + item_height_};
+    return true;
+}
+
+unsigned ListBox::StateOf(int index) const {
+    unsigned state = index == selection_ ? kItemSelected : 0u;
+    if (GetFocus() == this && (index == selection_ || (selection_ < 0 && index == top_))) state |= kItemFocus;
+    return state;
+}
+
+bool ListBox::OnEraseBackground(Canvas& /*canvas*/) { return true; }
+
+void ListBox::OnPaint(Canvas& canvas) {
+    if (rows_.empty()) {
+        DrawItem(canvas, ListItem{-1, GetFocus() == this ? kItemFocus : 0u,
+                                  Rect{0, 0, ClientRect().Width(), item_height_}});
+        return;
+    }
+    for (int i = top_; i < GetCount(); ++i) {
+        Rect r;
+        GetItemRect(i, r);
+        if (r.top >= ClientRect().Height()) break;
+        DrawItem(canvas, ListItem{i, StateOf(i), r});
+    }
+}
+
+void ListBox::OnButtonDown(Point p, unsigned /*state*/) {
+    if (GetFocus() != this) SetFocus(this);
+    if (p.y < 0) return;
+    const int index = top_ + p.y / item_height_;
+    if (index < GetCount()) SetCurSel(index);
+}
+
+void ListBox::OnMouseWheel(Point /*p*/, int steps) { SetTopIndex(top_ - steps * kWheelRows); }
+
+void ListBox::OnKeyDown(Key key, unsigned /*modifiers*/) {
+    if (key == Key::Up && selection_ > 0) SetCurSel(selection_ - 1);
+    if (key == Key::Down && selection_ + 1 < GetCount()) SetCurSel(selection_ + 1);
+}
+
+}  // namespace plat

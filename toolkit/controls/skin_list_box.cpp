@@ -1,0 +1,113 @@
+#include "toolkit/controls/skin_list_box.h"
+
+#include "platform/controls/text_font.h"
+#include "platform/gfx/blit.h"
+#include "platform/ui/input_state.h"
+#include "toolkit/controls/control_math.h"
+#include "toolkit/controls/skin_static.h"
+
+namespace tk {
+
+CSkinListBox::~CSkinListBox() {
+    in_place_edit.reset();
+    list_bar.reset();
+}
+
+int CSkinListBox::CreateFromLayout(std::string_view rest, plat::Window* parent_dialog, const CSkinImage* face_picture) {
+    const auto line = ParseListBoxLine(rest);
+    if (!line) return 0;
+    back_colour = line->back_colour;
+    text_colour = line->text_colour;
+    flag_colour = line->flag_colour;
+    select_colour = line->select_colour;
+    edit_line = EditLine{"edit", false, false, kEditorId, Rect{0, 0, line->rect.Width(), 0}, text_colour, back_colour};
+    list_bar = std::make_unique<CSkinScrollBar>();
+    list_bar->Create(face_picture, line->bar_rect, line->thumb, parent_dialog, nullptr);
+    plat::WindowParams params;
+    params.parent = parent_dialog;
+    params.rect = line->rect;
+    params.control_id = 100;
+    params.style = plat::kStyleVisible;
+    if (!CreateList(params)) return 0;
+    list_bar->owner = Handle();
+    for (int i = 0; i < 10; ++i) AddString("String" + std::to_string(i) + "  ");
+    list_bar->maximum = 9;
+    return 1;
+}
+
+int CSkinListBox::MeasureItem() { return plat::TextFont::Default().Height(); }
+
+void CSkinListBox::DrawRow(plat::Canvas& canvas, int index, const Rect& rect, bool selected) {
+    plat::Fill(canvas, rect, PixelOf(selected ? select_colour : back_colour));
+    std::string text;
+    if (GetText(index, text) <= 0) return;
+    const RowLook look = ListRowLook(text);
+    plat::TextFont::Default().Draw(canvas, rect.TopLeft(), look.shown, PixelOf(look.flagged ? flag_colour : text_colour));
+}
+
+void CSkinListBox::DrawItem(plat::Canvas& canvas, const plat::ListItem& item) {
+    DrawRow(canvas, item.index, item.rect, (item.state & plat::kItemSelected) != 0);
+    if (item.state & plat::kItemFocus) plat::DrawFocusRect(canvas, item.rect);
+}
+
+void CSkinListBox::OnPaint(plat::Canvas& canvas) {
+    const Rect client = ClientRect();
+    plat::Fill(canvas, client, PixelOf(back_colour));
+    for (int i = 0; i < GetCount(); ++i) {
+        Rect row;
+        if (!GetItemRect(i, row) || row.top < 0 || row.bottom > client.bottom) continue;
+        DrawRow(canvas, i, row, i == GetCurSel());
+    }
+}
+
+void CSkinListBox::BeginEdit() {
+    in_place_edit.reset();
+    int row = GetCurSel();
+    if (row < 0) row = 0;
+    Rect rect;
+    if (!GetItemRect(row, rect)) return;
+    EditLine line = edit_line;
+    line.rect.top = rect.top;
+    line.rect.bottom = rect.bottom;
+    auto editor = std::make_unique<CSkinEdit>();
+    if (!editor->CreateFromLine(this, line)) return;
+    in_place_edit = std::move(editor);
+    edited_row_ = row;
+    plat::SetFocus(in_place_edit.get());
+    in_place_edit->Redraw();
+}
+
+void CSkinListBox::EndEdit(bool cancel) {
+    if (!in_place_edit) return;
+    const std::string text = in_place_edit->Text();
+    in_place_edit.reset();
+    if (cancel) return;
+    // The row the editor was opened on, whatever was selected meanwhile.
+    if (edited_row_ >= 0 && edited_row_ < GetCount()) {
+        DeleteString(edited_row_);
+        InsertString(edited_row_, text + "  ");
+    }
+    SetCurSel(-1);
+    Redraw();
+}
+
+void CSkinListBox::OnKeyDown(plat::Key key, unsigned /*modifiers*/) {
+    if (key == plat::Key::Enter) EndEdit(false);
+    if (key == plat::Key::Cancel) EndEdit(true);
+}
+
+intptr_t CSkinListBox::OnMessage(const plat::Message& m) {
+    if (m.code == WM_EDIT_DONE) {
+        EndEdit(m.lparam != 0);
+        return 1;
+    }
+    if (m.code == WM_VSCROLL) {
+        EndEdit(true);
+        SetCurSel(static_cast<int>((m.wparam >> 16) & 0xFFFF));
+        Redraw();
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace tk
