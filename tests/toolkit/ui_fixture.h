@@ -1,0 +1,82 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/settings_store.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/loops.h"
+#include "toolkit/dialog/skin_dialog.h"
+#include "toolkit/jpeg_fixture.h"
+#include "toolkit/test_environment.h"
+
+namespace tk::test {
+
+// A headless window system, an in-memory resource pack and a settings
+// store in a temporary file: what a dialog needs to run in a test.
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qv_ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        settings.OpenFile(folder_ / "settings");
+        Env().settings = &settings;
+    }
+    ~UiTest() override {
+        Env().settings = nullptr;
+        std::filesystem::remove_all(folder_);
+    }
+
+    void AddFace(const std::string& name, int w, int h, uint32_t rgb = 0x406080) {
+        resources.AddJpeg(name, SolidJpeg(w, h, rgb));
+    }
+    // NAME (pressed) and NAME_ (normal), and NAMED when asked.
+    void AddButtonPictures(const std::string& name, int w, int h, bool disabled = false) {
+        resources.AddJpeg(name, SolidJpeg(w, h, 0xF0C020));
+        resources.AddJpeg(name + "_", SolidJpeg(w, h, 0x3050A0));
+        if (disabled) resources.AddJpeg(name + "D", SolidJpeg(w, h, 0x808080));
+    }
+
+    // Runs the dialog modally; each time the loop would wait with nothing to
+    // do, the next action runs; with none left the dialog ends with -99.
+    int RunWith(CSkinDialog& dialog, std::deque<std::function<void()>> actions) {
+        session.Backend().SetIdleHook([&dialog, &actions]() {
+            if (!actions.empty()) {
+                auto action = std::move(actions.front());
+                actions.pop_front();
+                action();
+                dialog.Post(plat::msg::kNull);
+                return true;
+            }
+            if (plat::InModalLoop(dialog)) {
+                plat::EndModal(dialog, -99);
+                dialog.Post(plat::msg::kNull);  // wakes the loop so that it sees the end
+                return true;
+            }
+            return false;
+        });
+        const int result = dialog.DoModal();
+        session.Backend().SetIdleHook(nullptr);
+        return result;
+    }
+
+    void ClickOn(plat::Window& window) {
+        const Rect r = window.ClientRect();
+        session.Click(window.ClientToScreen({r.Width() / 2, r.Height() / 2}));
+    }
+
+    plat::HeadlessSession session{{800, 600}};
+    TestResources resources;
+    engine::SettingsStore settings;
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace tk::test
