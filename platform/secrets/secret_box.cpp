@@ -103,6 +103,7 @@ std::optional<std::string> SecretBox::Seal(std::string_view secret) {
 std::optional<std::string> SecretBox::Open(std::string_view sealed) {
     if (!IsSealed(sealed) || !LoadKey(false)) return std::nullopt;
     std::string_view text = sealed.substr(kPrefix.size());
+    if (text.empty()) return std::nullopt;
     std::vector<uint8_t> box(text.size());
     size_t length = 0;
     if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &length, nullptr,

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/resources/pack_writer.h"
+#include "platform/sound/audio_output.h"
+#include "platform/sound/music_player.h"
+#include "platform/sound/sound_thread.h"
+#include "platform/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// No test makes noise: SDL's silent driver still takes each sound's time.
+const bool kSilent = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
+
+// Records what it is asked to play. While `hold` is set, a sound lasts until
+// the test releases it; otherwise each lasts a few milliseconds.
+class RecordingOutput : public plat::AudioOutput {
+public:
+    void PlayWave(std::span<const uint8_t> wave) override {
+        std::unique_lock lock(mutex_);
+        std::string name(wave.begin(), wave.end());
+        events_.push_back("begin " + name);
+        changed_.notify_all();
+        if (hold_)
+            changed_.wait(lock, [&] { return released_ > 0 || interrupted_; });
+        else
+            changed_.wait_for(lock, 5ms, [&] { return interrupted_; });
+        if (released_ > 0) --released_;
+        events_.push_back("end " + name);
+        changed_.notify_all();
+    }
+    void Interrupt() override {
+        std::lock_guard lock(mutex_);
+        interrupted_ = true;
+        changed_.notify_all();
+    }
+
+    void Hold() { hold_ = true; }
+    void Release() {
+        std::lock_guard lock(mutex_);
+        ++released_;
+        changed_.notify_all();
+    }
+    // Waits (at most 10 s) until `count` events are recorded, then returns them.
+    std::vector<std::string> WaitForEvents(size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 10s, [&] { return events_.size() >= count; });
+        return events_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> events_;
+    bool hold_ = false;
+    bool interrupted_ = false;
+    int released_ = 0;
+};
+
+std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+plat::ResourcePack Sounds() {
+    return plat::ResourcePack::FromBytes(
+        plat::WritePack({{"WAVE", 997, Bytes("white")}, {"WAVE", 998, Bytes("black")},
+                         {"WAVE", 800, Bytes("remind")}, {"JPEG", 999, Bytes("not a sound")}}),
+        "sounds");
+}
+
+TEST(SoundThread, PlaysQueuedSoundsInOrderOneAtATimeSkippingUnknownIds) {
+    auto pack = Sounds();
+    RecordingOutput output;
+    plat::SoundThread thread(pack, output);
+    // Posted at once after the start: none may be lost. 1500 and 999 have no
+    // "WAVE"; 0x10320 names 800 by its low 16 bits.
+    for (uint32_t id : {997u, 1500u, 998u, 999u, 0x10320u, 997u}) thread.Post(id);
+    auto events = output.WaitForEvents(8);
+    EXPECT_EQ(events, (std::vector<std::string>{"begin white", "end white", "begin black", "end black",
+                                                "begin remind", "end remind", "begin white", "end white"}));
+}
+
+TEST(SoundThread, PostNeverWaitsForTheSoundPlaying) {
+    auto pack = Sounds();
+    RecordingOutput output;
+    output.Hold();
+    plat::SoundThread thread(pack, output);
+    thread.Post(997);
+    output.WaitForEvents(1);
+    thread.Post(998);  // returns although "white" is still playing
+    thread.Post(800);
+    EXPECT_EQ(output.WaitForEvents(1), std::vector<std::string>{"begin white"});
+    output.Release();
+    output.Release();
+    output.Release();
+    EXPECT_EQ(output.WaitForEvents(6).back(), "end remind");
+}
+
+TEST(SoundThread, StopCutsTheSoundShortDropsTheQueueAndJoins) {
+    auto pack = Sounds();
+    RecordingOutput output;
+    output.Hold();
+    plat::SoundThread thread(pack, output);
+    thread.Post(997);
+    thread.Post(998);
+    output.WaitForEvents(1);
+    thread.Stop();  // returns only once the thread has ended
+    thread.Post(800);
+    EXPECT_EQ(output.WaitForEvents(2), (std::vector<std::string>{"begin white", "end white"}));
+}
+
+// A RIFF "WAVE" image of `ms` milliseconds of silence, 16-bit mono 22050 Hz.
+std::vector<uint8_t> SilentWave(int ms) {
+    const uint32_t data = 22050 * 2 * ms / 1000;
+    std::string w;
+    auto put = [&](uint32_t v, int n) {
+        for (int k = 0; k < n; ++k) w += static_cast<char>(v >> (8 * k));
+    };
+    w += "RIFF", put(36 + data, 4), w += "WAVEfmt ", put(16, 4), put(1, 2), put(1, 2);
+    put(22050, 4), put(22050 * 2, 4), put(2, 2), put(16, 2), w += "data", put(data, 4);
+    w.resize(w.size() + data);
+    return Bytes(w);
+}
+
+TEST(MixerOutput, PlaysAWaveToItsEndAndSkipsWhatItCannotDecode) {
+    ASSERT_TRUE(kSilent);
+    plat::MixerOutput output;
+    auto start = std::chrono::steady_clock::now();
+    output.PlayWave(SilentWave(100));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 90ms);
+    output.PlayWave(Bytes("RIFF garbage"));  // returns, plays nothing
+    output.Interrupt();
+    start = std::chrono::steady_clock::now();
+    output.PlayWave(SilentWave(2000));  // after an interrupt nothing plays
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+class ModeLog {
+public:
+    std::function<void(int)> Listener() {
+        return [this](int mode) {
+            std::lock_guard lock(mutex_);
+            modes_.push_back(mode);
+            changed_.notify_all();
+        };
+    }
+    std::vector<int> WaitFor(size_t count, std::chrono::milliseconds limit = 10s) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, limit, [&] { return modes_.size() >= count; });
+        return modes_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<int> modes_;
+};
+
+const std::string kTone = std::string(QV_BUILD_DIR) + "/tests/media/tone.mp3";
+
+TEST(MusicPlayer, ReportsStoppedAtTheEndOfATrackAndWhenStopped) {
+    ASSERT_TRUE(kSilent);
+    ModeLog log;
+    plat::MusicPlayer music(log.Listener());
+    ASSERT_TRUE(music.Open(kTone));
+    ASSERT_TRUE(music.Play());
+    EXPECT_EQ(log.WaitFor(1), std::vector<int>{plat::kMediaModeStopped});
+    EXPECT_FALSE(music.playing());
+
+    ASSERT_TRUE(music.Play());  // the same track again, then stopped early
+    music.Stop();
+    EXPECT_EQ(log.WaitFor(2), (std::vector<int>{525, 525}));
+    music.Stop();  // nothing plays: nothing to report
+    EXPECT_EQ(log.WaitFor(3, 300ms).size(), 2u);
+}
+
+TEST(MusicPlayer, ClosingOrFailingToOpenReportsNothing) {
+    ASSERT_TRUE(kSilent);
+    TempDir dir;
+    dir.Write("bad.mp3", "this is not an mp3 file at all");
+    ModeLog log;
+    plat::MusicPlayer music(log.Listener());
+    ASSERT_TRUE(music.Open(kTone));
+    ASSERT_TRUE(music.Play());
+    EXPECT_FALSE(music.Open((dir / "BAD.MP3").string()));  // closes the playing track silently
+    EXPECT_FALSE(music.Open((dir / "missing.mp3").string()));
+    EXPECT_FALSE(music.Play());
+    EXPECT_TRUE(log.WaitFor(1, 600ms).empty());
+}
+
+}  // namespace
