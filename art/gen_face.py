@@ -185,9 +185,9 @@ def button_pictures(face_img):
     for name, _, x, y, label in BUTTONS:
         base = face_img[y:y + BUTTON_H, x:x + BUTTON_W].copy()
         normal = engraved_text(base, label, fnt, (4, 11), colour=BRASS, anchor="ls")
-        lit = over(base, (70, 44, 14), 0.55 * soft_bar(BUTTON_W, BUTTON_H))
-        lit = engraved_text(lit, label, fnt, (4, 11), colour=(255, 226, 150), anchor="ls", depth=0.4,
-                            glow=LIT_AMBER)
+        lit = over(base, (150, 96, 30), 0.85 * soft_bar(BUTTON_W, BUTTON_H))
+        lit = engraved_text(lit, label, fnt, (4, 11), colour=(255, 244, 214), anchor="ls", depth=0.3,
+                            glow=(255, 170, 60))
         out[name + "_"] = normal
         out[name] = lit
     return out
@@ -289,15 +289,15 @@ def indicator(side, kind):
     img = wood(h, w, (24, 15, 9), (46, 29, 18), rng, ring=5)
     img = recess(img, (1, 1, w - 1, h - 1), radius=4, fill=(12, 8, 6), depth=0.8)
     style = flatpieces.WHITE if side else flatpieces.BLACK
-    rgb, mask = flatpieces.draw(flatpieces.king(), style, 40)
+    rgb, mask = flatpieces.draw(flatpieces.king(), style, 38)
     shadow = blur(mask, 1.5)
-    img[8:48, 2:42] = over(img[8:48, 2:42], (0, 0, 0), 0.6 * np.roll(np.roll(shadow, 2, 0), 2, 1))
-    img[8:48, 2:42] = over(img[8:48, 2:42], rgb, mask)
+    img[14:52, 1:39] = over(img[14:52, 1:39], (0, 0, 0), 0.6 * np.roll(np.roll(shadow, 2, 0), 2, 1))
+    img[14:52, 1:39] = over(img[14:52, 1:39], rgb, mask)
     label = ("ENGINE", "PLAYER", "NETWORK")[kind]
-    img = engraved_text(img, label, font(SERIF_BOLD, 8), (31, 9), anchor="mm", colour=BRASS, depth=0.5)
+    img = engraved_text(img, label, font(SERIF_BOLD, 8), (31, 8), anchor="mm", colour=BRASS, depth=0.5)
     # badge
     k = 8
-    cx, cy, r = 47, 38, 11
+    cx, cy, r = 47, 37, 11
     m = Image.new("L", (w * k, h * k), 0)
     ImageDraw.Draw(m).ellipse(((cx - r) * k, (cy - r) * k, (cx + r) * k, (cy + r) * k), fill=255)
     m = np.asarray(m.resize((w, h), Image.LANCZOS), float) / 255.0

@@ -196,14 +196,18 @@ box { <-F-0.10, -0.42, -F-0.10>, <F+0.10, -0.30, F+0.10> texture { Walnut } }
 cylinder { <-F-0.10, -0.30, -F-0.10>, <F+0.10, -0.30, -F-0.10>, 0.02 pigment { rgb <0.45, 0.33, 0.16> } finish { specular 0.6 metallic } }
 // the table it stands on
 plane { y, -0.42
-  pigment { granite color_map { [0 rgb <0.022, 0.016, 0.012>] [1 rgb <0.040, 0.030, 0.022>] } scale 0.2 }
+  pigment { spherical
+    pigment_map { [0 granite color_map { [0 rgb <0.018, 0.013, 0.010>] [1 rgb <0.030, 0.022, 0.016>] } scale 0.2]
+                  [1 granite color_map { [0 rgb <0.060, 0.040, 0.026>] [1 rgb <0.085, 0.058, 0.038>] } scale 0.2] }
+    scale 16 translate <0, 0, 3> }
   finish { ambient 0 diffuse 0.6 } }
 """
 
 
-def render_board(top_png, out, half):
-    scene = BOARD_SCENE % dict(camera=CAMERA.pov_camera(), half=half, top=top_png)
-    return povray(scene, out, (W, H))
+def downsample_rgb(path, factor):
+    a = np.asarray(Image.open(path).convert("RGB"), dtype=float)
+    h, w = a.shape[0] // factor, a.shape[1] // factor
+    return a[:h * factor, :w * factor].reshape(h, factor, w, factor, 3).mean(axis=(1, 3))
 
 
 PIECE_SCENE = """
@@ -530,14 +534,16 @@ def main(work, skingeom):
         j, crop, rcrop, scrop = render_piece_parts(kind)
         crops[kind] = (crop, rcrop, scrop)
         jobs += [(scene, os.path.join(WORK, name), size, alpha) for scene, name, size, alpha in j]
+    # the board at twice the size, reduced afterwards: thin inlays seen at a
+    # grazing angle would otherwise break up
     board_jobs = [(BOARD_SCENE % dict(camera=CAMERA.pov_camera(), half=4 + FRAME_3D, top=t),
-                   os.path.join(WORK, o), (W, H), False)
+                   os.path.join(WORK, o), (2 * W, 2 * H), False)
                   for t, o in (("top.png", "board3d.png"), ("top_.png", "board3d_.png"))]
     with futures.ThreadPoolExecutor(4) as pool:
         list(pool.map(lambda j: povray(*j), board_jobs + jobs))
 
-    persp = np.asarray(Image.open(os.path.join(WORK, "board3d.png")).convert("RGB"), float)
-    persp_t = np.asarray(Image.open(os.path.join(WORK, "board3d_.png")).convert("RGB"), float)
+    persp = downsample_rgb(os.path.join(WORK, "board3d.png"), 2)
+    persp_t = downsample_rgb(os.path.join(WORK, "board3d_.png"), 2)
     save_jpeg(to_image(persp), os.path.join(out_dir, "BOARD3D.jpg"))
     save_jpeg(to_image(persp_t), os.path.join(out_dir, "BOARD3D_.jpg"))
     flat = flat_board(False)
