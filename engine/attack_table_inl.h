@@ -2,11 +2,31 @@
 // Inline bodies of the attack-table updates, shared by the table itself and
 // by the board's move making, which calls them on every move.
 
+#include <bit>
+
 #include "engine/attack_table.h"
 #include "engine/board.h"
 #include "engine/step_tables.h"
 
 namespace engine {
+
+namespace detail {
+
+// The nearest square of a ray among `squares` (the ray's mask already
+// applied), or kEndOfList when there is none.
+inline int FirstOnRay(uint64_t squares, bool down) {
+    if (squares == 0) return kEndOfList;
+    return down ? 63 - std::countl_zero(squares) : std::countr_zero(squares);
+}
+
+}  // namespace detail
+
+inline void AttackTable::AddAlongRay(const uint8_t* ray, int last, int side, uint32_t unit) {
+    for (; *ray != kEndOfList; ++ray) {
+        words_[*ray][side] += unit;
+        if (*ray == last) return;
+    }
+}
 
 template <int Sign>
 inline void AttackTable::Update(const Board& board, int square, int side) {
@@ -31,59 +51,88 @@ inline void AttackTable::Update(const Board& board, int square, int side) {
     default:
         break;
     }
+    // Each ray up to and including its first piece.
+    const uint64_t occupied = board.occupied_;
     if (type == kBishop || type == kQueen)
-        for (int r = 0; r < 4; ++r)
-            for (const uint8_t* t = kSteps.diagonal[square][r]; *t != kEndOfList; ++t) {
-                words_[*t][side] += unit;
-                if (!board.squares_[*t].IsEmpty()) break;
-            }
+        for (int r = 0; r < 4; ++r) {
+            const int last = detail::FirstOnRay(occupied & kSteps.diagonal_mask[square][r], kDiagonalDown[r]);
+            AddAlongRay(kSteps.diagonal[square][r], last, side, unit);
+        }
     if (type == kRook || type == kQueen)
-        for (int r = 0; r < 4; ++r)
-            for (const uint8_t* t = kSteps.orthogonal[square][r]; *t != kEndOfList; ++t) {
-                words_[*t][side] += unit;
-                if (!board.squares_[*t].IsEmpty()) break;
-            }
+        for (int r = 0; r < 4; ++r) {
+            const int last = detail::FirstOnRay(occupied & kSteps.orthogonal_mask[square][r], kOrthogonalDown[r]);
+            AddAlongRay(kSteps.orthogonal[square][r], last, side, unit);
+        }
 }
 
 namespace detail {
 
-// True when no bishop, rook or queen can attack the square according to its
-// two words. The total must also match the non-slider fields, so that a
-// field overflow (eight queens) never hides a slider.
-inline bool NoSliderAttacks(uint32_t word) {
-    if (word & AttackCount::kSliderBits) return false;
-    const uint32_t non_sliders = (word & 3) + ((word >> 2) & 3) + ((word >> 11) & 1);
-    return ((word >> 12) & 15) == non_sliders;
-}
+// Sliders counted in one attack word, split by the lines they move on.
+// False when a field has overflowed (only with promoted pieces), in which
+// case the counts cannot be trusted.
+struct SliderCounts {
+    int diagonal = 0;    // bishops and queens
+    int orthogonal = 0;  // rooks and queens
+    int total = 0;
+
+    bool Read(uint32_t w) {
+        const int b = (w >> 4) & 3, r = (w >> 6) & 3, q = (w >> 8) & 7;
+        const int others = (w & 3) + ((w >> 2) & 3) + ((w >> 11) & 1);
+        if (others + b + r + q != static_cast<int>((w >> 12) & 15)) return false;
+        diagonal += b + q;
+        orthogonal += r + q;
+        total += b + r + q;
+        return true;
+    }
+};
 
 }  // namespace detail
 
 template <int Sign>
 inline void AttackTable::Lines(const Board& board, int square, int stop) {
-    if (detail::NoSliderAttacks(words_[square][0]) && detail::NoSliderAttacks(words_[square][1])) return;
+    // The sliders whose lines end on the square are exactly those that
+    // attack it, so the square's two words say how many to look for and on
+    // which lines; the search stops when all are found.
+    detail::SliderCounts count;
+    if (!count.Read(words_[square][0]) || !count.Read(words_[square][1])) {
+        count.diagonal = count.orthogonal = count.total = 64;
+    }
+    int remaining = count.total;
+    if (remaining == 0) return;
     const Piece* squares = board.squares_;
+    const uint64_t occupied = board.occupied_;
+    const uint64_t ends = occupied | (stop < 64 ? uint64_t{1} << stop : 0);
     // Along one ray of the square: the first piece met, when it is a slider
-    // of the given kind, sees further along the opposite ray.
-    auto ray = [&](const uint8_t* out, const uint8_t* back, int kind) {
-        for (const uint8_t* t = out; *t != kEndOfList; ++t) {
-            if (*t == stop) return;
-            const Piece p = squares[*t];
-            if (p.IsEmpty()) continue;
-            const int type = p.Type();
-            if (type != kind && type != kQueen) return;
+    // of the given kind, sees further along the opposite ray (up to the
+    // first piece or the stop square). When the stop square comes first the
+    // line is the moving piece's own concern, but a slider there or behind
+    // it still counts as found. Returns false when every slider is found.
+    auto ray = [&](uint64_t mask, bool down, const uint8_t* back, uint64_t back_mask, bool back_down, int kind) {
+        const int first = detail::FirstOnRay(occupied & mask, down);
+        if (first == kEndOfList) return true;
+        const Piece p = squares[first];
+        const int type = p.Type();
+        if (type != kind && type != kQueen) return true;
+        if (detail::FirstOnRay(ends & mask, down) != stop) {
             const uint32_t unit = Sign > 0 ? AttackCount::kUnit[type] : 0u - AttackCount::kUnit[type];
-            const int side = p.Side();
-            for (const uint8_t* b = back; *b != kEndOfList; ++b) {
-                words_[*b][side] += unit;
-                if (*b == stop || !squares[*b].IsEmpty()) break;
-            }
-            return;
+            AddAlongRay(back, detail::FirstOnRay(ends & back_mask, back_down), p.Side(), unit);
         }
+        return --remaining > 0;
     };
-    for (int r = 0; r < 4; ++r)
-        ray(kSteps.orthogonal[square][r], kSteps.orthogonal[square][kOppositeRay[r]], kRook);
-    for (int r = 0; r < 4; ++r)
-        ray(kSteps.diagonal[square][r], kSteps.diagonal[square][kOppositeDiagonal[r]], kBishop);
+    if (count.orthogonal > 0)
+        for (int r = 0; r < 4; ++r) {
+            const int o = kOppositeRay[r];
+            if (!ray(kSteps.orthogonal_mask[square][r], kOrthogonalDown[r], kSteps.orthogonal[square][o],
+                     kSteps.orthogonal_mask[square][o], kOrthogonalDown[o], kRook))
+                return;
+        }
+    if (count.diagonal > 0)
+        for (int r = 0; r < 4; ++r) {
+            const int o = kOppositeDiagonal[r];
+            if (!ray(kSteps.diagonal_mask[square][r], kDiagonalDown[r], kSteps.diagonal[square][o],
+                     kSteps.diagonal_mask[square][o], kDiagonalDown[o], kBishop))
+                return;
+        }
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ public:
         return sq < 64 ? static_cast<int>(attacks_.Word(sq, side) >> 12 & 15) : 0;
     }
     const AttackTable& Attacks() const { return attacks_; }
+    // Bit n set when square n is occupied: lets the attack table find the
+    // first piece along a ray with one bit scan.
+    uint64_t Occupied() const { return occupied_; }
     // 1 when the side to move is not in check.
     int NotInCheck() const { return AttackCount(king_[side_], OtherSide(side_)) == 0 ? 1 : 0; }
 
@@ -74,6 +77,14 @@ private:
     void DoCastling(const MoveRecord& move);
     void UndoCastling(const UndoableMove& u);
     void PlaceInFirstFreeSlot(Side side, int sq);
+    void Put(int sq, Piece p) {
+        squares_[sq] = p;
+        occupied_ |= uint64_t{1} << sq;
+    }
+    void Empty(int sq) {
+        squares_[sq] = Piece::Empty;
+        occupied_ &= ~(uint64_t{1} << sq);
+    }
 
     Piece squares_[64];
     Side side_ = kWhite;
@@ -85,7 +96,57 @@ private:
     uint8_t ep_[2] = {127, 127};
     CastlingStatus castling_[2] = {0, 0};
     uint32_t hash_ = 0;
+    uint64_t occupied_ = 0;
     AttackTable attacks_;
 };
+
+// Move records are made for every move played; their constructors read the
+// board and are kept inline with it.
+
+inline MoveRecord::MoveRecord(const Board& board, Square from, Square to, int promotion)
+    : Move(from, to, promotion),
+      moving_(from.IsValid() ? board.PieceAt(from) : Piece::None),
+      captured_(to.IsValid() ? board.PieceAt(to) : Piece::None) {
+    Classify(board);
+}
+
+inline MoveRecord::MoveRecord(const Board& board, const Move& move)
+    : MoveRecord(board, move.From(), move.To(), move.Promotion()) {}
+
+inline void MoveRecord::Classify(const Board& board) {
+    kind_ = kNormalMove;
+    if (!from_.IsValid() || !to_.IsValid()) return;
+    const int side = board.SideToMove();
+    const int type = moving_.Type();
+    if (type == kPawn) {
+        if (to_.RelativeRank(side) == 8) {
+            kind_ = kPromotion;
+        } else if (board.PieceAt(to_).IsEmpty() && to_.File() != from_.File()) {
+            kind_ = kEnPassant;
+            captured_ = Piece::Make(kPawn, OtherSide(side));
+        }
+    } else if (type == kKing) {
+        const int d = to_.Value() - from_.Value();
+        if (d == 2) kind_ = kCastleKing;
+        if (d == -2) kind_ = kCastleQueen;
+    }
+}
+
+inline UndoableMove::UndoableMove(const Board& board, Square from, Square to, int promotion)
+    : MoveRecord(board, from, to, promotion) {
+    SaveFrom(board);
+}
+
+inline UndoableMove::UndoableMove(const Board& board, const Move& move) : MoveRecord(board, move) {
+    SaveFrom(board);
+}
+
+inline void UndoableMove::SaveFrom(const Board& board) {
+    saved_hash_ = board.HashCode();
+    for (int s = 0; s < 2; ++s) {
+        saved_castling_[s] = board.Castling(s);
+        saved_ep_[s] = board.EpSquare(s);
+    }
+}
 
 }  // namespace engine

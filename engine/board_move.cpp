@@ -38,10 +38,10 @@ void Board::DoCastling(const MoveRecord& move) {
 
     const Piece rook = squares_[rook_home];
     const Piece king = squares_[k];
-    squares_[rook_home] = Piece::Empty;
-    squares_[k] = Piece::Empty;
-    squares_[rook_to] = rook;
-    squares_[king_to] = king;
+    Empty(rook_home);
+    Empty(k);
+    Put(rook_to, rook);
+    Put(king_to, king);
     --rooks_on_file_[rook_home & 7][s];
     ++rooks_on_file_[rook_to & 7][s];
 
@@ -86,8 +86,8 @@ void Board::DoMove(const MoveRecord& move) {
 
     if (capture) attacks_.RemovePiece(*this, c, o);
 
-    squares_[to] = kind == kPromotion ? Piece::Make(move.Promotion(), s) : moving;
-    squares_[from] = Piece::Empty;
+    Put(to, kind == kPromotion ? Piece::Make(move.Promotion(), s) : moving);
+    Empty(from);
     ep_[s] = kFree;
 
     switch (moving.Type()) {
@@ -136,7 +136,7 @@ void Board::DoMove(const MoveRecord& move) {
     if (kind == kEnPassant) {
         attacks_.OpenLines(*this, from, to);
         attacks_.CloseLines(*this, to, from);
-        squares_[c] = Piece::Empty;
+        Empty(c);
         attacks_.OpenLines(*this, c, kFree);
     } else {
         attacks_.OpenLines(*this, from, to);
@@ -159,10 +159,10 @@ void Board::UndoCastling(const UndoableMove& u) {
 
     const Piece king = squares_[k];
     const Piece rook = squares_[rook_now];
-    squares_[k] = Piece::Empty;
-    squares_[rook_home] = rook;
-    squares_[rook_now] = Piece::Empty;
-    squares_[king_home] = king;
+    Empty(k);
+    Put(rook_home, rook);
+    Empty(rook_now);
+    Put(king_home, king);
     king_[s] = static_cast<uint8_t>(king_home);
     ++rooks_on_file_[rook_home & 7][s];
     --rooks_on_file_[rook_now & 7][s];
@@ -204,11 +204,11 @@ void Board::UndoMove(const UndoableMove& u) {
 
         attacks_.RemovePiece(*this, to, s);
         if (kind == kPromotion) {
-            squares_[from] = Piece::Make(kPawn, s);
+            Put(from, Piece::Make(kPawn, s));
             ++pawns_on_file_[from & 7][s];
             if (u.Promotion() == kRook) --rooks_on_file_[to & 7][s];
         } else {
-            if (kind != kEnPassant) squares_[from] = moving;
+            if (kind != kEnPassant) Put(from, moving);
             switch (moving.Type()) {
             case kPawn:
                 ++pawns_on_file_[from & 7][s];
@@ -226,35 +226,33 @@ void Board::UndoMove(const UndoableMove& u) {
             }
         }
 
+        // The from square goes back into the first free slot below the
+        // one holding `to`, if any, else into that slot.
         uint8_t* slots = slots_[s];
-        bool placed = false;
-        int j = 0;
-        for (int i = 0; i < 16; ++i) {
-            if (slots[i] == to) {
-                ++j;
-                slots[i] = placed ? kFree : static_cast<uint8_t>(from);
-                placed = true;
-            } else if (!placed && slots[i] == kFree) {
-                slots[i] = static_cast<uint8_t>(from);
-                placed = true;
-            }
-        }
+        int at = 0;
+        while (at < 16 && slots[at] != to) ++at;
+        const int j = at < 16 ? 1 : 0;  // slots that held `to`
         QV_CHECK(j>0, "Board");
+        int free_slot = 0;
+        while (free_slot < at && slots[free_slot] != kFree) ++free_slot;
+        slots[free_slot] = static_cast<uint8_t>(from);
+        if (free_slot != at) slots[at] = kFree;
 
         if (kind == kEnPassant) {
-            squares_[to] = Piece::Empty;
-            squares_[c] = captured;
+            Empty(to);
+            Put(c, captured);
             ++pawns_on_file_[to & 7][o];
             material_[o].Add(kPawn);
             PlaceInFirstFreeSlot(o, c);
             attacks_.AddPiece(*this, c, o);
             attacks_.OpenLines(*this, to, c);
             attacks_.CloseLines(*this, c, to);
-            squares_[from] = moving;
+            Put(from, moving);
             attacks_.AddPiece(*this, from, s);
             attacks_.CloseLines(*this, from, c);
         } else {
-            squares_[to] = captured;
+            if (captured.IsEmpty()) Empty(to);
+            else Put(to, captured);
             if (kind == kPromotion) {
                 material_[s].Add(kPawn);
                 material_[s].Remove(u.Promotion());

@@ -16,10 +16,13 @@ constexpr void FillJumps(uint8_t (&out)[9], int sq, const int (&steps)[8], int m
     for (; n < 9; ++n) out[n] = kEndOfList;
 }
 
-constexpr void FillRay(uint8_t (&out)[8], int sq, int step) {
+constexpr void FillRay(uint8_t (&out)[8], uint64_t& mask, int sq, int step) {
     int n = 0;
-    for (int from = sq, t = sq + step; t >= 0 && t < 64 && Distance(from, t) <= 1; from = t, t += step)
+    mask = 0;
+    for (int from = sq, t = sq + step; t >= 0 && t < 64 && Distance(from, t) <= 1; from = t, t += step) {
         out[n++] = static_cast<uint8_t>(t);
+        mask |= uint64_t{1} << t;
+    }
     for (; n < 8; ++n) out[n] = kEndOfList;
 }
 
@@ -31,8 +34,8 @@ constexpr StepTables Build() {
         FillJumps(t.knight[sq], sq, kKnightSteps, 2);
         FillJumps(t.king[sq], sq, kKingSteps, 1);
         for (int r = 0; r < 4; ++r) {
-            FillRay(t.diagonal[sq][r], sq, kDiagonalStep[r]);
-            FillRay(t.orthogonal[sq][r], sq, kOrthogonalStep[r]);
+            FillRay(t.diagonal[sq][r], t.diagonal_mask[sq][r], sq, kDiagonalStep[r]);
+            FillRay(t.orthogonal[sq][r], t.orthogonal_mask[sq][r], sq, kOrthogonalStep[r]);
         }
     }
     return t;

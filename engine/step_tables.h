@@ -12,11 +12,18 @@ struct StepTables {
     uint8_t king[64][9];         // steps -7, -9, +9, +7, -8, +8, +1, -1
     uint8_t diagonal[64][4][8];  // rays -7, -9, +9, +7, nearest first
     uint8_t orthogonal[64][4][8];  // rays -8, +8, +1, -1, nearest first
+    // The same rays as sets of squares (bit n for square n), so the first
+    // occupied square of a ray is one bit scan of the occupied squares.
+    uint64_t diagonal_mask[64][4];
+    uint64_t orthogonal_mask[64][4];
 };
 
 extern const StepTables kSteps;
 
 inline constexpr int kDiagonalStep[4] = {-7, -9, 9, 7};
+// Rays towards lower square numbers end at their highest bit.
+inline constexpr bool kDiagonalDown[4] = {true, true, false, false};
+inline constexpr bool kOrthogonalDown[4] = {true, false, false, true};
 inline constexpr int kOrthogonalStep[4] = {-8, 8, 1, -1};
 inline constexpr int kOppositeRay[4] = {1, 0, 3, 2};        // orthogonal
 inline constexpr int kOppositeDiagonal[4] = {3, 2, 1, 0};  // diagonal
