@@ -65,73 +65,43 @@ inline void AttackTable::Update(const Board& board, int square, int side) {
         }
 }
 
-namespace detail {
-
-// Sliders counted in one attack word, split by the lines they move on.
-// False when a field has overflowed (only with promoted pieces), in which
-// case the counts cannot be trusted.
-struct SliderCounts {
-    int diagonal = 0;    // bishops and queens
-    int orthogonal = 0;  // rooks and queens
-    int total = 0;
-
-    bool Read(uint32_t w) {
-        const int b = (w >> 4) & 3, r = (w >> 6) & 3, q = (w >> 8) & 7;
-        const int others = (w & 3) + ((w >> 2) & 3) + ((w >> 11) & 1);
-        if (others + b + r + q != static_cast<int>((w >> 12) & 15)) return false;
-        diagonal += b + q;
-        orthogonal += r + q;
-        total += b + r + q;
-        return true;
-    }
-};
-
-}  // namespace detail
-
 template <int Sign>
 inline void AttackTable::Lines(const Board& board, int square, int stop) {
-    // The sliders whose lines end on the square are exactly those that
-    // attack it, so the square's two words say how many to look for and on
-    // which lines; the search stops when all are found.
-    detail::SliderCounts count;
-    if (!count.Read(words_[square][0]) || !count.Read(words_[square][1])) {
-        count.diagonal = count.orthogonal = count.total = 64;
-    }
-    int remaining = count.total;
-    if (remaining == 0) return;
+    // Only rays that hold a slider of their kind can carry a line through
+    // the square.
+    const uint64_t orthogonal = board.orthogonal_sliders_;
+    const uint64_t diagonal = board.diagonal_sliders_;
+    const bool any_orthogonal = (kSteps.orthogonal_lines[square] & orthogonal) != 0;
+    const bool any_diagonal = (kSteps.diagonal_lines[square] & diagonal) != 0;
+    if (!any_orthogonal && !any_diagonal) return;
     const Piece* squares = board.squares_;
     const uint64_t occupied = board.occupied_;
     const uint64_t ends = occupied | (stop < 64 ? uint64_t{1} << stop : 0);
     // Along one ray of the square: the first piece met, when it is a slider
-    // of the given kind, sees further along the opposite ray (up to the
+    // of the ray's kind, sees further along the opposite ray (up to the
     // first piece or the stop square). When the stop square comes first the
-    // line is the moving piece's own concern, but a slider there or behind
-    // it still counts as found. Returns false when every slider is found.
-    auto ray = [&](uint64_t mask, bool down, const uint8_t* back, uint64_t back_mask, bool back_down, int kind) {
+    // line is the moving piece's own concern.
+    auto ray = [&](uint64_t mask, bool down, const uint8_t* back, uint64_t back_mask, bool back_down,
+                   uint64_t sliders) {
+        if ((mask & sliders) == 0) return;
         const int first = detail::FirstOnRay(occupied & mask, down);
-        if (first == kEndOfList) return true;
+        if ((sliders >> first & 1) == 0) return;
+        if (detail::FirstOnRay(ends & mask, down) == stop) return;
         const Piece p = squares[first];
-        const int type = p.Type();
-        if (type != kind && type != kQueen) return true;
-        if (detail::FirstOnRay(ends & mask, down) != stop) {
-            const uint32_t unit = Sign > 0 ? AttackCount::kUnit[type] : 0u - AttackCount::kUnit[type];
-            AddAlongRay(back, detail::FirstOnRay(ends & back_mask, back_down), p.Side(), unit);
-        }
-        return --remaining > 0;
+        const uint32_t unit = Sign > 0 ? AttackCount::kUnit[p.Type()] : 0u - AttackCount::kUnit[p.Type()];
+        AddAlongRay(back, detail::FirstOnRay(ends & back_mask, back_down), p.Side(), unit);
     };
-    if (count.orthogonal > 0)
+    if (any_orthogonal)
         for (int r = 0; r < 4; ++r) {
             const int o = kOppositeRay[r];
-            if (!ray(kSteps.orthogonal_mask[square][r], kOrthogonalDown[r], kSteps.orthogonal[square][o],
-                     kSteps.orthogonal_mask[square][o], kOrthogonalDown[o], kRook))
-                return;
+            ray(kSteps.orthogonal_mask[square][r], kOrthogonalDown[r], kSteps.orthogonal[square][o],
+                kSteps.orthogonal_mask[square][o], kOrthogonalDown[o], orthogonal);
         }
-    if (count.diagonal > 0)
+    if (any_diagonal)
         for (int r = 0; r < 4; ++r) {
             const int o = kOppositeDiagonal[r];
-            if (!ray(kSteps.diagonal_mask[square][r], kDiagonalDown[r], kSteps.diagonal[square][o],
-                     kSteps.diagonal_mask[square][o], kDiagonalDown[o], kBishop))
-                return;
+            ray(kSteps.diagonal_mask[square][r], kDiagonalDown[r], kSteps.diagonal[square][o],
+                kSteps.diagonal_mask[square][o], kDiagonalDown[o], diagonal);
         }
 }
 

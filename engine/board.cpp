@@ -42,11 +42,11 @@ void Board::Recompute() {
     std::memset(pawns_on_file_, 0, sizeof pawns_on_file_);
     std::memset(rooks_on_file_, 0, sizeof rooks_on_file_);
     int filled[2] = {0, 0};
-    occupied_ = 0;
+    occupied_ = diagonal_sliders_ = orthogonal_sliders_ = 0;
     for (int sq = 0; sq < 64; ++sq) {
         const Piece p = squares_[sq];
         if (p.IsEmpty()) continue;
-        occupied_ |= uint64_t{1} << sq;
+        Put(sq, p);
         const int side = p.Side();
         // A set-up position is validated before use; a seventeenth piece
         // gets no slot rather than overrunning the list.
@@ -101,6 +101,7 @@ void Board::UpdateCastlingOnRook(Side side, Square square) {
 bool Board::SamePosition(const Board& other) const {
     if (std::memcmp(squares_, other.squares_, sizeof squares_) != 0) return false;
     if (side_ != other.side_ || hash_ != other.hash_ || occupied_ != other.occupied_) return false;
+    if (diagonal_sliders_ != other.diagonal_sliders_ || orthogonal_sliders_ != other.orthogonal_sliders_) return false;
     if (std::memcmp(king_, other.king_, sizeof king_) != 0) return false;
     if (!(material_[0] == other.material_[0]) || !(material_[1] == other.material_[1])) return false;
     if (std::memcmp(pawns_on_file_, other.pawns_on_file_, sizeof pawns_on_file_) != 0) return false;

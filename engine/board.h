@@ -51,8 +51,11 @@ public:
     }
     const AttackTable& Attacks() const { return attacks_; }
     // Bit n set when square n is occupied: lets the attack table find the
-    // first piece along a ray with one bit scan.
+    // first piece along a ray with one bit scan, and pass over rays that
+    // hold no slider at all.
     uint64_t Occupied() const { return occupied_; }
+    uint64_t DiagonalSliders() const { return diagonal_sliders_; }
+    uint64_t OrthogonalSliders() const { return orthogonal_sliders_; }
     // 1 when the side to move is not in check.
     int NotInCheck() const { return AttackCount(king_[side_], OtherSide(side_)) == 0 ? 1 : 0; }
 
@@ -78,12 +81,20 @@ private:
     void UndoCastling(const UndoableMove& u);
     void PlaceInFirstFreeSlot(Side side, int sq);
     void Put(int sq, Piece p) {
+        Empty(sq);
         squares_[sq] = p;
-        occupied_ |= uint64_t{1} << sq;
+        const uint64_t bit = uint64_t{1} << sq;
+        occupied_ |= bit;
+        const int type = p.Type();
+        if (type == kBishop || type == kQueen) diagonal_sliders_ |= bit;
+        if (type == kRook || type == kQueen) orthogonal_sliders_ |= bit;
     }
     void Empty(int sq) {
         squares_[sq] = Piece::Empty;
-        occupied_ &= ~(uint64_t{1} << sq);
+        const uint64_t keep = ~(uint64_t{1} << sq);
+        occupied_ &= keep;
+        diagonal_sliders_ &= keep;
+        orthogonal_sliders_ &= keep;
     }
 
     Piece squares_[64];
@@ -97,6 +108,8 @@ private:
     CastlingStatus castling_[2] = {0, 0};
     uint32_t hash_ = 0;
     uint64_t occupied_ = 0;
+    uint64_t diagonal_sliders_ = 0;    // bishops and queens of both sides
+    uint64_t orthogonal_sliders_ = 0;  // rooks and queens of both sides
     AttackTable attacks_;
 };
 

@@ -36,6 +36,8 @@ constexpr StepTables Build() {
         for (int r = 0; r < 4; ++r) {
             FillRay(t.diagonal[sq][r], t.diagonal_mask[sq][r], sq, kDiagonalStep[r]);
             FillRay(t.orthogonal[sq][r], t.orthogonal_mask[sq][r], sq, kOrthogonalStep[r]);
+            t.diagonal_lines[sq] |= t.diagonal_mask[sq][r];
+            t.orthogonal_lines[sq] |= t.orthogonal_mask[sq][r];
         }
     }
     return t;

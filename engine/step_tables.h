@@ -16,6 +16,8 @@ struct StepTables {
     // occupied square of a ray is one bit scan of the occupied squares.
     uint64_t diagonal_mask[64][4];
     uint64_t orthogonal_mask[64][4];
+    uint64_t diagonal_lines[64];  // the four rays together
+    uint64_t orthogonal_lines[64];
 };
 
 extern const StepTables kSteps;
