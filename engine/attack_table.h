@@ -35,8 +35,8 @@ private:
     void Update(const Board& board, int square, int side);
     template <int Sign>
     void Lines(const Board& board, int square, int stop);
-    // Adds `unit` along a ray up to and including the square `last`.
-    void AddAlongRay(const uint8_t* ray, int last, int side, uint32_t unit);
+    // Adds `unit` to `count` squares from `square` on by `step`.
+    void AddAlongRay(int square, int step, int count, int side, uint32_t unit);
 
     uint32_t words_[64][2] = {};
 };

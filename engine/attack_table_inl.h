@@ -21,12 +21,25 @@ inline int FirstOnRay(uint64_t squares, bool down) {
 
 }  // namespace detail
 
-inline void AttackTable::AddAlongRay(const uint8_t* ray, int last, int side, uint32_t unit) {
-    for (; *ray != kEndOfList; ++ray) {
-        words_[*ray][side] += unit;
-        if (*ray == last) return;
+inline void AttackTable::AddAlongRay(int square, int step, int count, int side, uint32_t unit) {
+    // A ray is a constant stride through the table.
+    uint32_t* word = &words_[square][side];
+    const int stride = 2 * step;
+    for (int i = 0; i < count; ++i) {
+        word += stride;
+        *word += unit;
     }
 }
+
+namespace detail {
+
+// Squares of a ray from `square` up to and including `last` (kEndOfList:
+// to the edge, `length` squares).
+inline int RayCount(int square, int last, int length) {
+    return last == kEndOfList ? length : kSteps.distance[square][last];
+}
+
+}  // namespace detail
 
 template <int Sign>
 inline void AttackTable::Update(const Board& board, int square, int side) {
@@ -56,12 +69,14 @@ inline void AttackTable::Update(const Board& board, int square, int side) {
     if (type == kBishop || type == kQueen)
         for (int r = 0; r < 4; ++r) {
             const int last = detail::FirstOnRay(occupied & kSteps.diagonal_mask[square][r], kDiagonalDown[r]);
-            AddAlongRay(kSteps.diagonal[square][r], last, side, unit);
+            AddAlongRay(square, kDiagonalStep[r], detail::RayCount(square, last, kSteps.diagonal_length[square][r]),
+                        side, unit);
         }
     if (type == kRook || type == kQueen)
         for (int r = 0; r < 4; ++r) {
             const int last = detail::FirstOnRay(occupied & kSteps.orthogonal_mask[square][r], kOrthogonalDown[r]);
-            AddAlongRay(kSteps.orthogonal[square][r], last, side, unit);
+            AddAlongRay(square, kOrthogonalStep[r],
+                        detail::RayCount(square, last, kSteps.orthogonal_length[square][r]), side, unit);
         }
 }
 
@@ -81,7 +96,7 @@ inline void AttackTable::Lines(const Board& board, int square, int stop) {
     // of the ray's kind, sees further along the opposite ray (up to the
     // first piece or the stop square). When the stop square comes first the
     // line is the moving piece's own concern.
-    auto ray = [&](uint64_t mask, bool down, const uint8_t* back, uint64_t back_mask, bool back_down,
+    auto ray = [&](uint64_t mask, bool down, uint64_t back_mask, bool back_down, int back_step, int back_length,
                    uint64_t sliders) {
         if ((mask & sliders) == 0) return;
         const int first = detail::FirstOnRay(occupied & mask, down);
@@ -89,19 +104,20 @@ inline void AttackTable::Lines(const Board& board, int square, int stop) {
         if (detail::FirstOnRay(ends & mask, down) == stop) return;
         const Piece p = squares[first];
         const uint32_t unit = Sign > 0 ? AttackCount::kUnit[p.Type()] : 0u - AttackCount::kUnit[p.Type()];
-        AddAlongRay(back, detail::FirstOnRay(ends & back_mask, back_down), p.Side(), unit);
+        const int last = detail::FirstOnRay(ends & back_mask, back_down);
+        AddAlongRay(square, back_step, detail::RayCount(square, last, back_length), p.Side(), unit);
     };
     if (any_orthogonal)
         for (int r = 0; r < 4; ++r) {
             const int o = kOppositeRay[r];
-            ray(kSteps.orthogonal_mask[square][r], kOrthogonalDown[r], kSteps.orthogonal[square][o],
-                kSteps.orthogonal_mask[square][o], kOrthogonalDown[o], orthogonal);
+            ray(kSteps.orthogonal_mask[square][r], kOrthogonalDown[r], kSteps.orthogonal_mask[square][o],
+                kOrthogonalDown[o], kOrthogonalStep[o], kSteps.orthogonal_length[square][o], orthogonal);
         }
     if (any_diagonal)
         for (int r = 0; r < 4; ++r) {
             const int o = kOppositeDiagonal[r];
-            ray(kSteps.diagonal_mask[square][r], kDiagonalDown[r], kSteps.diagonal[square][o],
-                kSteps.diagonal_mask[square][o], kDiagonalDown[o], diagonal);
+            ray(kSteps.diagonal_mask[square][r], kDiagonalDown[r], kSteps.diagonal_mask[square][o],
+                kDiagonalDown[o], kDiagonalStep[o], kSteps.diagonal_length[square][o], diagonal);
         }
 }
 

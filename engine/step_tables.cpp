@@ -1,5 +1,7 @@
 #include "engine/step_tables.h"
 
+#include <bit>
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,13 @@ constexpr StepTables Build() {
             FillRay(t.orthogonal[sq][r], t.orthogonal_mask[sq][r], sq, kOrthogonalStep[r]);
             t.diagonal_lines[sq] |= t.diagonal_mask[sq][r];
             t.orthogonal_lines[sq] |= t.orthogonal_mask[sq][r];
+            t.diagonal_length[sq][r] = static_cast<uint8_t>(std::popcount(t.diagonal_mask[sq][r]));
+            t.orthogonal_length[sq][r] = static_cast<uint8_t>(std::popcount(t.orthogonal_mask[sq][r]));
+        }
+        for (int other = 0; other < 64; ++other) {
+            const int files = Distance(sq, other);
+            const int ranks = sq / 8 > other / 8 ? sq / 8 - other / 8 : other / 8 - sq / 8;
+            t.distance[sq][other] = static_cast<uint8_t>(files > ranks ? files : ranks);
         }
     }
     return t;

@@ -18,6 +18,9 @@ struct StepTables {
     uint64_t orthogonal_mask[64][4];
     uint64_t diagonal_lines[64];  // the four rays together
     uint64_t orthogonal_lines[64];
+    uint8_t diagonal_length[64][4];  // squares on each ray
+    uint8_t orthogonal_length[64][4];
+    uint8_t distance[64][64];  // king steps between two squares
 };
 
 extern const StepTables kSteps;
