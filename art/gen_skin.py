@@ -384,17 +384,18 @@ def perspective_looks(board_rgb, cells, out_dir):
     h, w = board_rgb.shape[:2]
     rim = np.zeros((h, w))
     for _, x, y, m in cells:
-        inner = blur(np.clip((m - 0.5) * 2, 0, 1), 3.0)
+        pad = np.pad(m, 4)
+        inner = np.clip((blur(pad, 2.0) - 0.88) / 0.12, 0, 1)[4:-4, 4:-4]
         edge = np.clip(m - inner, 0, 1)
         mh, mw = m.shape
         rim[y:y + mh, x:x + mw] = np.maximum(rim[y:y + mh, x:x + mw], edge)
-    rim = blur(rim, 0.8)
+    rim = blur(rim, 0.6)
     names = []
     for i, colour in enumerate(LOOK_COLOURS, 1):
         col = np.array(colour, float)
         lum = board_rgb.mean(axis=2, keepdims=True) / 255.0
         tinted = board_rgb * 0.45 + col * (0.35 + 0.45 * lum)
-        tinted = tinted * (1 - 0.6 * rim[..., None]) + np.minimum(255, col * 1.25 + 40) * 0.6 * rim[..., None]
+        tinted = tinted * (1 - 0.8 * rim[..., None]) + np.minimum(255, col * 1.2 + 50) * 0.8 * rim[..., None]
         name = "HL3D%d" % i
         save_jpeg(to_image(tinted), os.path.join(out_dir, name + ".jpg"))
         names.append(name)

@@ -4,7 +4,10 @@ a skin pack's texts and pictures the way the board view draws it: squares
 mapped through tools/skingeom, far rows first, each piece after its
 reflection (alpha 100, clipped to the outline) and its shadow (alpha 110).
 
-usage: preview.py SKIN_PACK SKINGEOM OUT.png"""
+With the program's pack as well, it also draws the first screen: the face
+with its buttons, clocks, player indicator and the perspective board view.
+
+usage: preview.py SKIN_PACK SKINGEOM OUT.png [PROGRAM_PACK FIRST_SCREEN.png]"""
 import io
 import os
 import subprocess
@@ -122,6 +125,40 @@ def perspective(skin, board, volume, skingeom):
     return pic
 
 
+def glyph_text(program, pic, x, y, text):
+    """The glyph font: a strip cut at the script's offsets, drawn every 6 pixels."""
+    lines = [l.split() for l in program.find("TXT", "DIGITS").decode("ascii").split("\r\n") if l.strip()]
+    colour, mask = load(program, lines[0][0]), load_mask(program, lines[0][1])
+    chars = [l[0] for l in lines[1:]]
+    offsets = [int(l[1]) for l in lines[1:]] + [colour.shape[1]]
+    for ch in text.upper():
+        if ch in chars:
+            j = chars.index(ch)
+            a, b = offsets[j], offsets[j + 1] - 1
+            blend(pic, colour[:, a:b], mask[:, a:b], x, y)
+        x += 6
+
+
+def first_screen(program, board_view, out):
+    pic = load(program, "face2d")
+    for line in program.find("TXT", "BUTTONS").decode("ascii").split("\r\n"):
+        w = line.split()
+        if w and w[0] == "jbut" and w[1] not in ("ACCEPT", "ANOTHER"):  # hidden at start
+            look = w[1] if w[1] == "NEW_GAME" else w[1] + "_"  # one button under the pointer
+            img = load(program, look)
+            x, y = int(w[3]), int(w[4])
+            pic[y:y + img.shape[0], x:x + img.shape[1]] = img
+    h, w = board_view.shape[:2]
+    pic[11:11 + h, 148:148 + w] = board_view
+    ind = load(program, "whitepl")
+    pic[57:57 + ind.shape[0], 7:7 + ind.shape[1]] = ind
+    glyph_text(program, pic, 70, 12, "00:00:00")
+    glyph_text(program, pic, 675, 12, "00:00:00")
+    glyph_text(program, pic, 77, 112, "1")
+    to_image(pic).save(out)
+    print(out)
+
+
 def main():
     skin_path, skingeom, out = sys.argv[1:4]
     skin = Pack(skin_path)
@@ -135,6 +172,8 @@ def main():
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     to_image(sheet).save(out)
     print(out)
+    if len(sys.argv) > 5:
+        first_screen(Pack(sys.argv[4]), b, sys.argv[5])
 
 
 if __name__ == "__main__":

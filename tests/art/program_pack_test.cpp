@@ -41,7 +41,22 @@ TEST(ProgramPack, EveryScriptUsesCrLfLineEndsOnly) {
     }
 }
 
+// The face script as delivered, byte for byte: its readers skip fixed
+// character counts, and the frame needs exactly these six views.
+constexpr const char* kFaceScript =
+    "face FACE2D\r\n"
+    "jbut NEW_GAME 2010 696 160\r\njbut LOAD_GAME 2008 696 174\r\njbut SAVE_GAME 2012 696 189\r\n"
+    "jbut EXIT 2000 696 203\r\njbut UNDO_MOVE 2046 696 431\r\njbut REDO_MOVE 2047 696 445\r\n"
+    "jbut HILIGHT 2055 696 479\r\njbut SHOW_HINT 2004 696 493\r\njbut ACCEPT 2040 696 493\r\n"
+    "jbut ANOTHER 2041 696 507\r\njbut PREFERENCES 2051 44 241\r\njbut SEARCH 2042 44 255\r\n"
+    "jbut NETWORK 2014 44 270\r\njbut SOUND_FX 2053 44 284\r\njbut VISUAL_FX 2060 44 299\r\n"
+    "jbut 2D_3D_VIEW 2050 44 339\r\njbut SKINS 2054 44 353\r\njbut ROTATE_BOARD 2029 44 367\r\n"
+    "jbut SERVER 2058 44 401\r\njbut PAUSE 2052 44 442\r\njbut RULES_HELP 2056 44 481\r\n"
+    "display 148 11 1 board\r\nlog 659 237 798 421 digits\r\nclock 70 12 150 28 675 12 755 28 digits\r\n"
+    "figs 52 548 394 570 400 548 774 570\r\nblink anim\r\ninfo 77 112 142 134 digits\r\n";
+
 TEST(ProgramPack, FaceScriptBuildsTheFaceItsPicturesFit) {
+    EXPECT_EQ(Text(Pack(), "BUTTONS"), kFaceScript);
     const auto lines = Lines(Text(Pack(), "BUTTONS"));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "face FACE2D");
