@@ -8,35 +8,23 @@ SoundThread::SoundThread(const ResourcePack& resources, AudioOutput& output)
 SoundThread::~SoundThread() { Stop(); }
 
 void SoundThread::Post(uint32_t id) {
-    {
-        std::lock_guard lock(mutex_);
-        if (quit_) return;
-        queue_.push_back(static_cast<uint16_t>(id & 0xFFFF));
-    }
-    wake_.notify_one();
+    if (!stopping_) queue_.Post(kPlaySound, id);
 }
 
 void SoundThread::Stop() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        queue_.clear();
+    if (!stopping_.exchange(true)) {
+        queue_.PostQuit(0);
+        output_.Interrupt();
     }
-    wake_.notify_one();
-    output_.Interrupt();
     if (thread_.joinable()) thread_.join();
 }
 
 void SoundThread::Run() {
-    while (true) {
-        uint16_t id;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
-            if (quit_) return;
-            id = queue_.front();
-            queue_.pop_front();
-        }
+    for (;;) {
+        ThreadMessage message = queue_.Get();
+        if (message.code == msg::kQuit) return;
+        if (message.code != kPlaySound || stopping_) continue;
+        const auto id = static_cast<int>(message.wparam & 0xFFFF);
         if (const ResourceEntry* entry = resources_.Find("WAVE", id)) output_.PlayWave(resources_.Bytes(*entry));
     }
 }

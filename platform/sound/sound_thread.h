@@ -1,21 +1,23 @@
 #pragma once
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 #include "platform/resources/resource_pack.h"
 #include "platform/sound/audio_output.h"
+#include "platform/ui/thread_queue.h"
 
 namespace plat {
 
 // The worker that plays "WAVE" resources one at a time, in the order posted,
 // each in full. Its queue exists before the thread runs, so no post is lost.
-// An id without a resource is dropped. Destruction (or Stop) drops what is
-// still queued, cuts the current sound short and joins the thread.
+// An id without a resource is dropped. Destruction (or Stop) cuts the current
+// sound short, drops what is still queued and joins the thread.
 class SoundThread {
 public:
+    // The queue message that asks for a sound: wparam = the resource id.
+    static constexpr MessageCode kPlaySound = 100;
+
     // `resources` and `output` must outlive the thread.
     SoundThread(const ResourcePack& resources, AudioOutput& output);
     ~SoundThread();
@@ -31,10 +33,8 @@ private:
 
     const ResourcePack& resources_;
     AudioOutput& output_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<uint16_t> queue_;  // guarded by mutex_
-    bool quit_ = false;           // guarded by mutex_
+    ThreadQueue queue_;
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 
