@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/tcp_client.h"
+#include "platform/net/tcp_listener.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/loops.h"
+#include "platform/ui/message_queue.h"
+#include "recording_window.h"
+
+namespace plat {
+namespace {
+
+using namespace std::chrono_literals;
+using Log = std::vector<std::string>;
+
+std::string ReadAll(TcpClient& client) {
+    std::string out;
+    uint8_t buffer[4096];
+    while (size_t n = client.Receive(buffer)) out.append(reinterpret_cast<char*>(buffer), n);
+    return out;
+}
+
+// Reads from the server side until `text` has arrived (or 5 s pass).
+bool Expect(TcpConnection& connection, const std::string& text) {
+    std::string got;
+    uint8_t buffer[256];
+    while (got.size() < text.size()) {
+        size_t n = connection.Read(std::span(buffer).first(text.size() - got.size()), 5000);
+        if (n == 0) return false;
+        got.append(reinterpret_cast<char*>(buffer), n);
+    }
+    return got == text;
+}
+
+struct SocketTest : ::testing::Test {
+    HeadlessSession session{{200, 200}};
+    TcpListener listener;
+    TcpClient client;
+    Log noise;  // what the windows record: painting and such
+    Log log;    // what the tests record
+    std::thread server;
+
+    void SetUp() override { ASSERT_TRUE(listener.Listen()); }
+    void TearDown() override {
+        if (server.joinable()) server.join();
+    }
+    // Runs `script` on the server's thread with the accepted connection.
+    void Serve(std::function<void(TcpConnection&)> script) {
+        server = std::thread([this, script] {
+            if (auto connection = listener.Accept(5000)) script(*connection);
+        });
+    }
+    void Connect() { ASSERT_EQ(client.Connect("127.0.0.1", listener.Port(), 5000), ConnectStatus::kConnected); }
+};
+
+TEST_F(SocketTest, NotificationsArriveInsideModalLoopsNestedInOneAnother) {
+    Serve([](TcpConnection& c) {
+        c.WriteAll("A");
+        if (Expect(c, "1")) c.WriteAll("B");
+        if (Expect(c, "2")) c.WriteAll("C");
+    });
+    Connect();
+    testing::RecordingWindow outer("outer", &noise), inner("inner", &noise), notice("notice", &noise);
+    for (auto* w : {&outer, &inner, &notice}) ASSERT_TRUE(w->Create({nullptr, {0, 0, 50, 50}, 0, "", 0}));
+    std::string loop = "none";
+    auto run = [&](Window& w, const char* name) {
+        std::string saved = loop;
+        loop = name;
+        RunModal(w);
+        loop = saved;
+    };
+    client.SetHandlers(
+        [&] {
+            std::string data = ReadAll(client);
+            log.push_back(data + " in " + loop);
+            if (data == "A") {  // a notice opened inside the handler hears the next record
+                client.Send("1");
+                run(notice, "notice");
+            } else if (data == "B") {
+                EndModal(notice, 0);
+                client.Send("2");
+            } else if (data == "C") {
+                EndModal(inner, 0);
+                EndModal(outer, 0);
+            }
+        },
+        [&] { log.push_back("closed in " + loop); });
+    outer.on_message = [&](const Message&) {
+        log.push_back("open inner");
+        run(inner, "inner");
+    };
+    outer.Post(msg::kFirstUser + 1);
+    run(outer, "outer");
+    Log expected{"open inner", "A in inner", "B in notice", "C in inner"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(SocketTest, RecordsSplitAcrossReadsArriveWholeAndTheCloseComesLast) {
+    Serve([](TcpConnection& c) {
+        for (const char* piece : {"HEL", "LO|WO", "R"}) {  // the peer closes in the middle of "WORLD|"
+            c.WriteAll(piece);
+            std::this_thread::sleep_for(30ms);
+        }
+    });
+    Connect();
+    testing::RecordingWindow box("box", &noise);
+    ASSERT_TRUE(box.Create({nullptr, {0, 0, 50, 50}, 0, "", 0}));
+    std::string received;
+    int closes = 0;
+    client.SetHandlers([&] { received += ReadAll(client); },
+                       [&] {
+                           ++closes;
+                           log.push_back("closed after " + received);
+                           EndModal(box, 0);
+                       });
+    RunModal(box);
+    EXPECT_EQ(received, "HELLO|WOR");
+    EXPECT_EQ(log, Log{"closed after HELLO|WOR"});
+    session.RunFor(100);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(SocketTest, DataSentJustBeforeTheCloseIsReadBeforeTheCloseIsReported) {
+    Serve([](TcpConnection& c) { c.WriteAll(std::string(100000, 'x')); });
+    Connect();
+    server.join();  // data and close are both waiting before the first notification
+    testing::RecordingWindow box("box", &noise);
+    ASSERT_TRUE(box.Create({nullptr, {0, 0, 50, 50}, 0, "", 0}));
+    size_t received = 0;
+    client.SetHandlers(
+        [&] {
+            uint8_t buffer[1000];  // a small bite each time: the notification repeats
+            received += client.Receive(buffer);
+        },
+        [&] {
+            log.push_back("closed after " + std::to_string(received));
+            EndModal(box, 0);
+        });
+    RunModal(box);
+    EXPECT_EQ(log, Log{"closed after 100000"});
+}
+
+TEST_F(SocketTest, SendingToAClosedPeerFailsWithoutASignal) {
+    Serve([](TcpConnection& c) {
+        linger hard{1, 0};  // close with a reset
+        setsockopt(c.fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    });
+    Connect();
+    server.join();
+    std::this_thread::sleep_for(50ms);
+    const std::string big(4 << 20, 'x');
+    EXPECT_FALSE(client.Send(big));
+    EXPECT_FALSE(client.Send("more"));
+}
+
+TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
+    const std::string big(16 << 20, 'x');
+    Serve([&](TcpConnection& c) {
+        std::this_thread::sleep_for(200ms);  // let the client's buffers fill
+        size_t total = 0;
+        uint8_t buffer[65536];
+        while (total < big.size()) {
+            size_t n = c.Read(buffer, 5000);
+            if (n == 0) break;
+            total += n;
+        }
+        c.WriteAll(total == big.size() ? "all" : "short");
+    });
+    Connect();
+
+    // A second connection whose data arrives while the first one sends.
+    TcpListener other_listener;
+    ASSERT_TRUE(other_listener.Listen());
+    std::thread other_server([&] {
+        if (auto c = other_listener.Accept(5000)) {
+            std::this_thread::sleep_for(50ms);
+            c->WriteAll("ping");
+            std::this_thread::sleep_for(500ms);
+        }
+    });
+    TcpClient other;
+    ASSERT_EQ(other.Connect("localhost", other_listener.Port(), 5000), ConnectStatus::kConnected);
+    other.SetHandlers([&] { log.push_back("other:" + ReadAll(other)); }, [] {});
+
+    testing::RecordingWindow window("window", &noise);
+    ASSERT_TRUE(window.Create({nullptr, {0, 0, 50, 50}}));
+    window.on_message = [&](const Message&) { log.push_back("user work"); };
+    session.RunUntilIdle();
+    window.Post(msg::kFirstUser + 2);  // user work waits until the send is done
+    ASSERT_TRUE(client.Send(big));
+    log.push_back("sent");
+    std::string answer;
+    client.SetHandlers([&] { answer += ReadAll(client); }, [] {});
+    while (answer.size() < 3) session.RunFor(10);
+    other_server.join();
+    EXPECT_EQ(answer, "all");
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], "other:ping");
+    EXPECT_EQ(log[1], "sent");
+    EXPECT_EQ(log[2], "user work");
+}
+
+TEST_F(SocketTest, ConnectReportsEachOutcome) {
+    TcpListener closed;
+    ASSERT_TRUE(closed.Listen());
+    const uint16_t closed_port = closed.Port();
+    closed.Close();
+
+    // A listener that never accepts, its queue already full: connecting hangs.
+    TcpListener full;
+    ASSERT_TRUE(full.Listen(0, 0));
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(full.Port());
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(fd);
+    }
+    std::this_thread::sleep_for(50ms);
+
+    struct Case {
+        std::string host;
+        uint16_t port;
+        int timeout_ms;
+        ConnectStatus status;
+    } cases[] = {
+        {"127.0.0.1", listener.Port(), 5000, ConnectStatus::kConnected},
+        {"localhost", listener.Port(), 5000, ConnectStatus::kConnected},
+        {"127.0.0.1", closed_port, 5000, ConnectStatus::kRefused},
+        {"no-such-host.invalid", 1301, 1500, ConnectStatus::kHostNotFound},
+        {"127.0.0.1", full.Port(), 300, ConnectStatus::kTimedOut},
+    };
+    for (const auto& c : cases) {
+        TcpClient probe;
+        EXPECT_EQ(probe.Connect(c.host, c.port, c.timeout_ms), c.status) << c.host << ":" << c.port;
+        EXPECT_EQ(probe.Connected(), c.status == ConnectStatus::kConnected) << c.host;
+    }
+    for (int fd : fillers) close(fd);
+}
+
+}  // namespace
+}  // namespace plat
