@@ -4,17 +4,23 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dialogs/file_chooser.h"
+
 namespace tk {
 namespace {
 
+std::optional<std::string> PlatformPicker(plat::Window*, const std::string& title, const std::string& start) {
+    return plat::ChooseFolder(title, start);
+}
+
 FolderPicker& Picker() {
-    static FolderPicker picker;
+    static FolderPicker picker = PlatformPicker;
     return picker;
 }
 
 }  // namespace
 
-void SetFolderPicker(FolderPicker picker) { Picker() = std::move(picker); }
+void SetFolderPicker(FolderPicker picker) { Picker() = picker ? std::move(picker) : PlatformPicker; }
 
 std::string ResolveStartFolder(const std::string& start, const std::string& current_folder) {
     std::string path = start;
@@ -26,7 +32,6 @@ std::string ResolveStartFolder(const std::string& start, const std::string& curr
 }
 
 bool BrowseForFolder(plat::Window* owner, const std::string& title, const std::string& start, std::string& out) {
-    if (!Picker()) return false;
     std::error_code error;
     const std::string current = std::filesystem::current_path(error).string();
     const auto chosen = Picker()(owner, title, ResolveStartFolder(start, error ? std::string() : current));

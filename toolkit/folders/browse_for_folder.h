@@ -15,6 +15,7 @@ using FolderPicker =
     std::function<std::optional<std::string>(plat::Window* owner, const std::string& title, const std::string& start)>;
 
 // The picker BrowseForFolder uses; by default the platform's folder chooser.
+// Tests install a scripted one; null puts the platform's back.
 void SetFolderPicker(FolderPicker picker);
 
 // Lets the user choose a folder, starting at `start` (absolute, or relative to

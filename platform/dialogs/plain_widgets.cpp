@@ -1,0 +1,67 @@
+#include "platform/dialogs/plain_widgets.h"
+
+#include "platform/gfx/blit.h"
+
+namespace plat {
+
+const TextFont& plain::Font() { return TextFont::Get(FontFace::Sans, kFontPixels); }
+
+void plain::DrawBevel(Canvas& canvas, const Rect& r, bool sunken) {
+    const Pixel top_left = sunken ? kShade : kLight;
+    const Pixel bottom_right = sunken ? kLight : kShade;
+    Fill(canvas, Rect{r.left, r.top, r.right, r.top + 1}, top_left);
+    Fill(canvas, Rect{r.left, r.top, r.left + 1, r.bottom}, top_left);
+    Fill(canvas, Rect{r.left, r.bottom - 1, r.right, r.bottom}, bottom_right);
+    Fill(canvas, Rect{r.right - 1, r.top, r.right, r.bottom}, bottom_right);
+}
+
+void PlainButton::DrawItem(Canvas& canvas, const Rect& rect, unsigned item_state) {
+    const bool down = (item_state & kItemSelected) != 0;
+    Fill(canvas, rect, plain::kPanel);
+    plain::DrawBevel(canvas, rect, down);
+    const TextFont& font = plain::Font();
+    const int shift = down ? 1 : 0;
+    font.Draw(canvas, {(rect.Width() - font.Width(Text())) / 2 + shift, (rect.Height() - font.Height()) / 2 + shift},
+              Text(), plain::kText);
+}
+
+void PlainLabel::OnPaint(Canvas& canvas) {
+    plain::Font().Draw(canvas, {0, (ClientRect().Height() - plain::Font().Height()) / 2}, Text(), plain::kText);
+}
+
+bool PlainList::OnEraseBackground(Canvas& canvas) {
+    Fill(canvas, ClientRect(), plain::kLight);
+    return true;
+}
+
+void PlainList::DrawItem(Canvas& canvas, const ListItem& item) {
+    const bool selected = (item.state & kItemSelected) != 0;
+    Fill(canvas, item.rect, selected ? plain::kSelection : plain::kLight);
+    std::string text;
+    if (GetText(item.index, text) > 0)
+        plain::Font().Draw(canvas, {item.rect.left + 3, item.rect.top + 1}, text, selected ? plain::kLight : plain::kText);
+    if (item.state & kItemFocus) DrawFocusRect(canvas, item.rect);
+}
+
+void PlainList::OnButtonDown(Point p, unsigned state) {
+    const int before = GetCurSel();
+    ListBox::OnButtonDown(p, state);
+    if (GetCurSel() != before && GetCurSel() >= 0 && on_select) on_select(GetCurSel());
+}
+
+void PlainList::OnDoubleClick(Point p, unsigned state) {
+    ListBox::OnButtonDown(p, state);
+    if (GetCurSel() >= 0 && on_activate) on_activate(GetCurSel());
+}
+
+void PlainList::OnKeyDown(Key key, unsigned modifiers) {
+    if (key == Key::Enter) {
+        if (GetCurSel() >= 0 && on_activate) on_activate(GetCurSel());
+        return;
+    }
+    const int before = GetCurSel();
+    ListBox::OnKeyDown(key, modifiers);
+    if (GetCurSel() != before && on_select) on_select(GetCurSel());
+}
+
+}  // namespace plat
