@@ -68,7 +68,7 @@ def bishop():
     mitre = ("poly", bez((50, 10), (60, 16), (66, 26), (64, 36), 16) + bez((64, 36), (62, 44), (56, 47), (50, 47), 10)
              + bez((50, 47), (44, 47), (38, 44), (36, 36), 10) + bez((36, 36), (34, 26), (40, 16), (50, 10), 16))
     return [base(79, 28), body(52, 8, 81, 21, waist=-3), collar(52, 15, 6), mitre,
-            ("line", [(44, 34), (56, 23)], 2.2), ("ellipse", (46.5, 5, 53.5, 12))]
+            ("line", [(44.5, 33.5), (55.5, 23.5)], 1.5), ("ellipse", (46.5, 5, 53.5, 12))]
 
 
 def queen():
@@ -145,8 +145,10 @@ def draw(parts, style, size=SIZE):
             df.polygon(pts, fill=255, outline=0, width=stroke)
         elif kind == "ellipse":
             box = [v * s for v in args[0]]
-            dc.ellipse(box, fill=style["fill"], outline=style["line"], width=stroke)
-            df.ellipse(box, fill=255, outline=0, width=stroke)
+            # small knobs get a thinner line, or they would be all outline
+            width = max(1, int(min(stroke, 0.2 * min(box[2] - box[0], box[3] - box[1]))))
+            dc.ellipse(box, fill=style["fill"], outline=style["line"], width=width)
+            df.ellipse(box, fill=255, outline=0, width=width)
         elif kind == "line":
             pts = scale_points(args[0], s)
             w = int(round(args[1] * stroke))
