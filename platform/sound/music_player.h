@@ -4,13 +4,11 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/media/media_mode.h"
+
 struct _Mix_Music;
 
 namespace plat {
-
-// Media modes reported by players, numbered as the program expects them.
-inline constexpr int kMediaModeNotReady = 524;
-inline constexpr int kMediaModeStopped = 525;
 
 // Background music from MP3 files, playing beside the sounds and clips.
 // Reports kMediaModeStopped when a track ends or is stopped; a file that

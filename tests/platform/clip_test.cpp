@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/media/clip_window.h"
+#include "platform/media/music_window.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/loops.h"
+#include "platform/temp_dir.h"
+#include "recording_window.h"
+
+namespace plat {
+namespace {
+
+const bool kSilent = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
+const std::string kMedia = std::string(QV_BUILD_DIR) + "/tests/media/";
+
+// The parent of a media window: keeps the mode reports it receives.
+struct MediaTest : ::testing::Test {
+    HeadlessSession session{{200, 200}};
+    std::vector<std::string> noise;
+    testing::RecordingWindow parent{"parent", &noise};
+    std::vector<std::pair<WindowId, intptr_t>> reports;
+
+    void SetUp() override {
+        ASSERT_TRUE(kSilent);
+        ASSERT_TRUE(parent.Create({nullptr, {0, 0, 200, 200}}));
+        parent.on_message = [this](const Message& m) {
+            if (m.code == kMediaNotifyMode) reports.push_back({static_cast<WindowId>(m.wparam), m.lparam});
+        };
+    }
+};
+
+TEST_F(MediaTest, ClipPlaysToItsEndAtItsOwnSizeAndReportsStopped) {
+    ClipWindow clip;
+    ASSERT_TRUE(clip.Open(parent, kMedia + "CLIP.AVI"));
+    EXPECT_EQ(clip.NativeSize(), (Size{64, 48}));
+    EXPECT_EQ(clip.GetRect(), (Rect{0, 0, 64, 48}));
+    clip.Move(Rect::FromSize({71, 76}, clip.NativeSize()));
+    clip.Show(true);
+    ASSERT_TRUE(clip.Play());
+    session.RunFor(200);
+    EXPECT_TRUE(reports.empty());
+    // A frame of the test picture is on show: several colours, not the empty black.
+    Surface shown = clip.ReadPixels(clip.ClientRect());
+    std::set<Pixel> colours;
+    for (int y = 0; y < 48; y += 4)
+        for (int x = 0; x < 64; x += 4) colours.insert(shown.Row(y)[x]);
+    EXPECT_GT(colours.size(), 4u);
+
+    session.RunFor(1000);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (std::pair<WindowId, intptr_t>{clip.Handle(), kMediaModeStopped}));
+    EXPECT_FALSE(clip.Playing());
+
+    ASSERT_TRUE(clip.Play());  // again from the start
+    session.RunFor(1000);
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(MediaTest, StopReportsStoppedOnceAndCloseReportsNothing) {
+    ClipWindow clip;
+    ASSERT_TRUE(clip.Open(parent, kMedia + "clip.avi"));
+    ASSERT_TRUE(clip.Play());
+    session.RunFor(100);
+    clip.Stop();
+    clip.Stop();
+    session.RunFor(1000);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].second, kMediaModeStopped);
+
+    ASSERT_TRUE(clip.Play());  // resumes where it stopped
+    session.RunFor(100);
+    clip.Close();
+    EXPECT_FALSE(clip.Alive());
+    session.RunFor(1000);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(MediaTest, AClipThatCannotBeOpenedFailsWithoutAReport) {
+    TempDir dir;
+    dir.Write("garbage.avi", "RIFF\x10\0\0\0AVI LIST not really a clip");
+    std::string clip_bytes = ReadWholeFile(kMedia + "clip.avi");
+    dir.Write("headless.avi", clip_bytes.substr(0, 200));  // cut inside its header
+    for (std::string file : {"missing.avi", "garbage.avi", "headless.avi"}) {
+        ClipWindow clip;
+        EXPECT_FALSE(clip.Open(parent, (dir / file).string())) << file;
+        EXPECT_FALSE(clip.Alive()) << file;
+        EXPECT_FALSE(clip.Play()) << file;
+    }
+    session.RunFor(500);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(MediaTest, MusicReportsTheEndOfATrackThroughTheQueue) {
+    MusicWindow music;
+    ASSERT_TRUE(music.Create(parent));
+    ASSERT_TRUE(music.Open(kMedia + "tone.mp3"));
+    // The report comes from the audio thread; a modal loop waits for it.
+    parent.on_message = [&](const Message& m) {
+        if (m.code == kMediaNotifyMode) reports.push_back({static_cast<WindowId>(m.wparam), m.lparam});
+        EndModal(parent, 0);
+    };
+    ASSERT_TRUE(music.Play());
+    RunModal(parent);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (std::pair<WindowId, intptr_t>{music.Handle(), kMediaModeStopped}));
+}
+
+}  // namespace
+}  // namespace plat
