@@ -260,6 +260,18 @@ TEST_F(ControlsTest, GlowFadesOnTheTimerAfterThePointerLeaves) {
     EXPECT_FALSE(button.fade_running());
 }
 
+TEST_F(ControlsTest, GlowFadesWhenSomethingElseTakesTheCapture) {
+    CSkinButton& button = *dialog.FindButton("GLOW", 0);
+    button.glow = true;
+    session.MoveMouse(button.ClientToScreen({5, 5}));
+    session.RunUntilIdle();
+    ASSERT_EQ(plat::GetCapture(), &button);
+    plat::SetCapture(&dialog);  // as a modal loop opening elsewhere would
+    EXPECT_TRUE(button.fade_running());
+    session.RunFor(70 * 60);
+    EXPECT_EQ(button.glow_level(), 0);
+}
+
 TEST_F(ControlsTest, ButtonPicturesByStateAndDisabledLook) {
     CSkinButton& piece = *dialog.FindButton("PIECE", 0);
     EXPECT_EQ(piece.modifier, "check");

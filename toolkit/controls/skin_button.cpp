@@ -108,6 +108,13 @@ void CSkinButton::OnButtonUp(Point p, unsigned state_bits) {
     OwnerDrawButton::OnButtonUp(p, state_bits);
 }
 
+// A modal dialog opening takes the capture away: the glow fades from there
+// instead of staying lit until the pointer comes back.
+void CSkinButton::OnCaptureLost() {
+    OwnerDrawButton::OnCaptureLost();
+    if (glow && glow_fade_.level() > 0) Apply(glow_fade_.PointerOutside());
+}
+
 void CSkinButton::OnTimer(int /*timer_id*/) {
     if (glow) Apply(glow_fade_.Tick(plat::Random()));
 }

@@ -48,6 +48,7 @@ protected:
     void OnMouseMove(Point p, unsigned state_bits) override;
     void OnButtonUp(Point p, unsigned state_bits) override;
     void OnTimer(int timer_id) override;
+    void OnCaptureLost() override;
 
 private:
     int CreateWithPictures(std::string_view rest, plat::Window* parent, Point origin, bool disabled_picture);
