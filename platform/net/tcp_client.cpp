@@ -160,9 +160,13 @@ ConnectStatus TcpClient::Connect(std::string_view host_view, uint16_t port, int 
         if (status == ConnectStatus::kTimedOut || RemainingMs(deadline) == 0) break;
     }
     if (status == ConnectStatus::kConnected && WindowSystemRunning()) {
-        notifier_ = new SocketNotifier(this);
-        notifier_->Create(WindowParams(nullptr, Rect{0, 0, 1, 1}, 0, "socket", 0));
-        watch_ = WatchFd(fd_, kFdReadable, notifier_->Handle(), kSocketEvent);
+        auto* notifier = new SocketNotifier(this);
+        if (notifier->Create(WindowParams(nullptr, Rect{0, 0, 1, 1}, 0, "socket", 0))) {
+            notifier_ = notifier->Handle();
+            watch_ = WatchFd(fd_, kFdReadable, notifier_, kSocketEvent);
+        } else {
+            delete notifier;
+        }
     }
     return status;
 }
@@ -186,8 +190,10 @@ size_t TcpClient::Receive(std::span<uint8_t> buffer) {
 
 void TcpClient::OnNotification() {
     if (fd_ < 0) return;
+    // The handler runs from a copy: it may delete this client, and with it
+    // the stored handler, while it still runs.
     if (Available() > 0) {
-        if (on_readable_) on_readable_();  // may delete this: nothing after it
+        if (auto handler = on_readable_) handler();  // nothing after it: this may be gone
         return;
     }
     char probe;
@@ -196,7 +202,7 @@ void TcpClient::OnNotification() {
     // The peer closed (or the connection broke) and everything sent before was read.
     UnwatchFd(watch_);
     watch_ = 0;
-    if (on_closed_) on_closed_();
+    if (auto handler = on_closed_) handler();
 }
 
 bool TcpClient::Send(std::span<const uint8_t> bytes) {
@@ -235,11 +241,11 @@ bool TcpClient::Flush() {
 void TcpClient::Close() {
     if (watch_) UnwatchFd(watch_);
     watch_ = 0;
-    if (notifier_) {
-        notifier_->Detach();
-        notifier_->Destroy();
-        notifier_ = nullptr;
+    if (auto* notifier = static_cast<SocketNotifier*>(FindWindow(notifier_))) {
+        notifier->Detach();
+        notifier->Destroy();
     }
+    notifier_ = kNoWindow;
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     outbox_.clear();

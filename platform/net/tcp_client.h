@@ -19,6 +19,7 @@ enum class ConnectStatus { kConnected, kHostNotFound, kRefused, kTimedOut, kFail
 // handled inside whatever loop runs, nested modal loops included. Data that
 // arrived before the close is always reported first; the close only once.
 // Waits (connecting, sending) dispatch only painting and socket notifications.
+// Notifications need the window system running when the connection is made.
 class TcpClient {
 public:
     TcpClient();
@@ -58,7 +59,9 @@ private:
 
     int fd_ = -1;
     FdWatchId watch_ = 0;
-    SocketNotifier* notifier_ = nullptr;  // deletes itself once destroyed
+    // The notifier deletes itself once destroyed, also when the window
+    // system stops first: it is found again by handle, never kept by pointer.
+    WindowId notifier_ = kNoWindow;
     std::function<void()> on_readable_, on_closed_;
     std::string outbox_;
     bool sending_ = false;

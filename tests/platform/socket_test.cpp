@@ -251,3 +251,43 @@ TEST_F(SocketTest, ConnectReportsEachOutcome) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(SocketTest, AHandlerMayDeleteItsClient) {
+    Serve([](TcpConnection& c) { c.WriteAll("bye"); });
+    auto owned = std::make_unique<TcpClient>();
+    ASSERT_EQ(owned->Connect("127.0.0.1", listener.Port(), 5000), ConnectStatus::kConnected);
+    testing::RecordingWindow box("box", &noise);
+    ASSERT_TRUE(box.Create({nullptr, {0, 0, 50, 50}, 0, "", 0}));
+    int calls = 0;
+    owned->SetHandlers(
+        [&] {
+            ++calls;
+            owned.reset();  // as a connection lost inside a record handler does
+            box.SetTimer(1, 100, [&](Window&, int) { EndModal(box, 0); });
+        },
+        [&] { ++calls; });
+    RunModal(box);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(SocketLifetime, AClientMayOutliveTheWindowSystem) {
+    TcpListener listener;
+    ASSERT_TRUE(listener.Listen());
+    TcpClient client;
+    {
+        HeadlessSession session{{100, 100}};
+        ASSERT_EQ(client.Connect("127.0.0.1", listener.Port(), 5000), ConnectStatus::kConnected);
+    }
+    auto accepted = listener.Accept(5000);
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(client.Send("after"));  // a plain wait now
+    uint8_t buffer[16];
+    EXPECT_EQ(accepted->Read(buffer, 5000), 5u);
+    client.Close();
+}
+
+}  // namespace
+}  // namespace plat
