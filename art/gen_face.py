@@ -120,8 +120,8 @@ def face():
     # clocks
     img = recess(img, (66, 9, 144, 31), fill=(8, 6, 5))
     img = recess(img, (671, 9, 759, 31), fill=(8, 6, 5))
-    img = engraved_text(img, "WHITE", font(SERIF_BOLD, 11), (36, 20), anchor="mm", colour=IVORY_DARK)
-    img = engraved_text(img, "BLACK", font(SERIF_BOLD, 11), (780, 20), anchor="mm", colour=IVORY_DARK)
+    img = engraved_text(img, "WHITE", font(SERIF_BOLD, 10), (35, 20), anchor="mm", colour=IVORY_DARK)
+    img = engraved_text(img, "BLACK", font(SERIF_BOLD, 9), (778, 20), anchor="mm", colour=IVORY_DARK)
     img = brass_rule(img, 6, 140, 37, 1)
     img = brass_rule(img, 662, 794, 37, 1)
     # thinking strip, player indicator, information line
@@ -141,9 +141,15 @@ def face():
         img = heading(img, text, 700, y)
     for text, y in (("Settings", 233), ("View", 331), ("Online", 393), ("Clock", 434), ("Help", 473)):
         img = heading(img, text, 48, y)
-    for _, _, x, y, _ in BUTTONS:
-        bx = x - 10 if x < 400 else x + BUTTON_W + 6
-        img = diamond(img, bx, y + 7, 2.5, BRASS_DARK)
+    for name, _, x, y, _ in BUTTONS:
+        if name != "ANOTHER":  # hidden until a hint is shown; a lone bullet would puzzle
+            img = diamond(img, x - 10, y + 7, 2.5, BRASS_DARK)
+    # flourishes where the columns would otherwise be bare
+    for cx, cy, half in ((72, 182, 56), (72, 522, 56), (728, 530, 56)):
+        img = brass_rule(img, cx - half, cx - 8, cy, 1)
+        img = brass_rule(img, cx + 8, cx + half, cy, 1)
+        img = diamond(img, cx, cy, 4.5, BRASS)
+        img = diamond(img, cx, cy, 2.0, BRASS_DARK)
     # move list with its arrows and track (the view draws only the thumb)
     img = recess(img, (658, 236, 800, 422), radius=3, fill=(9, 7, 5))
     img = recess(img, (786, 250, 799, 409), radius=2, fill=(4, 3, 2), depth=0.6)
