@@ -360,3 +360,48 @@ TEST(PictureResources, SkinModuleIsSearchedInsteadOfTheProgram) {
 
 }  // namespace
 }  // namespace tk
+
+#include "platform/gfx/canvas.h"
+
+namespace tk {
+namespace {
+
+TEST(PictureDrawing, SourceRectangleCountsFromTheTopRow) {
+    // rows 0..3 with red 10, 20, 30, 40
+    CSkinImage picture = Make(2, 4, PixelLayout::Colour, [](int, int y, int c) { return c == 3 ? (y + 1) * 10 : 0; });
+    plat::Surface surface(Size{2, 2}, plat::Rgb(0, 0, 0));
+    plat::Canvas canvas(surface);
+    ASSERT_EQ(picture.Draw(canvas, Rect{0, 0, 2, 2}, Rect{0, 1, 2, 3}), 1);
+    EXPECT_EQ(plat::RedOf(surface.At(0, 0)), 20);
+    EXPECT_EQ(plat::RedOf(surface.At(1, 1)), 30);
+    CSkinImage empty;
+    EXPECT_EQ(empty.Draw(canvas, Rect{0, 0, 2, 2}, Rect{0, 0, 2, 2}), 0);
+    EXPECT_EQ(empty.AlphaDraw(canvas, Rect{0, 0, 2, 2}, Rect{0, 0, 2, 2}, 255), 0);
+}
+
+TEST(PictureDrawing, OldSystemFlagDrawsOneColumnLess) {
+    const CSkinImage white = Make(100, 1, PixelLayout::Colour, [](int, int, int) { return 255; });
+    for (bool old_windows : {false, true}) {
+        Env().old_windows = old_windows;
+        plat::Surface surface(Size{100, 1}, plat::Rgb(0, 0, 0));
+        plat::Canvas canvas(surface);
+        white.DrawAlpha(canvas, Rect{0, 0, 100, 1}, 255);
+        int covered = 0;
+        for (int x = 0; x < 100; ++x) covered += surface.At(x, 0) == plat::Rgb(255, 255, 255);
+        EXPECT_EQ(covered, old_windows ? 99 : 100);
+    }
+    Env().old_windows = false;
+}
+
+TEST(PictureDrawing, AlphaPictureBlendsPerPixel) {
+    // premultiplied red 100 at alpha 128 over white
+    const CSkinImage sprite = Make(1, 1, PixelLayout::Alpha, [](int, int, int c) { return c == 4 ? 128 : c == 1 ? 100 : 0; });
+    plat::Surface surface(Size{1, 1}, plat::Rgb(255, 255, 255));
+    plat::Canvas canvas(surface);
+    sprite.DrawWhole(canvas);
+    EXPECT_NEAR(plat::RedOf(surface.At(0, 0)), 100 + 255 * 127 / 255, 1);
+    EXPECT_NEAR(plat::BlueOf(surface.At(0, 0)), 127, 1);
+}
+
+}  // namespace
+}  // namespace tk

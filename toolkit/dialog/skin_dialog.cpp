@@ -4,6 +4,7 @@
 #include "platform/gfx/blit.h"
 #include "platform/ui/loops.h"
 #include "toolkit/controls/control_math.h"
+#include "toolkit/dialog/message_popup.h"
 #include "toolkit/environment.h"
 #include "toolkit/layout/layout_script.h"
 
@@ -224,7 +225,10 @@ int CSkinDialog::GetListBoxSelection(int list_index, std::string& out) const {
 }
 
 void CSkinDialog::ShowMessage(const std::string& text) {
-    if (Env().show_notice) Env().show_notice(text);
+    if (Env().show_notice) return Env().show_notice(text);
+    // Without the main window's hook the notice still shows, over the parent.
+    CMessagePopup popup(text, Point{0, 0}, parent_window);
+    popup.DoModal();
 }
 
 bool CSkinDialog::OnEraseBackground(plat::Canvas& canvas) {

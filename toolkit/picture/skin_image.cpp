@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/files/path_resolution.h"
 #include "toolkit/environment.h"
 #include "toolkit/picture/imaging.h"
 #include "toolkit/picture/jpeg_decoder.h"
@@ -40,7 +41,8 @@ std::optional<std::span<const uint8_t>> JpegResource(const plat::ResourceId& nam
 int CSkinImage::LoadJpeg(const plat::ResourceId& name, const plat::ResourcePack* module, bool from_resource) {
     surface_.reset();
     image_.reset();
-    if (!from_resource) return name.numeric() ? 0 : LoadJpegFile(name.name());
+    // Files are named by stored paths ("\\" separators, any letter case).
+    if (!from_resource) return name.numeric() ? 0 : LoadJpegFile(plat::ResolvePath(name.name()).string());
     const auto bytes = JpegResource(name, module);
     return bytes ? LoadJpegBytes(*bytes) : 0;
 }
