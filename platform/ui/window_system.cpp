@@ -92,6 +92,10 @@ void SetMainWindow(Window* window) { detail::S().main_window = window ? window->
 
 Window* MainWindow() { return FindWindow(detail::S().main_window); }
 
+void RefreshScreen(const Rect& area) { detail::AddScreenDamage(area); }
+
+void PresentScreen() { detail::ComposeAndPresent(); }
+
 void Beep() { detail::S().backend->Beep(); }
 
 Window* FindWindow(WindowId id) {

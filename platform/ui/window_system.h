@@ -24,6 +24,12 @@ Window* WindowAt(Point screen);
 void SetMainWindow(Window* window);
 Window* MainWindow();
 
+// Marks a desktop area to be composed and shown again (a backend whose
+// native surface lost its pixels).
+void RefreshScreen(const Rect& area);
+// Composes and shows every pending change now.
+void PresentScreen();
+
 // The short warning sound.
 void Beep();
 

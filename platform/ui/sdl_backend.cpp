@@ -1,0 +1,227 @@
+#include "platform/ui/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/gfx/codepage.h"
+#include "platform/time/clock.h"
+#include "platform/ui/input_event.h"
+#include "platform/ui/sdl_x11_fd.h"
+#include "platform/ui/window_system.h"
+
+namespace plat {
+
+namespace {
+
+// Longest single wait: a safety net in case the X connection is quiet while
+// SDL still holds something.
+constexpr int kMaxWaitMs = 100;
+constexpr int kWaitWithoutFdMs = 10;
+
+Key MapKey(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<Key>('A' + (sym - SDLK_a));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>('0' + (sym - SDLK_0));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
+    switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_PAUSE: case SDLK_CANCEL: return Key::Cancel;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Control;
+    case SDLK_LALT: case SDLK_RALT: return Key::Alt;
+    default: return Key::Other;
+    }
+}
+
+unsigned MapModifiers(Uint16 mod) {
+    return ((mod & KMOD_SHIFT) ? kModShift : 0u) | ((mod & KMOD_CTRL) ? kModControl : 0u) |
+           ((mod & KMOD_ALT) ? kModAlt : 0u);
+}
+
+// The control character a key types; printable text arrives as text input.
+int ControlCharacter(Key key, unsigned modifiers) {
+    switch (key) {
+    case Key::Enter: return 13;
+    case Key::Backspace: return 8;
+    case Key::Tab: return 9;
+    case Key::Escape: return 27;
+    case Key::Cancel: return (modifiers & kModControl) ? 3 : -1;
+    default: break;
+    }
+    int k = static_cast<int>(key);
+    if (k >= 'A' && k <= 'Z') {
+        if (modifiers & kModControl) return k - 'A' + 1;
+        if (modifiers & kModAlt) return (modifiers & kModShift) ? k : k - 'A' + 'a';
+    }
+    return -1;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(const std::string& title) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot read the desktop size: " + reason);
+    }
+    desktop_ = {mode.w, mode.h};
+    window_ = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the game window: " + reason);
+    }
+    AcquireSurface();
+    x11_fd_ = X11ConnectionFd(window_);
+    cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    SDL_StartTextInput();
+}
+
+SdlBackend::~SdlBackend() {
+    for (SDL_Cursor* c : cursors_)
+        if (c) SDL_FreeCursor(c);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlBackend::AcquireSurface() {
+    surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) throw std::runtime_error(std::string("no window surface: ") + SDL_GetError());
+    Uint32 format = surface_->format->format;
+    direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && surface_->pitch % 4 == 0 &&
+              !SDL_MUSTLOCK(surface_);
+    desktop_ = {std::min(desktop_.width, surface_->w), std::min(desktop_.height, surface_->h)};
+    if (!direct_) shadow_.Resize(desktop_);
+}
+
+SurfaceView SdlBackend::ScreenBuffer() {
+    if (!direct_) return shadow_.View();
+    return {static_cast<Pixel*>(surface_->pixels), desktop_.width, desktop_.height, surface_->pitch / 4};
+}
+
+void SdlBackend::Present(std::span<const Rect> damage) {
+    std::vector<SDL_Rect> rects;
+    for (const Rect& r : damage) rects.push_back({r.left, r.top, r.Width(), r.Height()});
+    if (!direct_) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(shadow_.Row(0), shadow_.Width(), shadow_.Height(), 32,
+                                                               shadow_.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!from) return;
+        for (SDL_Rect r : rects) SDL_BlitSurface(from, &r, surface_, &r);
+        SDL_FreeSurface(from);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlBackend::PollInput() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(&event);
+}
+
+void SdlBackend::HandleEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    using Kind = InputEvent::Kind;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        QueueInput({Kind::MouseMove, {e.motion.x, e.motion.y}, Key::None, held_modifiers_});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        QueueInput({Kind::MouseMove, {e.button.x, e.button.y}, Key::None, held_modifiers_});
+        QueueInput({e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp, {e.button.x, e.button.y},
+                    Key::None, held_modifiers_});
+        break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        InputEvent wheel(Kind::Wheel, {x, y}, Key::None, held_modifiers_);
+        wheel.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        QueueInput(wheel);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        held_modifiers_ = MapModifiers(e.key.keysym.mod);
+        Key key = MapKey(e.key.keysym.sym);
+        if (e.type == SDL_KEYUP) {
+            QueueInput({Kind::KeyUp, {}, key, held_modifiers_});
+        } else {
+            QueueInput({Kind::KeyDown, {}, key, held_modifiers_, ControlCharacter(key, held_modifiers_)});
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        // Control and Alt combinations already carry their character.
+        if (held_modifiers_ & (kModControl | kModAlt)) break;
+        for (unsigned char c : Utf8ToCodePage(e.text.text)) QueueInput({Kind::Character, {}, Key::None, 0, c});
+        break;
+    case SDL_QUIT:
+        QueueInput({Kind::CloseRequest});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: QueueInput({Kind::CloseRequest}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            InputEvent activate(Kind::AppActivate);
+            activate.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            QueueInput(activate);
+            break;
+        }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            AcquireSurface();
+            RefreshScreen(Rect::FromSize(desktop_));
+            break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+void SdlBackend::Wait(int64_t deadline_ms, std::span<pollfd> fds) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        PollInput();
+        return;
+    }
+    int64_t left = deadline_ms < 0 ? kMaxWaitMs : std::clamp<int64_t>(deadline_ms - NowMs(), 0, kMaxWaitMs);
+    std::vector<pollfd> all(fds.begin(), fds.end());
+    if (x11_fd_ >= 0)
+        all.push_back({x11_fd_, POLLIN, 0});
+    else
+        left = std::min<int64_t>(left, kWaitWithoutFdMs);
+    poll(all.data(), all.size(), static_cast<int>(left));
+    std::copy_n(all.begin(), fds.size(), fds.begin());
+    PollInput();
+}
+
+void SdlBackend::SetCursor(CursorShape shape) {
+    SDL_Cursor* c = cursors_[shape == CursorShape::Wait ? 1 : 0];
+    if (c) SDL_SetCursor(c);
+}
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/backend.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Cursor;
+
+namespace plat {
+
+// The game's backend: one borderless window covering the desktop. It shows
+// the composed desktop (only the areas that changed) and turns the window's
+// mouse, keyboard and close events into input.
+class SdlBackend final : public Backend {
+public:
+    // Throws std::runtime_error with SDL's reason when no window can be opened.
+    explicit SdlBackend(const std::string& title);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    Size DesktopSize() const override { return desktop_; }
+    SurfaceView ScreenBuffer() override;
+    void Present(std::span<const Rect> damage) override;
+    void PollInput() override;
+    void Wait(int64_t deadline_ms, std::span<pollfd> fds) override;
+    void SetCursor(CursorShape shape) override;
+
+private:
+    void HandleEvent(const void* event);
+    void AcquireSurface();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
+    bool direct_ = false;             // the window surface has our pixel layout
+    Surface shadow_;                  // otherwise we compose here and convert
+    Size desktop_;
+    int x11_fd_ = -1;
+    SDL_Cursor* cursors_[2] = {nullptr, nullptr};
+    unsigned held_modifiers_ = 0;
+};
+
+}  // namespace plat
