@@ -28,6 +28,26 @@ inline Pixel BlendPerPixel(Pixel s, Pixel d, uint32_t k) {
     return channel(24) | channel(16) | channel(8) | channel(0);
 }
 
+// Rounded x / 255 in both 16-bit lanes of x (each lane at most 255 * 255).
+inline uint32_t Div255Lanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// k = 255: the formula reduces to src + dst * (255 - srcA) / 255, done two
+// channels at a time. A source that is not premultiplied takes the general
+// path, which saturates.
+inline Pixel BlendOpaqueConstant(Pixel s, Pixel d) {
+    uint32_t sa = s >> 24;
+    if (sa == 255) return s;
+    if (s == 0) return d;
+    if (((s >> 16) & 255) > sa || ((s >> 8) & 255) > sa || (s & 255) > sa) return BlendPerPixel(s, d, 255);
+    uint32_t keep = 255 - sa;
+    uint32_t rb = Div255Lanes((d & 0x00FF00FFu) * keep);
+    uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FFu) * keep);
+    return s + (rb | (ag << 8));
+}
+
 }  // namespace
 
 void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& source_rect,
@@ -38,6 +58,7 @@ void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& sou
     std::vector<int> columns = SourceColumns(dest.Width(), source_rect.left, source_rect.Width());
     SurfaceView t = canvas.Target();
     bool per_pixel = alpha_source == AlphaSource::PerPixel;
+    bool opaque_constant = per_pixel && k == 255;
     ForEachClippedRun(canvas, target, [&](int y, int left, int right) {
         int sy = MapToSource(y - target.top, dest.Height(), source_rect.top, source_rect.Height());
         if (sy < 0 || sy >= source.height) return;
@@ -46,7 +67,10 @@ void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& sou
         for (int x = left; x < right; ++x) {
             int sx = columns[x - target.left];
             if (sx < 0 || sx >= source.width) continue;
-            to[x] = per_pixel ? BlendPerPixel(from[sx], to[x], k) : BlendConstant(from[sx], to[x], k);
+            if (opaque_constant)
+                to[x] = BlendOpaqueConstant(from[sx], to[x]);
+            else
+                to[x] = per_pixel ? BlendPerPixel(from[sx], to[x], k) : BlendConstant(from[sx], to[x], k);
         }
     });
 }
