@@ -85,7 +85,8 @@ SdlBackend::SdlBackend(const std::string& title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("cannot read the desktop size: " + reason);
     }
-    desktop_ = {mode.w, mode.h};
+    display_ = {mode.w, mode.h};
+    desktop_ = display_;
     window_ = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
     if (!window_) {
         std::string reason = SDL_GetError();
@@ -103,7 +104,8 @@ SdlBackend::~SdlBackend() {
     for (SDL_Cursor* c : cursors_)
         if (c) SDL_FreeCursor(c);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays initialised until the process ends: quitting it unloads
+    // the X libraries SDL opened, which keep allocations of their own.
 }
 
 void SdlBackend::AcquireSurface() {
@@ -112,7 +114,7 @@ void SdlBackend::AcquireSurface() {
     Uint32 format = surface_->format->format;
     direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && surface_->pitch % 4 == 0 &&
               !SDL_MUSTLOCK(surface_);
-    desktop_ = {std::min(desktop_.width, surface_->w), std::min(desktop_.height, surface_->h)};
+    desktop_ = {std::min(display_.width, surface_->w), std::min(display_.height, surface_->h)};
     if (!direct_) shadow_.Resize(desktop_);
 }
 

@@ -37,7 +37,8 @@ private:
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
     bool direct_ = false;             // the window surface has our pixel layout
     Surface shadow_;                  // otherwise we compose here and convert
-    Size desktop_;
+    Size display_;  // the desktop mode
+    Size desktop_;  // what the window surface really covers of it
     int x11_fd_ = -1;
     SDL_Cursor* cursors_[2] = {nullptr, nullptr};
     unsigned held_modifiers_ = 0;
