@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files/current_directory.h"
+#include "platform/files/path_resolution.h"
 #include "toolkit/files/file_list.h"
 #include "toolkit/glyphs/glyph_script.h"
 
@@ -117,6 +118,8 @@ TEST_F(FileListTest, OwnMatchesFirstThenSubFoldersDepthFirstUpperCased) {
     EXPECT_EQ(Paths(list), (std::vector<std::string>{"MUSIC\\A.MP3", "MUSIC\\Z.MP3", "MUSIC\\ROCK//B.MP3",
                                                      "MUSIC\\ROCK//DEEP//C.MP3"}));
     EXPECT_EQ(std::filesystem::current_path(), root_);
+    // the upper-cased entries still name the files on a case-sensitive disk
+    for (const auto& item : list.items) EXPECT_TRUE(plat::FileExists(item->GetPath())) << item->GetPath();
     list.ScanFolder("MUSIC\\rock\\", "MP3");  // letter case of the stored path does not matter
     EXPECT_EQ(Paths(list), (std::vector<std::string>{"MUSIC\\ROCK\\B.MP3", "MUSIC\\ROCK\\DEEP//C.MP3"}));
     list.ScanFolder("missing\\", "MP3");
