@@ -1,7 +1,5 @@
 #include "toolkit/controls/skin_static.h"
 
-#include <algorithm>
-
 #include "platform/controls/text_font.h"
 
 namespace tk {
@@ -16,16 +14,9 @@ bool CSkinStatic::Create(const std::string& static_name, plat::Window* parent, c
     name = static_name;
     colour = text_colour;
     rect = line_rect;
-    Rect window = line_rect.Offset(origin);
-    // Room for the text drawn at y 6 and its shadow, within the parent.
-    const int needed = window.top + 6 + plat::TextFont::Default().Height();
-    if (window.bottom < needed) {
-        window.bottom = needed;
-        if (parent) window.bottom = std::max(line_rect.bottom + origin.y, std::min(needed, parent->ClientRect().bottom));
-    }
     plat::WindowParams params;
     params.parent = parent;
-    params.rect = window;
+    params.rect = line_rect.Offset(origin);
     params.control_id = control_id;
     params.style = plat::kStyleVisible;
     return Window::Create(params);
@@ -39,12 +30,14 @@ bool CSkinStatic::OnEraseBackground(plat::Canvas& canvas) {
     return true;
 }
 
-void CSkinStatic::OnPaint(plat::Canvas& canvas) {
+void CSkinStatic::PaintText(plat::Canvas& canvas, Point at) const {
     const plat::TextFont& font = plat::TextFont::Default();
-    const int centre = ClientRect().Width() / 2;
+    const int centre = at.x + GetRect().Width() / 2;
     const int half = font.Width(text) / 2;
-    font.Draw(canvas, {centre + 1 - half, 6}, text, plat::Rgb(0, 0, 0));
-    font.Draw(canvas, {centre - half, 5}, text, PixelOf(colour));
+    font.Draw(canvas, {centre + 1 - half, at.y + 6}, text, plat::Rgb(0, 0, 0));
+    font.Draw(canvas, {centre - half, at.y + 5}, text, PixelOf(colour));
 }
+
+void CSkinStatic::OnPaint(plat::Canvas& canvas) { PaintText(canvas, {0, 0}); }
 
 }  // namespace tk

@@ -10,8 +10,9 @@ namespace tk {
 
 // A label over a dialog's face: shows the face under it and one line of
 // text centred, with a one-pixel black shadow, in the default font. The
-// window reaches below the line's rectangle far enough for a whole line of
-// text, so a label drawn lower than its rectangle stays readable.
+// text starts 5 pixels down and may be taller than the rectangle: the
+// dialog paints it whole onto its face (PaintText), and the label repaints
+// the part inside its own window.
 class CSkinStatic : public plat::Window {
 public:
     explicit CSkinStatic(const CSkinImage* face_picture) : face(face_picture) {}
@@ -20,6 +21,8 @@ public:
                 int control_id, uint32_t text_colour);
     // Shown at the next paint.
     void SetText(const std::string& new_text) { text = new_text; }
+    // Draws the text with the label's top-left corner at `at`.
+    void PaintText(plat::Canvas& canvas, Point at) const;
 
     const CSkinImage* face;
     Rect rect;

@@ -40,8 +40,11 @@ bool CMessagePopup::OnEraseBackground(plat::Canvas& canvas) {
     return true;
 }
 
-void CMessagePopup::OnPaint(plat::Canvas& /*canvas*/) {
-    if (!fade.holding()) Step();
+void CMessagePopup::OnPaint(plat::Canvas& canvas) {
+    if (fade.holding())
+        CSkinDialog::OnPaint(canvas);
+    else
+        Step();
 }
 
 void CMessagePopup::OnTimer(int /*timer_id*/) { Step(); }

@@ -240,6 +240,11 @@ bool CSkinDialog::OnEraseBackground(plat::Canvas& canvas) {
     return true;
 }
 
+void CSkinDialog::OnPaint(plat::Canvas& canvas) {
+    for (const auto& label : statics)
+        if (label->Alive()) label->PaintText(canvas, label->GetRect().TopLeft());
+}
+
 bool CSkinDialog::OnCommand(int command_id, int notification, plat::WindowId sender) {
     // Notifications carry their code in the high word, which lifts them out
     // of the button range.
