@@ -216,3 +216,20 @@ TEST(ProgramPack, MoveSoundsReminderAndEverySpokenMoveArePlayable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Packs, EveryPictureDecodesWithTheGamesDecoder) {
+    for (const plat::ResourcePack* pack : {&plat::ProgramResources(), &art_test::SkinPack()}) {
+        int pictures = 0;
+        for (const auto& entry : pack->entries()) {
+            if (!plat::EqualsNoCase(entry.type, "JPEG")) continue;
+            ++pictures;
+            EXPECT_TRUE(tk::DecodeJpeg(pack->Bytes(entry)).has_value())
+                << pack->origin() << ": " << entry.id.ToString();
+        }
+        EXPECT_GT(pictures, 50) << pack->origin();
+    }
+}
+
+}  // namespace
