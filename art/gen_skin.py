@@ -29,7 +29,7 @@ FRAME_2D = 0.45
 NEAR_SCALE = 1.0
 FAR_SCALE = (TRAPEZOID[1][0] - TRAPEZOID[0][0]) / (TRAPEZOID[3][0] - TRAPEZOID[2][0])
 PIECES = ["PESHKA", "HORSE", "SLON", "LADYA", "FERS", "KOROL"]  # pawn .. king
-PIECE_HEIGHT = {1: 0.90, 2: 1.32, 3: 1.30, 4: 0.95, 5: 1.50, 6: 1.72}  # after the 1.18 stretch
+PIECE_HEIGHT = {1: 0.90, 2: 1.32, 3: 1.30, 4: 0.95, 5: 1.50, 6: 1.80}  # after the 1.18 stretch
 PIECE_RADIUS = {1: 0.30, 2: 0.34, 3: 0.31, 4: 0.33, 5: 0.35, 6: 0.36}
 
 WORK = None
