@@ -7,7 +7,7 @@ import struct
 import sys
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
 from common import *  # noqa: E402,F401,F403
@@ -217,7 +217,7 @@ def glyph_strip():
         nxt = DIGITS[i + 1][1] if i + 1 < len(DIGITS) else DIGITS_W
         left, right = off, nxt - 2  # last column the glyph may use
         box = d.textbbox((0, 0), ch, font=fnt)
-        gw, gh = box[2] - box[0], box[3] - box[1]
+        gw = box[2] - box[0]
         target_w = min(6.0, right - left - 1.0) if ch not in "-:" else min(5.0, right - left - 1)
         sx = target_w * k / gw if gw > 0 else 1
         sy = 10.0 * k / (fnt.getbbox("0")[3] - fnt.getbbox("0")[1])

@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
 from camera import solve_camera  # noqa: E402
@@ -367,8 +367,6 @@ def cell_masks(near, far, out_dir):
     out = subprocess.run([SKINGEOM, "cells"] + geometry_args(near, far) + [cell_dir],
                          capture_output=True, text=True, check=True).stdout
     cells = []
-    for line in out.split():
-        pass
     rows = [l.split() for l in out.strip().splitlines()]
     for idx, x, y, w, h in rows:
         m = Image.open(os.path.join(cell_dir, "cell%s.pgm" % idx))

@@ -5,13 +5,12 @@ size and reduced, so they stay crisp from 64 down to 16 pixels.
 Shapes live in a 100 x 100 box, y downward, bases on y = 90. Each piece is a
 list of parts painted in order; every part is outlined, so where one part
 overlaps another a line separates them."""
-import math
 import os
 
 import numpy as np
 from PIL import Image, ImageDraw
 
-from common import save_jpeg, save_mask, to_image, blur
+from common import save_jpeg, save_mask, to_image
 
 SIZE = 56  # one flat-board square
 K = 16
