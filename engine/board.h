@@ -29,6 +29,9 @@ public:
     void SetCastling(Side side, CastlingStatus status) { castling_[side] = status; }
     void SetEpSquare(Side side, Square square) { ep_[side] = static_cast<uint8_t>(square.Value()); }
 
+    // Writable for set-up code, which must Recompute before the board is
+    // used again: every derived field, the occupancy included, follows the
+    // squares only through Recompute or move making.
     Piece& PieceAt(Square sq) { return squares_[sq.Value()]; }
     const Piece& PieceAt(Square sq) const { return squares_[sq.Value()]; }
     Piece& PieceAt(int sq) { return squares_[sq]; }

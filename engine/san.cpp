@@ -18,6 +18,8 @@ bool IsRankDigit(char c) { return c >= '1' && c <= '8'; }
 }  // namespace
 
 void MoveToSan(const Board& board, const Move& move, char (&text)[kSanSize]) {
+    text[0] = '\0';
+    if (!move.From().IsValid() || !move.To().IsValid()) return;  // no move, no text
     const MoveRecord r(board, move);
     int n = 0;
     if (r.Kind() == kCastleKing || r.Kind() == kCastleQueen) {

@@ -11,6 +11,7 @@ inline constexpr int kSanSize = 7;
 // Writes the move, played by the side to move, in standard algebraic
 // notation without check marks. A piece is told apart from others of its
 // kind that reach the same square by its file, else its rank, else both.
+// The null move gives an empty text.
 void MoveToSan(const Board& board, const Move& move, char (&text)[kSanSize]);
 
 // The legal move the text names for the side to move, or the null move

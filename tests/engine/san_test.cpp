@@ -49,6 +49,7 @@ TEST(SanWriting, TableOfMoves) {
         const Board board = BoardFromFen(c.fen);
         EXPECT_EQ(San(board, c.move), c.san) << c.fen;
     }
+    EXPECT_EQ(San(Board(), Move()), "");
 }
 
 TEST(SanReading, TableOfTexts) {
