@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/coordinate_move.h"
 #include "engine/legal_moves.h"
 #include "engine/move_gen.h"
 #include "engine/san.h"
@@ -117,6 +118,38 @@ TEST(Pins, OnlyAnUnshieldedPieceIsPinned) {
         const Board board = BoardFromFen(c.fen);
         EXPECT_EQ(FindPinner(board, SquareFromText(c.square), nullptr, nullptr, nullptr), c.pinned) << c.fen;
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LegalMatching, OutsideMovesMustMatchALegalMoveWithItsPromotion) {
+    const Board board = testing::BoardFromFen("k7/4P3/8/8/8/8/2p5/4K2R w K - 0 1");
+    const struct {
+        const char* text;
+        bool legal;
+    } cases[] = {
+        {"e7-e8=Q", true}, {"e7-e8=N", true}, {"e7-e8", false},  // a promotion must name its piece
+        {"e1-g1", true},   {"O-O", true},     {"e1-d2", true},   {"e1-e2", true},
+        {"e1-d1", false},  // attacked by the pawn on c2
+        {"h1-h9", false},  {"a1-a2", false},  // no piece there
+        {"e1-c1", false},  // no right
+    };
+    for (const auto& c : cases) {
+        const Move parsed = ParseCoordinateMove(c.text, kWhite);
+        const Move matched = MatchLegalMove(board, parsed);
+        EXPECT_EQ(!matched.IsNull(), c.legal) << c.text;
+        if (c.legal) {
+            EXPECT_EQ(matched, parsed) << c.text;
+        }
+    }
+    // Promotion 0 from a peer means none, like 7.
+    const Board quiet;
+    EXPECT_EQ(MatchLegalMove(quiet, Move(SquareFromText("e2"), SquareFromText("e4"), 0)),
+              Move(SquareFromText("e2"), SquareFromText("e4")));
 }
 
 }  // namespace

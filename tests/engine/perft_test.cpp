@@ -102,6 +102,7 @@ TEST_P(PerftPositions, IncrementalBoardEqualsRecomputedAtEveryNode) {
     Board board = BoardFromFen(GetParam().fen);
     int checked_evasions = 0;
     CheckTree(board, 3, checked_evasions);
+    EXPECT_GT(checked_evasions, 0);  // the evasion comparison did run
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, PerftPositions, ::testing::ValuesIn(kPerftCases),
