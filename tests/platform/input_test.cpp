@@ -104,6 +104,21 @@ TEST_F(InputTest, HiddenAndDisabledChildrenPassClicksToTheParent) {
                         "f:up(150,150)"}));
 }
 
+TEST_F(InputTest, DraggingACaptionMovesTheTopLevelWindowWithoutMouseMessages) {
+    struct Captioned : RecordingWindow {
+        using RecordingWindow::RecordingWindow;
+        bool IsCaptionAt(Point p) const override { return p.y < 20; }
+    } box("b", &log);
+    ASSERT_TRUE(box.Create({nullptr, {50, 50, 150, 150}}));
+    session.Press({60, 55});
+    session.MoveMouse({90, 75});
+    session.Release({100, 95});
+    session.Click({100, 125});  // below the caption: an ordinary click
+    Run();
+    EXPECT_EQ(box.GetRect(), (Rect{90, 90, 190, 190}));
+    EXPECT_EQ(log, (Log{"b:move(10,5)", "b:move(10,35)", "b:down(10,35)", "b:up(10,35)"}));
+}
+
 struct DialogKeysTest : InputTest {
     RecordingWindow dialog{"d", &log};
     RecordingWindow edit1{"e1", &log};

@@ -121,10 +121,13 @@ TEST_F(LoopTest, DestroyingTheDialogEndsItsLoop) {
     EXPECT_FALSE(dialog.Alive());
 }
 
-TEST_F(LoopTest, WaitWithoutDispatchRunsNothing) {
+TEST_F(LoopTest, WaitWithoutDispatchShowsWhatWasDrawnAndRunsNothing) {
     frame.SetTimer(1, 10);
+    int presents = session.Backend().PresentCount();
+    frame.GetCanvas();  // drawing outside painting leaves something to show
     frame.Post(msg::kCommand, CommandParam(1));
     WaitWithoutDispatch(3000);
+    EXPECT_EQ(session.Backend().PresentCount(), presents + 1);
     EXPECT_EQ(log, Log{});
     EXPECT_EQ(session.Now(), 3000);
     session.RunUntilIdle();
