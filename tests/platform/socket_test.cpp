@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,10 +151,12 @@ TEST_F(SocketTest, DataSentJustBeforeTheCloseIsReadBeforeTheCloseIsReported) {
 
 TEST_F(SocketTest, SendingToAClosedPeerFailsWithoutASignal) {
     Serve([](TcpConnection& c) {
-        linger hard{1, 0};  // close with a reset
+        if (!Expect(c, "hello")) return;  // the client is surely connected
+        linger hard{1, 0};                // close with a reset
         setsockopt(c.fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     });
     Connect();
+    ASSERT_TRUE(client.Send("hello"));
     server.join();
     std::this_thread::sleep_for(50ms);
     const std::string big(4 << 20, 'x');
@@ -163,10 +166,16 @@ TEST_F(SocketTest, SendingToAClosedPeerFailsWithoutASignal) {
 
 TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
     const std::string big(16 << 20, 'x');
+    // The receiver stops reading once the send has begun, until a second
+    // connection's data has been sent: that data arrives while the send waits.
+    std::promise<void> sending, pinged;
     Serve([&](TcpConnection& c) {
-        std::this_thread::sleep_for(200ms);  // let the client's buffers fill
         size_t total = 0;
         uint8_t buffer[65536];
+        total += c.Read(buffer, 5000);
+        sending.set_value();
+        pinged.get_future().wait();
+        std::this_thread::sleep_for(50ms);
         while (total < big.size()) {
             size_t n = c.Read(buffer, 5000);
             if (n == 0) break;
@@ -176,13 +185,13 @@ TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
     });
     Connect();
 
-    // A second connection whose data arrives while the first one sends.
     TcpListener other_listener;
     ASSERT_TRUE(other_listener.Listen());
     std::thread other_server([&] {
         if (auto c = other_listener.Accept(5000)) {
-            std::this_thread::sleep_for(50ms);
+            sending.get_future().wait();
             c->WriteAll("ping");
+            pinged.set_value();
             std::this_thread::sleep_for(500ms);
         }
     });
@@ -198,14 +207,18 @@ TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
     ASSERT_TRUE(client.Send(big));
     log.push_back("sent");
     std::string answer;
-    client.SetHandlers([&] { answer += ReadAll(client); }, [] {});
-    while (answer.size() < 3) session.RunFor(10);
+    testing::RecordingWindow box("box", &noise);
+    ASSERT_TRUE(box.Create({nullptr, {0, 0, 50, 50}, 0, "", 0}));
+    client.SetHandlers(
+        [&] {
+            answer += ReadAll(client);
+            if (answer.size() >= 3) EndModal(box, 0);
+        },
+        [&] { EndModal(box, 0); });
+    RunModal(box);
     other_server.join();
     EXPECT_EQ(answer, "all");
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[0], "other:ping");
-    EXPECT_EQ(log[1], "sent");
-    EXPECT_EQ(log[2], "user work");
+    EXPECT_EQ(log, (Log{"other:ping", "sent", "user work"}));
 }
 
 TEST_F(SocketTest, ConnectReportsEachOutcome) {
