@@ -165,17 +165,18 @@ TEST_F(SocketTest, SendingToAClosedPeerFailsWithoutASignal) {
 }
 
 TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
-    const std::string big(16 << 20, 'x');
-    // The receiver stops reading once the send has begun, until a second
-    // connection's data has been sent: that data arrives while the send waits.
-    std::promise<void> sending, pinged;
+    // More than the kernel buffers on both sides can hold (up to 32 + 4 MB), so
+    // the send must wait. The receiver reads nothing more until the second
+    // connection's data has been handled: only a wait that dispatches socket
+    // notifications lets the send finish in time.
+    const std::string big(64 << 20, 'x');
+    std::promise<void> sending, handled;
     Serve([&](TcpConnection& c) {
         size_t total = 0;
         uint8_t buffer[65536];
         total += c.Read(buffer, 5000);
         sending.set_value();
-        pinged.get_future().wait();
-        std::this_thread::sleep_for(50ms);
+        handled.get_future().wait_for(1500ms);
         while (total < big.size()) {
             size_t n = c.Read(buffer, 5000);
             if (n == 0) break;
@@ -191,13 +192,18 @@ TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
         if (auto c = other_listener.Accept(5000)) {
             sending.get_future().wait();
             c->WriteAll("ping");
-            pinged.set_value();
             std::this_thread::sleep_for(500ms);
         }
     });
     TcpClient other;
+    int told = 0;
     ASSERT_EQ(other.Connect("localhost", other_listener.Port(), 5000), ConnectStatus::kConnected);
-    other.SetHandlers([&] { log.push_back("other:" + ReadAll(other)); }, [] {});
+    other.SetHandlers(
+        [&] {
+            log.push_back("other:" + ReadAll(other));
+            if (!told++) handled.set_value();
+        },
+        [] {});
 
     testing::RecordingWindow window("window", &noise);
     ASSERT_TRUE(window.Create({nullptr, {0, 0, 50, 50}}));
