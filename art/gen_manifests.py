@@ -31,15 +31,18 @@ def previous_files():
 
 
 def update_program_manifest(entries):
-    """entries: (type, name, path relative to resources/)."""
+    """entries: (type, name, path relative to resources/). The block is
+    replaced where it stands, so lines others added around it stay put."""
     path = os.path.join(RESOURCES, "manifest.txt")
     lines = read_manifest()
+    block = [BEGIN] + ["%s %s %s" % e for e in entries] + [END]
     if BEGIN in lines:
         start, end = lines.index(BEGIN), lines.index(END)
-        lines = lines[:start] + lines[end + 1:]
-    while lines and lines[-1] == "":
-        lines.pop()
-    lines += ["", BEGIN] + ["%s %s %s" % e for e in entries] + [END]
+        lines = lines[:start] + block + lines[end + 1:]
+    else:
+        while lines and lines[-1] == "":
+            lines.pop()
+        lines += [""] + block
     with open(path, "wb") as f:
         f.write(("\n".join(lines) + "\n").encode("ascii"))
 
