@@ -14,6 +14,9 @@ namespace {
 // A stream with more scans than this is hostile: progressive decoding cost
 // grows with the scan count.
 constexpr int kMaxScans = 500;
+// Working memory the library may take for one picture (progressive
+// pictures keep all coefficients); more fails the decode.
+constexpr long kMaxWorkingMemory = 512L * 1024 * 1024;
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -47,6 +50,7 @@ bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes,
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaxWorkingMemory;
     progress.progress_monitor = OnProgress;
     info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
