@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/ui/message_box.h"
+#include "platform/ui/window_system.h"
+
 namespace tk {
 
 Environment& Env() {
@@ -18,6 +21,8 @@ const plat::ResourcePack& PackOf(const plat::ResourcePack* module) { return modu
 void ShowMessageBox(const std::string& text) {
     if (Env().message_box)
         Env().message_box(text);
+    else if (plat::WindowSystemRunning())
+        plat::ShowMessageBox(text);
     else
         std::fprintf(stderr, "%s\n", text.c_str());
 }

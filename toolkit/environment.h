@@ -21,7 +21,8 @@ struct Environment {
     const plat::ResourcePack* resources = nullptr;
     // Scroller positions are kept here; null keeps nothing.
     engine::SettingsStore* settings = nullptr;
-    // A modal box with an OK button; null writes the text to stderr.
+    // A modal box with an OK button; null uses the platform's message box
+    // (stderr while no window system runs).
     std::function<void(const std::string& text)> message_box;
     // The main window's fading notice; returns when it has closed.
     std::function<void(const std::string& text)> show_notice;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/blit.h"
+#include "platform/gfx/text.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/window_system.h"
 
@@ -13,8 +14,8 @@ bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
 
 }  // namespace
 
-bool EditControl::CreateEdit(const WindowParams& params, const TextFont& font) {
-    font_ = &font;
+bool EditControl::CreateEdit(const WindowParams& params, FontRef font) {
+    font_ = std::move(font);
     caret_ = anchor_ = static_cast<int>(params.text.size());
     return Create(params);
 }
@@ -32,6 +33,14 @@ void EditControl::SetSelection(int anchor, int caret) {
     Invalidate(true);
 }
 
+std::vector<int> EditControl::CaretPlaces(std::string_view shown) const {
+    std::vector<int> places{0};
+    for (unsigned char c : shown) places.push_back(places.back() + font_->GlyphFor(c).advance);
+    return places;
+}
+
+int EditControl::TextWidth(std::string_view shown) const { return MeasureText(*font_, shown).width; }
+
 std::string EditControl::Shown() const {
     return Masked() ? std::string(Text().size(), kMaskCharacter) : Text();
 }
@@ -43,7 +52,7 @@ void EditControl::Clamp() {
 }
 
 int EditControl::IndexAt(int x) const {
-    const std::vector<int> places = font_->CaretPlaces(Shown());
+    const std::vector<int> places = CaretPlaces(Shown());
     int best = 0;
     for (int i = 0; i < static_cast<int>(places.size()); ++i)
         if (std::abs(places[i] + kMargin - x) < std::abs(places[best] + kMargin - x)) best = i;
@@ -57,21 +66,24 @@ void EditControl::OnPaint(Canvas& canvas) {
     const EditColours colours = Colours();
     Fill(canvas, ClientRect(), colours.background);
     const std::string shown = Shown();
-    const std::vector<int> places = font_->CaretPlaces(shown);
-    const int top = (ClientRect().Height() - font_->Height()) / 2;
+    const std::vector<int> places = CaretPlaces(shown);
+    const int height = font_->Metrics().height;
+    const int top = (ClientRect().Height() - height) / 2;
     const int begin = SelectionStart(), end = SelectionEnd();
     if (begin == end || !IsSelfOrAncestorOf(GetFocus())) {
-        font_->Draw(canvas, {kMargin, top}, shown, colours.text);
+        DrawText(canvas, {kMargin, top}, shown, *font_, TextStyle(colours.text));
     } else {
         const std::string_view all(shown);
-        font_->Draw(canvas, {kMargin, top}, all.substr(0, static_cast<size_t>(begin)), colours.text);
-        Fill(canvas, Rect{kMargin + places[begin], top, kMargin + places[end], top + font_->Height()}, Rgb(0, 0, 128));
-        font_->Draw(canvas, {kMargin + places[begin], top}, all.substr(begin, end - begin), Rgb(255, 255, 255));
-        font_->Draw(canvas, {kMargin + places[end], top}, all.substr(static_cast<size_t>(end)), colours.text);
+        DrawText(canvas, {kMargin, top}, all.substr(0, static_cast<size_t>(begin)), *font_, TextStyle(colours.text));
+        Fill(canvas, Rect{kMargin + places[begin], top, kMargin + places[end], top + height}, Rgb(0, 0, 128));
+        DrawText(canvas, {kMargin + places[begin], top}, all.substr(begin, end - begin), *font_,
+                 TextStyle(Rgb(255, 255, 255)));
+        DrawText(canvas, {kMargin + places[end], top}, all.substr(static_cast<size_t>(end)), *font_,
+                 TextStyle(colours.text));
     }
     if (caret_on_) {
         const int x = kMargin + places[caret_];
-        Fill(canvas, Rect{x, top, x + 1, top + font_->Height()}, colours.text);
+        Fill(canvas, Rect{x, top, x + 1, top + height}, colours.text);
     }
 }
 
@@ -123,7 +135,7 @@ void EditControl::ReplaceSelection(const std::string& with) {
     std::string text = Text();
     text.replace(static_cast<size_t>(begin), static_cast<size_t>(end - begin), with);
     const std::string shown = Masked() ? std::string(text.size(), kMaskCharacter) : text;
-    if (!with.empty() && font_->Width(shown) + 2 * kMargin > ClientRect().Width()) return Beep();
+    if (!with.empty() && TextWidth(shown) + 2 * kMargin > ClientRect().Width()) return Beep();
     SetText(text);
     caret_ = anchor_ = begin + static_cast<int>(with.size());
     RestartBlink();

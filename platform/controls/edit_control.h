@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/controls/text_font.h"
+#include "platform/gfx/font.h"
 #include "platform/ui/window.h"
 
 namespace plat {
@@ -28,9 +30,9 @@ struct EditColours {
 // a double click selects a word. The text is the window text.
 class EditControl : public Window {
 public:
-    bool CreateEdit(const WindowParams& params, const TextFont& font);
-    void SetFont(const TextFont& font) { font_ = &font; }
-    const TextFont& Font() const { return *font_; }
+    bool CreateEdit(const WindowParams& params, FontRef font);
+    void SetFont(FontRef font) { font_ = std::move(font); }
+    const plat::Font& GetFont() const { return *font_; }
     void SetReadOnly(bool on) { SetStyleFlag(kEditReadOnly, on); }
     bool ReadOnly() const { return (Style() & kEditReadOnly) != 0; }
     bool Masked() const { return (Style() & kEditMasked) != 0; }
@@ -64,6 +66,8 @@ protected:
 
 private:
     static constexpr int kMargin = 1;
+    std::vector<int> CaretPlaces(std::string_view shown) const;
+    int TextWidth(std::string_view shown) const;
     int IndexAt(int x) const;
     void Clamp();
     void ReplaceSelection(const std::string& with);
@@ -71,7 +75,7 @@ private:
     void Changed();
     void RestartBlink();
 
-    const TextFont* font_ = &TextFont::Default();
+    FontRef font_ = plat::Font::Default();
     int caret_ = 0;
     int anchor_ = 0;
     bool caret_on_ = false;

@@ -7,6 +7,7 @@
 #include "platform/files/name_matching.h"
 #include "platform/files/path_resolution.h"
 #include "platform/gfx/blit.h"
+#include "platform/gfx/text.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/window_system.h"
@@ -78,7 +79,7 @@ bool FileChooser::Open() {
         edit.control_id = kName;
         edit.text = options_.file_name;
         edit.style = kStyleVisible | kStyleTabStop | kStyleDoubleClicks;
-        name_->CreateEdit(edit, plain::Font());
+        name_->CreateEdit(edit, plat::Font::FromPixels("DejaVu Sans", plain::kFontPixels));
         filter_ = MakeChild<PlainLabel>(this, {10, 264, 330, 280}, 0, "Files of type: " + options_.filter_label);
     }
     status_ = MakeChild<PlainLabel>(this, {10, 292, 330, 310}, kStatus, "");
@@ -186,9 +187,10 @@ bool FileChooser::OnEraseBackground(Canvas& canvas) {
     Fill(canvas, client, plain::kPanel);
     plain::DrawBevel(canvas, client, false);
     Fill(canvas, Rect{2, 2, client.right - 2, 22}, plain::kSelection);
-    TextFont::Default().Draw(canvas, {8, 4}, Text(), plain::kLight);
-    plain::Font().Draw(canvas, {10, 29}, options_.mode == ChooserMode::Folder ? "Folder:" : "Look in:", plain::kText);
-    if (options_.mode != ChooserMode::Folder) plain::Font().Draw(canvas, {10, 240}, "File name:", plain::kText);
+    DrawText(canvas, {8, 4}, Text(), *plat::Font::Default(), TextStyle(plain::kLight));
+    const plat::Font& font = plain::TextFont();
+    DrawText(canvas, {10, 29}, options_.mode == ChooserMode::Folder ? "Folder:" : "Look in:", font, TextStyle(plain::kText));
+    if (options_.mode != ChooserMode::Folder) DrawText(canvas, {10, 240}, "File name:", font, TextStyle(plain::kText));
     return true;
 }
 

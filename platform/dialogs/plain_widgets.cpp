@@ -1,10 +1,14 @@
 #include "platform/dialogs/plain_widgets.h"
 
 #include "platform/gfx/blit.h"
+#include "platform/gfx/text.h"
 
 namespace plat {
 
-const TextFont& plain::Font() { return TextFont::Get(FontFace::Sans, kFontPixels); }
+const plat::Font& plain::TextFont() {
+    static const FontRef font = plat::Font::FromPixels("DejaVu Sans", kFontPixels);
+    return *font;
+}
 
 void plain::DrawBevel(Canvas& canvas, const Rect& r, bool sunken) {
     const Pixel top_left = sunken ? kShade : kLight;
@@ -19,14 +23,16 @@ void PlainButton::DrawItem(Canvas& canvas, const Rect& rect, unsigned item_state
     const bool down = (item_state & kItemSelected) != 0;
     Fill(canvas, rect, plain::kPanel);
     plain::DrawBevel(canvas, rect, down);
-    const TextFont& font = plain::Font();
+    const plat::Font& font = plain::TextFont();
     const int shift = down ? 1 : 0;
-    font.Draw(canvas, {(rect.Width() - font.Width(Text())) / 2 + shift, (rect.Height() - font.Height()) / 2 + shift},
-              Text(), plain::kText);
+    const Size size = MeasureText(font, Text());
+    DrawText(canvas, {(rect.Width() - size.width) / 2 + shift, (rect.Height() - size.height) / 2 + shift}, Text(),
+             font, TextStyle(plain::kText));
 }
 
 void PlainLabel::OnPaint(Canvas& canvas) {
-    plain::Font().Draw(canvas, {0, (ClientRect().Height() - plain::Font().Height()) / 2}, Text(), plain::kText);
+    const plat::Font& font = plain::TextFont();
+    DrawText(canvas, {0, (ClientRect().Height() - font.Metrics().height) / 2}, Text(), font, TextStyle(plain::kText));
 }
 
 bool PlainList::OnEraseBackground(Canvas& canvas) {
@@ -39,7 +45,8 @@ void PlainList::DrawItem(Canvas& canvas, const ListItem& item) {
     Fill(canvas, item.rect, selected ? plain::kSelection : plain::kLight);
     std::string text;
     if (GetText(item.index, text) > 0)
-        plain::Font().Draw(canvas, {item.rect.left + 3, item.rect.top + 1}, text, selected ? plain::kLight : plain::kText);
+        DrawText(canvas, {item.rect.left + 3, item.rect.top + 1}, text, plain::TextFont(),
+                 TextStyle(selected ? plain::kLight : plain::kText));
     if (item.state & kItemFocus) DrawFocusRect(canvas, item.rect);
 }
 

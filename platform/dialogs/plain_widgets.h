@@ -4,7 +4,7 @@
 
 #include "platform/controls/list_box.h"
 #include "platform/controls/owner_draw_button.h"
-#include "platform/controls/text_font.h"
+#include "platform/gfx/font.h"
 
 namespace plat {
 
@@ -17,7 +17,7 @@ inline constexpr Pixel kShade = Rgb(128, 128, 128);
 inline constexpr Pixel kText = Rgb(0, 0, 0);
 inline constexpr Pixel kSelection = Rgb(10, 36, 106);
 inline constexpr int kFontPixels = 12;
-const TextFont& Font();
+const plat::Font& TextFont();
 void DrawBevel(Canvas& canvas, const Rect& rect, bool sunken);
 }  // namespace plain
 
@@ -40,7 +40,7 @@ public:
     std::function<void(int row)> on_select;
 
 protected:
-    int MeasureItem() override { return plain::Font().Height() + 2; }
+    int MeasureItem() override { return plain::TextFont().Metrics().height + 2; }
     void DrawItem(Canvas& canvas, const ListItem& item) override;
     bool OnEraseBackground(Canvas& canvas) override;
     void OnButtonDown(Point p, unsigned state) override;

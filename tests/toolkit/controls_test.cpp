@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/text.h"
 #include "platform/ui/input_state.h"
 #include "toolkit/ui_fixture.h"
 
@@ -174,7 +175,7 @@ TEST_F(ControlsTest, EditRefusesTextWiderThanItself) {
     session.RunUntilIdle();
     EXPECT_LT(narrow.Text().size(), 16u);
     EXPECT_FALSE(narrow.Text().empty());
-    EXPECT_LE(narrow.Font().Width(narrow.Text()), narrow.ClientRect().Width());
+    EXPECT_LE(plat::MeasureText(narrow.GetFont(), narrow.Text()).width, narrow.ClientRect().Width());
     EXPECT_GT(session.Backend().BeepCount(), beeps);
     // editing keys still work on a full edit
     const size_t full = narrow.Text().size();

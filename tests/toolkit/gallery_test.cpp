@@ -2,7 +2,8 @@
 // and the standard file dialog, written to <build>/gallery/ for review by eye.
 #include <filesystem>
 
-#include "platform/controls/text_font.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/text.h"
 #include "platform/dialogs/file_chooser.h"
 #include "platform/gfx/blit.h"
 #include "platform/ui/input_state.h"
@@ -47,8 +48,9 @@ std::vector<uint8_t> Art(int w, int h, plat::Pixel top, plat::Pixel bottom, cons
                              mix(plat::BlueOf(top), plat::BlueOf(bottom))));
     }
     if (!caption.empty()) {
-        const auto& font = plat::TextFont::Default();
-        font.Draw(canvas, {(w - font.Width(caption)) / 2, (h - font.Height()) / 2}, caption, ink);
+        const plat::Font& font = *plat::Font::Default();
+        const Size size = plat::MeasureText(font, caption);
+        plat::DrawText(canvas, {(w - size.width) / 2, (h - size.height) / 2}, caption, font, plat::TextStyle(ink));
     }
     return test::EncodeJpeg(w, h, 3, [&](int x, int y) { return s.At(x, y) & 0xFFFFFF; });
 }

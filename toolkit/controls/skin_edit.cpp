@@ -23,7 +23,7 @@ int CSkinEdit::CreateFromLine(plat::Window* parent, const EditLine& line) {
     params.style = plat::kStyleVisible | plat::kStyleTabStop | plat::kStyleDoubleClicks;
     if (line.read_only) params.style |= plat::kEditReadOnly;
     if (line.masked || name.rfind("PASS", 0) == 0) params.style |= plat::kEditMasked;
-    return CreateEdit(params, plat::TextFont::FromPointTenths(plat::FontFace::Serif, font_tenths)) ? 1 : 0;
+    return CreateEdit(params, plat::Font::FromTenthsOfPoint("Times New Roman", font_tenths)) ? 1 : 0;
 }
 
 plat::EditColours CSkinEdit::Colours() { return {PixelOf(text_colour), PixelOf(back_colour)}; }

@@ -1,6 +1,7 @@
 #include "toolkit/controls/skin_list_box.h"
 
-#include "platform/controls/text_font.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/text.h"
 #include "platform/gfx/blit.h"
 #include "platform/ui/input_state.h"
 #include "toolkit/controls/control_math.h"
@@ -35,14 +36,16 @@ int CSkinListBox::CreateFromLayout(std::string_view rest, plat::Window* parent_d
     return 1;
 }
 
-int CSkinListBox::MeasureItem() { return plat::TextFont::Default().Height(); }
+// The height of a line of the default font, as a nine-letter capital word measures.
+int CSkinListBox::MeasureItem() { return plat::MeasureText(*plat::Font::Default(), "STRINGROW").height; }
 
 void CSkinListBox::DrawRow(plat::Canvas& canvas, int index, const Rect& rect, bool selected) {
     plat::Fill(canvas, rect, PixelOf(selected ? select_colour : back_colour));
     std::string text;
     if (GetText(index, text) <= 0) return;
     const RowLook look = ListRowLook(text);
-    plat::TextFont::Default().Draw(canvas, rect.TopLeft(), look.shown, PixelOf(look.flagged ? flag_colour : text_colour));
+    plat::DrawText(canvas, rect.TopLeft(), look.shown, *plat::Font::Default(),
+                   plat::TextStyle(PixelOf(look.flagged ? flag_colour : text_colour)));
 }
 
 void CSkinListBox::DrawItem(plat::Canvas& canvas, const plat::ListItem& item) {

@@ -1,6 +1,7 @@
 #include "toolkit/controls/skin_static.h"
 
-#include "platform/controls/text_font.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/text.h"
 
 namespace tk {
 
@@ -31,11 +32,11 @@ bool CSkinStatic::OnEraseBackground(plat::Canvas& canvas) {
 }
 
 void CSkinStatic::PaintText(plat::Canvas& canvas, Point at) const {
-    const plat::TextFont& font = plat::TextFont::Default();
+    const plat::Font& font = *plat::Font::Default();
     const int centre = at.x + GetRect().Width() / 2;
-    const int half = font.Width(text) / 2;
-    font.Draw(canvas, {centre + 1 - half, at.y + 6}, text, plat::Rgb(0, 0, 0));
-    font.Draw(canvas, {centre - half, at.y + 5}, text, PixelOf(colour));
+    const auto centred = [](plat::Pixel c) { return plat::TextStyle(c, std::nullopt, plat::TextAlign::Centre); };
+    plat::DrawText(canvas, {centre + 1, at.y + 6}, text, font, centred(plat::Rgb(0, 0, 0)));
+    plat::DrawText(canvas, {centre, at.y + 5}, text, font, centred(PixelOf(colour)));
 }
 
 void CSkinStatic::OnPaint(plat::Canvas& canvas) { PaintText(canvas, {0, 0}); }
