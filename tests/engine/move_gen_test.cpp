@@ -154,3 +154,35 @@ TEST(LegalMatching, OutsideMovesMustMatchALegalMoveWithItsPromotion) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+std::string SquareList(const Square* squares, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += std::string{squares[i].FileLetter(), squares[i].RankDigit(), ' '};
+    return out;
+}
+
+// The evasion order, and so the book format, follows these two orders.
+TEST(PieceMovement, MoversAndReachableSquaresInTableOrder) {
+    const Board board = testing::BoardFromFen("3R4/6B1/8/2K2N2/R2p3Q/1NP1P3/8/6k1 w - - 0 1");
+    Square out[kMaxReachable];
+    int n = MoversTo(board, SquareFromText("d4"), kWhite, out);
+    EXPECT_EQ(SquareList(out, n), "e3 c3 f5 b3 c5 g7 d8 h4 a4 ");
+
+    const Board queen = testing::BoardFromFen("8/7k/8/8/3Q4/8/8/K7 w - - 0 1");
+    n = ReachableSquares(queen, SquareFromText("d4"), out);
+    EXPECT_EQ(SquareList(out, n),
+              "e5 f6 g7 h8 c5 b6 a7 e3 f2 g1 c3 b2 d5 d6 d7 d8 d3 d2 d1 e4 f4 g4 h4 c4 b4 a4 ");
+
+    // Pushes onto an empty square, the double step only through an empty one.
+    const Board pawns = testing::BoardFromFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    n = MoversTo(pawns, SquareFromText("e4"), kWhite, out);
+    EXPECT_EQ(SquareList(out, n), "e2 ");
+    n = MoversTo(pawns, SquareFromText("d1"), kWhite, out);
+    EXPECT_EQ(SquareList(out, n), "e1 ");  // no pawn square behind the first rank
+}
+
+}  // namespace
+}  // namespace engine
