@@ -1,6 +1,9 @@
 // Move making and taking back: every derived field of the board is updated
 // incrementally, touching only what the move changes.
 
+#include <bit>
+#include <cstring>
+
 #include "engine/attack_table_inl.h"
 #include "engine/board.h"
 #include "engine/consistency_check.h"
@@ -9,8 +12,32 @@
 namespace engine {
 
 namespace {
+
 constexpr uint8_t kFree = 127;
+
+// Index of the first of a side's 16 slots holding `value`, or 16: the
+// slots are scanned eight at a time.
+int FirstSlotHolding(const uint8_t* slots, uint8_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHighs = 0x8080808080808080ull;
+        for (int half = 0; half < 2; ++half) {
+            uint64_t eight;
+            std::memcpy(&eight, slots + 8 * half, 8);
+            const uint64_t diff = eight ^ (kOnes * value);
+            // The lowest flagged byte is exactly the first zero byte.
+            const uint64_t zero = (diff - kOnes) & ~diff & kHighs;
+            if (zero) return 8 * half + (std::countr_zero(zero) >> 3);
+        }
+        return 16;
+    } else {
+        int i = 0;
+        while (i < 16 && slots[i] != value) ++i;
+        return i;
+    }
 }
+
+}  // namespace
 
 void Board::DoCastling(const MoveRecord& move) {
     const int s = side_;
@@ -25,12 +52,10 @@ void Board::DoCastling(const MoveRecord& move) {
     attacks_.RemovePiece(*this, rook_home, s);
 
     uint8_t* slots = slots_[s];
-    int i = 0;
-    while (i < 16 && slots[i] != k) ++i;
+    const int i = FirstSlotHolding(slots, static_cast<uint8_t>(k));
     QV_CHECK(i<16, "Board");
     slots[i] = static_cast<uint8_t>(king_to);
-    int j = 0;
-    while (j < 16 && slots[j] != rook_home) ++j;
+    const int j = FirstSlotHolding(slots, static_cast<uint8_t>(rook_home));
     QV_CHECK(j < 16, "Board");
     slots[j] = static_cast<uint8_t>(rook_to);
     king_[s] = static_cast<uint8_t>(king_to);
@@ -72,12 +97,10 @@ void Board::DoMove(const MoveRecord& move) {
 
     // The piece moves into the lowest free slot below its own, if any.
     uint8_t* slots = slots_[s];
-    int free_slot = -1;
-    int i = 0;
-    for (; i < 16 && slots[i] != from; ++i)
-        if (free_slot < 0 && slots[i] == kFree) free_slot = i;
+    const int i = FirstSlotHolding(slots, static_cast<uint8_t>(from));
     QV_CHECK(i < 16, "Board");
-    if (free_slot >= 0) {
+    const int free_slot = FirstSlotHolding(slots, kFree);
+    if (free_slot < i) {
         slots[free_slot] = static_cast<uint8_t>(to);
         slots[i] = kFree;
     } else {
@@ -115,12 +138,8 @@ void Board::DoMove(const MoveRecord& move) {
 
     if (capture) {
         material_[o].Remove(captured.Type());
-        uint8_t* theirs = slots_[o];
-        for (int j = 0; j < 16; ++j)
-            if (theirs[j] == c) {
-                theirs[j] = kFree;
-                break;
-            }
+        const int j = FirstSlotHolding(slots_[o], static_cast<uint8_t>(c));
+        if (j < 16) slots_[o][j] = kFree;
         if (captured.Type() == kPawn) --pawns_on_file_[c & 7][o];
         if (captured.Type() == kRook) {
             --rooks_on_file_[to & 7][o];
@@ -229,14 +248,16 @@ void Board::UndoMove(const UndoableMove& u) {
         // The from square goes back into the first free slot below the
         // one holding `to`, if any, else into that slot.
         uint8_t* slots = slots_[s];
-        int at = 0;
-        while (at < 16 && slots[at] != to) ++at;
+        const int at = FirstSlotHolding(slots, static_cast<uint8_t>(to));
         const int j = at < 16 ? 1 : 0;  // slots that held `to`
         QV_CHECK(j>0, "Board");
-        int free_slot = 0;
-        while (free_slot < at && slots[free_slot] != kFree) ++free_slot;
-        slots[free_slot] = static_cast<uint8_t>(from);
-        if (free_slot != at) slots[at] = kFree;
+        const int free_slot = FirstSlotHolding(slots, kFree);
+        if (free_slot < at) {
+            slots[free_slot] = static_cast<uint8_t>(from);
+            slots[at] = kFree;
+        } else {
+            slots[at] = static_cast<uint8_t>(from);
+        }
 
         if (kind == kEnPassant) {
             Empty(to);
@@ -280,11 +301,8 @@ void Board::UndoMove(const UndoableMove& u) {
 }
 
 void Board::PlaceInFirstFreeSlot(Side side, int sq) {
-    for (uint8_t& slot : slots_[side])
-        if (slot == kFree) {
-            slot = static_cast<uint8_t>(sq);
-            return;
-        }
+    const int i = FirstSlotHolding(slots_[side], kFree);
+    if (i < 16) slots_[side][i] = static_cast<uint8_t>(sq);
 }
 
 }  // namespace engine
