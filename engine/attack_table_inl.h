@@ -82,6 +82,12 @@ inline void AttackTable::Update(const Board& board, int square, int side) {
 
 template <int Sign>
 inline void AttackTable::Lines(const Board& board, int square, int stop) {
+    // A line that ends on the square is an attack on it. The slider fields
+    // of its words hide a slider only when eight queens of a side attack it,
+    // which sets the king bit instead (no king can then be adjacent), so
+    // with no slider and no king bit there is nothing to do.
+    constexpr uint32_t kSliderOrKing = AttackCount::kSliderBits | 0x800;
+    if (((words_[square][0] | words_[square][1]) & kSliderOrKing) == 0) return;
     // Only rays that hold a slider of their kind can carry a line through
     // the square.
     const uint64_t orthogonal = board.orthogonal_sliders_;
