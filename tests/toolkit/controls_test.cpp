@@ -340,7 +340,8 @@ TEST_F(ThumbTest, ThumbReportsZeroAtTheTopAndOneAtTheBottom) {
     CSkinDialog dialog("history", {0, 0}, nullptr, true, 1);
     ASSERT_TRUE(dialog.CreateModeless());
     CScrollThumb thumb;
-    ASSERT_TRUE(thumb.Create(Rect{184, 50, 197, 247}, &dialog, &dialog.face_image));
+    ASSERT_TRUE(thumb.Create(Rect{184, 50, 197, 247}, &dialog));
+    EXPECT_EQ(thumb.face, &dialog.face_image);
     EXPECT_EQ(thumb.thumb_rect, (Rect{0, 0, 13, 4}));
     EXPECT_DOUBLE_EQ(thumb.GetPosition(), 0.0);
     const Point grip = thumb.ClientToScreen({5, 2});

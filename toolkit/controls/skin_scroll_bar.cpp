@@ -2,6 +2,7 @@
 
 #include "platform/ui/input_state.h"
 #include "toolkit/controls/control_math.h"
+#include "toolkit/dialog/skin_dialog.h"
 
 namespace tk {
 
@@ -61,6 +62,7 @@ CScrollThumb::CScrollThumb() { thumb_bitmap.LoadBitmapResource(kThumbBitmap); }
 
 bool CScrollThumb::Create(const Rect& track, plat::Window* parent_dialog, const CSkinImage* face_picture) {
     face = face_picture;
+    if (const auto* dialog = dynamic_cast<const CSkinDialog*>(parent_dialog); !face && dialog) face = &dialog->face_image;
     thumb_rect = Rect::FromSize(Size{std::max(0, thumb_bitmap.GetWidth()), std::max(0, thumb_bitmap.GetHeight())});
     track_top = 0;
     track_bottom = track.Height();

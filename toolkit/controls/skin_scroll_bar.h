@@ -45,7 +45,9 @@ public:
     static constexpr int kThumbBitmap = 145;
 
     CScrollThumb();
-    bool Create(const Rect& track, plat::Window* parent_dialog, const CSkinImage* face_picture);
+    // face_picture: what lies under the track; none takes the face of a
+    // skinned dialog parent.
+    bool Create(const Rect& track, plat::Window* parent_dialog, const CSkinImage* face_picture = nullptr);
     void SetOwner(plat::Window* window) { owner = window ? window->Handle() : plat::kNoWindow; }
     // 0.0 at the top of the track, 1.0 at the bottom.
     double GetPosition() const;
