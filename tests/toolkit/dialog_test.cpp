@@ -69,6 +69,25 @@ TEST_F(DialogTest, PushButtonEndsTheDialogByItsName) {
     }
 }
 
+// A subclass that ends the dialog while it opens.
+class EndsAtOnce : public CSkinDialog {
+public:
+    using CSkinDialog::CSkinDialog;
+
+protected:
+    bool OnInitDialog() override {
+        CSkinDialog::OnInitDialog();
+        EndDialog(42);
+        return true;
+    }
+};
+
+TEST_F(DialogTest, EndedWhileOpeningReturnsWithoutALoop) {
+    EndsAtOnce dialog("routes", {0, 0}, nullptr, false, 1);
+    EXPECT_EQ(dialog.DoModal(), 42);
+    EXPECT_FALSE(dialog.Alive());
+}
+
 TEST_F(DialogTest, HookThatTakesTheClickKeepsTheDialogOpen) {
     RecordingDialog dialog("routes", {0, 0}, nullptr, false, 1);
     dialog.take_buttons = 1;

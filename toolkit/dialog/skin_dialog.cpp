@@ -56,8 +56,10 @@ bool CSkinDialog::CreateDialogWindow() {
 }
 
 int CSkinDialog::DoModal() {
+    pending_result_.reset();
     if (!CreateDialogWindow()) return -1;
-    const int result = plat::RunModal(*this);
+    // Ended while it opened: no loop to run.
+    const int result = pending_result_ ? *pending_result_ : plat::RunModal(*this);
     Destroy();
     return result;
 }
@@ -69,6 +71,8 @@ void CSkinDialog::EndDialog(int result) {
         plat::EndModal(*this, result);
     else if (modeless_)
         Destroy();
+    else
+        pending_result_ = result;
 }
 
 bool CSkinDialog::OnInitDialog() {

@@ -113,6 +113,7 @@ private:
 
     std::optional<Template> template_;
     bool modeless_ = false;
+    std::optional<int> pending_result_;  // EndDialog before the modal loop started
 };
 
 // The eight-point outline of a face of w x h with a shadow of width s.
