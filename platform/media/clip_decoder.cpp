@@ -93,7 +93,8 @@ ClipDecoder::Next ClipDecoder::NextFrame(Surface& out, int64_t& at_ms) {
         int got = avcodec_receive_frame(v.codec.get(), v.frame.get());
         if (got == 0) break;
         if (got == AVERROR_EOF) return Next::kEnd;
-        if (got != AVERROR(EAGAIN)) return Next::kError;
+        // A damaged frame is skipped, as players do; only reading can fail.
+        if (got != AVERROR(EAGAIN) && got != AVERROR_INVALIDDATA) return Next::kError;
         if (v.draining) return Next::kEnd;
         int read = av_read_frame(v.format.get(), v.packet.get());
         if (read == AVERROR_EOF) {
@@ -105,7 +106,7 @@ ClipDecoder::Next ClipDecoder::NextFrame(Surface& out, int64_t& at_ms) {
         bool ours = v.packet->stream_index == v.stream;
         int sent = ours ? avcodec_send_packet(v.codec.get(), v.packet.get()) : 0;
         av_packet_unref(v.packet.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN)) return Next::kError;
+        if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA) return Next::kError;
     }
     const AVFrame& f = *v.frame;
     const Size size = FrameSize();

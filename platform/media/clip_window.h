@@ -14,8 +14,8 @@ namespace plat {
 
 // A child window that plays a video clip at its own size, with its sound.
 // It tells its parent through the queue (kMediaNotifyMode): stopped (525)
-// when the clip ends or is stopped, not ready (524) when the clip breaks
-// while playing. A file that cannot be opened makes Open fail and reports
+// when the clip ends or is stopped, not ready (524) when reading the clip
+// fails while playing (a damaged frame is only skipped). A file that cannot be opened makes Open fail and reports
 // nothing, so a caller waiting for "stopped" is never misled.
 class ClipWindow : public Window {
 public:

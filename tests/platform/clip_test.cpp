@@ -80,6 +80,22 @@ TEST_F(MediaTest, StopReportsStoppedOnceAndCloseReportsNothing) {
     EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(MediaTest, ADamagedFrameIsSkippedAndTheClipStillEnds) {
+    TempDir dir;
+    std::string bytes = ReadWholeFile(kMedia + "clip.avi");
+    size_t frame = 0;
+    for (int i = 0; i < 3; ++i) frame = bytes.find("00dc", frame + 1);  // the third video chunk
+    ASSERT_NE(frame, std::string::npos);
+    for (size_t k = frame + 8; k < frame + 400 && k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 37);
+    dir.Write("damaged.avi", bytes);
+    ClipWindow clip;
+    ASSERT_TRUE(clip.Open(parent, (dir / "damaged.avi").string()));
+    ASSERT_TRUE(clip.Play());
+    session.RunFor(2000);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].second, kMediaModeStopped);
+}
+
 TEST_F(MediaTest, AClipThatCannotBeOpenedFailsWithoutAReport) {
     TempDir dir;
     dir.Write("garbage.avi", "RIFF\x10\0\0\0AVI LIST not really a clip");
