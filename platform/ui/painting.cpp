@@ -81,7 +81,8 @@ void PaintWindow(Window& w) {
     WindowId top_id = top->Handle();
     Point origin = OriginInTopLevel(w);
     Region clip = VisibleRegion(w).Intersect(area.Offset(origin));
-    Canvas canvas(WindowAccess::Backing(*top)->View(), origin, clip);
+    std::shared_ptr<Surface> pixels = WindowAccess::BackingRef(*top);
+    Canvas canvas(pixels->View(), origin, clip);
     BusyGuard guard(w);
     if (erase) WindowAccess::EraseBackground(w, canvas);
     if (w.Alive()) WindowAccess::Paint(w, canvas);
@@ -127,13 +128,12 @@ Surface Window::ReadPixels(const Rect& rect) const {
 
 WindowCanvas::WindowCanvas(Window& window) : window_(window.Handle()) {
     if (!window.Alive()) return;
-    Window* top = window.TopLevel();
-    canvas_ = Canvas(WindowAccess::Backing(*top)->View(), detail::OriginInTopLevel(window),
-                     detail::VisibleRegion(window));
+    pixels_ = WindowAccess::BackingRef(*window.TopLevel());
+    canvas_ = Canvas(pixels_->View(), detail::OriginInTopLevel(window), detail::VisibleRegion(window));
 }
 
 WindowCanvas::WindowCanvas(WindowCanvas&& other) noexcept
-    : window_(other.window_), canvas_(std::move(other.canvas_)) {
+    : window_(other.window_), pixels_(std::move(other.pixels_)), canvas_(std::move(other.canvas_)) {
     other.window_ = kNoWindow;
 }
 

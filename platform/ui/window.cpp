@@ -46,7 +46,7 @@ bool Window::Create(const WindowParams& params) {
         parent_->children_.push_back(this);
     } else {
         s.top_levels.push_back(this);
-        backing_ = std::make_unique<Surface>(rect_.GetSize());
+        backing_ = std::make_shared<Surface>(rect_.GetSize());
     }
     OnCreate();
     if (!Alive()) return false;
@@ -140,7 +140,7 @@ void Window::Move(const Rect& rect, bool repaint) {
     bool resized = old.GetSize() != rect_.GetSize();
     if (IsTopLevel()) {
         if (resized) {
-            backing_->Resize(rect_.GetSize());
+            backing_ = std::make_shared<Surface>(rect_.GetSize());
             Invalidate(true);
         }
         if (IsVisible()) {

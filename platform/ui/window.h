@@ -178,7 +178,9 @@ private:
     Rect invalid_;
     bool erase_pending_ = false;
     bool destroying_ = false;
-    std::unique_ptr<Surface> backing_;  // top-level windows
+    // Top-level windows. Shared, so that a canvas in use keeps its pixels
+    // even when a handler resizes or destroys the window under it.
+    std::shared_ptr<Surface> backing_;
 };
 
 // A canvas on a window outside painting; presents what was drawn when it goes.
@@ -196,6 +198,7 @@ public:
 
 private:
     WindowId window_;
+    std::shared_ptr<Surface> pixels_;
     Canvas canvas_;
 };
 

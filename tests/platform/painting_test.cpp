@@ -123,6 +123,21 @@ TEST_F(PaintingTest, HidingAndMovingAChildRepaintsTheParentUnderIt) {
     EXPECT_EQ(Screen(120, 20), kRed);
 }
 
+TEST_F(PaintingTest, APaintHandlerMayResizeOrDestroyItsOwnWindow) {
+    RecordingWindow popup("p", &log);
+    ASSERT_TRUE(popup.Create({nullptr, {0, 0, 50, 50}, 0, "", kStyleVisible, kBlue}));
+    int paints = 0;
+    popup.on_paint = [&](Canvas& c) {
+        if (++paints == 1) popup.Move({0, 0, 400, 400});
+        else popup.Destroy();
+        Fill(c, {0, 0, 50, 50}, kRed);  // the canvas still holds its old pixels
+    };
+    session.RunUntilIdle();
+    EXPECT_EQ(paints, 2);
+    EXPECT_FALSE(popup.Alive());
+    EXPECT_EQ(Screen(20, 20), kRed);  // the child of the frame shows again
+}
+
 TEST_F(PaintingTest, OnDestroyedRunsAfterTheLastHandlerReturns) {
     struct SelfDeleting : RecordingWindow {
         using RecordingWindow::RecordingWindow;

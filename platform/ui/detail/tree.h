@@ -8,6 +8,7 @@ struct WindowAccess {
     static Rect& Invalid(Window& w) { return w.invalid_; }
     static bool& ErasePending(Window& w) { return w.erase_pending_; }
     static Surface* Backing(const Window& w) { return w.backing_.get(); }
+    static std::shared_ptr<Surface> BackingRef(const Window& w) { return w.backing_; }
     static std::vector<Window*>& Children(Window& w) { return w.children_; }
     static bool Destroying(const Window& w) { return w.destroying_; }
     static bool EraseBackground(Window& w, Canvas& c) { return w.OnEraseBackground(c); }
