@@ -34,13 +34,14 @@ int RunModal(Window& dialog) {
     auto& s = S();
     WindowId id = dialog.Handle();
     s.modal.push_back({id});
+    WindowId previous_active = s.active;
+    WindowId previous_focus = s.focus;
     std::vector<WindowId> disabled;
     for (Window* top : std::vector<Window*>(s.top_levels)) {
         if (top == &dialog || !top->IsEnabled()) continue;
         disabled.push_back(top->Handle());
         top->Enable(false);
     }
-    WindowId previous_active = s.active;
     dialog.Enable(true);
     dialog.Show(true);
     Activate(&dialog);
@@ -65,6 +66,10 @@ int RunModal(Window& dialog) {
     for (WindowId w : disabled)
         if (Window* top = FindWindow(w)) top->Enable(true);
     if (Window* previous = FindWindow(previous_active); previous && previous->IsVisible()) Activate(previous);
+    // The focus goes back where it was before the dialog took it.
+    if (Window* focus = FindWindow(previous_focus); focus && focus->IsShown() && focus->IsEnabled() &&
+                                                    ActiveWindow() && ActiveWindow()->IsSelfOrAncestorOf(focus))
+        SetFocus(focus);
     if (quit) PostQuit(static_cast<int>(m.wparam));
     return result;
 }

@@ -158,6 +158,12 @@ TEST_F(DialogKeysTest, EnterAndEscapeReachTheDialogManagerBeforeAccelerators) {
     EXPECT_EQ(log, (Log{"e1:setfocus", "d:command1", "d:command2", "e1:key8", "e1:char8", "e1:killfocus"}));
 }
 
+TEST_F(DialogKeysTest, TheFocusReturnsToTheOwnerAfterTheDialog) {
+    SetFocus(&view);
+    RunDialogWith([] {});
+    EXPECT_EQ(GetFocus(), &view);
+}
+
 TEST_F(DialogKeysTest, AWindowThatWantsEnterGetsIt) {
     edit1.want_keys = true;
     RunDialogWith([&] { session.PressKey(Key::Enter, 0, 13); });
