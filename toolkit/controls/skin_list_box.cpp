@@ -11,6 +11,7 @@ namespace tk {
 
 CSkinListBox::~CSkinListBox() {
     in_place_edit.reset();
+    retired_edit_.reset();
     list_bar.reset();
 }
 
@@ -63,8 +64,14 @@ void CSkinListBox::OnPaint(plat::Canvas& canvas) {
     }
 }
 
+void CSkinListBox::CloseEditor() {
+    if (!in_place_edit) return;
+    retired_edit_ = std::move(in_place_edit);
+    retired_edit_->Destroy();
+}
+
 void CSkinListBox::BeginEdit() {
-    in_place_edit.reset();
+    CloseEditor();
     int row = GetCurSel();
     if (row < 0) row = 0;
     Rect rect;
@@ -83,7 +90,7 @@ void CSkinListBox::BeginEdit() {
 void CSkinListBox::EndEdit(bool cancel) {
     if (!in_place_edit) return;
     const std::string text = in_place_edit->Text();
-    in_place_edit.reset();
+    CloseEditor();
     if (cancel) return;
     // The row the editor was opened on, whatever was selected meanwhile.
     if (edited_row_ >= 0 && edited_row_ < GetCount()) {

@@ -45,8 +45,12 @@ protected:
 
 private:
     void DrawRow(plat::Canvas& canvas, int index, const Rect& rect, bool selected);
+    // Closes the editor's window; the object waits in retired_edit_, because
+    // the editor itself may be the one reporting Enter.
+    void CloseEditor();
 
     int edited_row_ = -1;
+    std::unique_ptr<CSkinEdit> retired_edit_;
 };
 
 }  // namespace tk
