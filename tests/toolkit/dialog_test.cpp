@@ -201,6 +201,29 @@ TEST_F(DialogTest, SecondScriptReplacesEveryControl) {
     EXPECT_EQ(dialog.Children().size(), 2u);
 }
 
+// Switches to another script from the click of a button that the switch removes.
+class SwitchingDialog : public CSkinDialog {
+public:
+    using CSkinDialog::CSkinDialog;
+    int OnButton(const std::string& name, int) override {
+        if (name != "PLAY") return 0;
+        ParseLayout("other");
+        return 1;
+    }
+};
+
+TEST_F(DialogTest, ScriptSwitchedFromAClickOnARemovedButton) {
+    resources.AddScript("other", "face face 0 0\r\njbut SKINOK 2002 20 0\r\n");
+    SwitchingDialog dialog("routes", {0, 0}, nullptr, false, 1);
+    const int result = RunWith(dialog, {
+        [&] { ClickOn(*dialog.FindButton("PLAY", 0)); },
+        [&] { ClickOn(*dialog.FindButton("SKINOK", 0)); },
+    });
+    EXPECT_EQ(result, IDOK);
+    ASSERT_EQ(dialog.buttons.size(), 1u);
+    EXPECT_EQ(dialog.buttons[0]->name, "SKINOK");
+}
+
 TEST_F(DialogTest, AccessorsFindControlsByExactName) {
     resources.AddScript("fields",
                         "face face 0 0\r\nedit NAME 0 2020 0 0 100 18 0 0 0 255 255 255\r\n"

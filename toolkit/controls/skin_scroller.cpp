@@ -63,6 +63,15 @@ void CSkinScroller::SetIndex(int new_index) {
     ShowViews();
 }
 
+void CSkinScroller::Destroy() {
+    for (CSkinButton* button : {left_button.get(), right_button.get(), type_button.get()})
+        if (button) button->Destroy();
+    for (auto& button : other_buttons) button->Destroy();
+    for (plat::WindowId view : views)
+        if (plat::Window* window = plat::FindWindow(view)) window->Destroy();
+    views.clear();
+}
+
 void CSkinScroller::ShowViews() {
     for (size_t i = 0; i < views.size(); ++i)
         if (auto* view = dynamic_cast<CImgView*>(plat::FindWindow(views[i])))

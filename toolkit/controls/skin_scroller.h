@@ -23,6 +23,8 @@ public:
     bool OnButton(int command_id);
     void SetIndex(int new_index);
     int GetIndex() const { return items.index(); }
+    // Takes its buttons and views off the dialog.
+    void Destroy();
 
     std::unique_ptr<CSkinButton> left_button;
     std::unique_ptr<CSkinButton> right_button;

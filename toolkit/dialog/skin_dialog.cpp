@@ -11,10 +11,17 @@
 namespace tk {
 namespace {
 
-// Deletes the first `count` entries, the controls of the previous reading.
-template <typename List>
-void DropFirst(List& list, size_t count) {
-    list.erase(list.begin(), list.begin() + static_cast<long>(std::min(count, list.size())));
+// Takes the first `count` controls, those of the previous reading, out of
+// the list: their windows go now, the objects wait in `retired`, because a
+// script is often switched from a click handler of one of them.
+template <typename Control, typename Retired>
+void Retire(std::vector<std::unique_ptr<Control>>& list, size_t count, Retired& retired) {
+    count = std::min(count, list.size());
+    for (size_t i = 0; i < count; ++i) {
+        list[i]->Destroy();
+        retired.push_back(std::move(list[i]));
+    }
+    list.erase(list.begin(), list.begin() + static_cast<long>(count));
 }
 
 }  // namespace
@@ -96,6 +103,9 @@ void CSkinDialog::ParseLayout(const std::string& script) {
     const size_t old_buttons = buttons.size(), old_scrollers = scrollers.size(), old_edits = edits.size(),
                  old_texts = bitmap_texts.size(), old_views = image_views.size(), old_lists = list_boxes.size(),
                  old_statics = statics.size(), old_bars = progress_bars.size();
+    // Controls retired by the reading before the last have no handler running.
+    retired_windows_.clear();
+    retired_scrollers_.clear();
     const auto text = FindScript(script);
     const Point none{0, 0};
     for (const LayoutLine& line : text ? ReadLayoutLines(*text) : std::vector<LayoutLine>{}) {
@@ -153,15 +163,17 @@ void CSkinDialog::ParseLayout(const std::string& script) {
         }
         }
     }
-    DropFirst(buttons, old_buttons);
-    DropFirst(scrollers, old_scrollers);
-    DropFirst(edits, old_edits);
-    DropFirst(bitmap_texts, old_texts);
-    for (size_t i = 0; i < std::min(old_views, image_views.size()); ++i) delete image_views[i];
-    DropFirst(image_views, old_views);
-    DropFirst(list_boxes, old_lists);
-    DropFirst(statics, old_statics);
-    DropFirst(progress_bars, old_bars);
+    Retire(buttons, old_buttons, retired_windows_);
+    Retire(scrollers, old_scrollers, retired_scrollers_);
+    Retire(edits, old_edits, retired_windows_);
+    Retire(bitmap_texts, old_texts, retired_windows_);
+    // Views delete themselves once their windows are gone.
+    const size_t views = std::min(old_views, image_views.size());
+    for (size_t i = 0; i < views; ++i) image_views[i]->Destroy();
+    image_views.erase(image_views.begin(), image_views.begin() + static_cast<long>(views));
+    Retire(list_boxes, old_lists, retired_windows_);
+    Retire(statics, old_statics, retired_windows_);
+    Retire(progress_bars, old_bars, retired_windows_);
 }
 
 void CSkinDialog::SetEditText(std::string_view edit_name, const std::string& text) {

@@ -114,6 +114,8 @@ private:
     std::optional<Template> template_;
     bool modeless_ = false;
     std::optional<int> pending_result_;  // EndDialog before the modal loop started
+    std::vector<std::unique_ptr<plat::Window>> retired_windows_;
+    std::vector<std::unique_ptr<CSkinScroller>> retired_scrollers_;
 };
 
 // The eight-point outline of a face of w x h with a shadow of width s.
