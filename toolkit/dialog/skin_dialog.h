@@ -95,6 +95,7 @@ protected:
     bool OnEraseBackground(plat::Canvas& canvas) override;
     // Label texts, whole, over the face: a label's text may reach below its
     // rectangle, and would otherwise be cut to the label's few rows.
+    // Subclasses that paint call it first.
     void OnPaint(plat::Canvas& canvas) override;
     bool OnCommand(int command_id, int notification, plat::WindowId sender) override;
     void OnKeyDown(plat::Key key, unsigned modifiers) override;
