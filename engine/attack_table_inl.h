@@ -97,7 +97,8 @@ inline void AttackTable::Lines(const Board& board, int square, int stop) {
     if (!any_orthogonal && !any_diagonal) return;
     const Piece* squares = board.squares_;
     const uint64_t occupied = board.occupied_;
-    const uint64_t ends = occupied | (stop < 64 ? uint64_t{1} << stop : 0);
+    const uint64_t stop_bit = stop < 64 ? uint64_t{1} << stop : 0;
+    const uint64_t ends = occupied | stop_bit;
     // Along one ray of the square: the first piece met, when it is a slider
     // of the ray's kind, sees further along the opposite ray (up to the
     // first piece or the stop square). When the stop square comes first the
@@ -107,7 +108,7 @@ inline void AttackTable::Lines(const Board& board, int square, int stop) {
         if ((mask & sliders) == 0) return;
         const int first = detail::FirstOnRay(occupied & mask, down);
         if ((sliders >> first & 1) == 0) return;
-        if (detail::FirstOnRay(ends & mask, down) == stop) return;
+        if ((stop_bit & mask) != 0 && kSteps.distance[square][stop] <= kSteps.distance[square][first]) return;
         const Piece p = squares[first];
         const uint32_t unit = Sign > 0 ? AttackCount::kUnit[p.Type()] : 0u - AttackCount::kUnit[p.Type()];
         const int last = detail::FirstOnRay(ends & back_mask, back_down);

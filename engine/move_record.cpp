@@ -1,7 +1,5 @@
 #include "engine/move_record.h"
 
-
-
 namespace engine {
 
 void MoveRecord::MakeNull() {

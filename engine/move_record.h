@@ -20,6 +20,7 @@ enum MoveKind : uint8_t {
 class MoveRecord : public Move {
 public:
     MoveRecord() = default;
+    // The board constructors and Classify are defined inline in board.h.
     MoveRecord(const Board& board, Square from, Square to, int promotion);
     MoveRecord(const Board& board, const Move& move);
 

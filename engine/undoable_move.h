@@ -11,6 +11,7 @@ namespace engine {
 class UndoableMove : public MoveRecord {
 public:
     UndoableMove() = default;
+    // Made from the position before the move; defined inline in board.h.
     UndoableMove(const Board& board, Square from, Square to, int promotion);
     UndoableMove(const Board& board, const Move& move);
 
