@@ -149,10 +149,7 @@ int EndgameKingTerms(const Board& board, Side side) {
 
 }  // namespace
 
-EvaluationScratch& Scratch() {
-    static EvaluationScratch scratch;
-    return scratch;
-}
+EvaluationScratch g_evaluation_scratch;
 
 int ManhattanDistance(Square a, Square b) {
     return std::abs(a.File() - b.File()) + std::abs(RowOf(a.Value()) - RowOf(b.Value()));

@@ -9,7 +9,8 @@ struct EvaluationScratch {
     int hung_count = 0;    // hung pieces of the side to move
     int hung_trapped = 0;  // one of them has no safe square
 };
-EvaluationScratch& Scratch();
+extern EvaluationScratch g_evaluation_scratch;
+inline EvaluationScratch& Scratch() { return g_evaluation_scratch; }
 
 // Static score in the engine's unit (pawn 64), from the side to move's view.
 int ScoreMaterial(const Board& board, Side side);

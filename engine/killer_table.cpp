@@ -2,9 +2,6 @@
 
 namespace engine {
 
-KillerTable& Killers() {
-    static KillerTable table;
-    return table;
-}
+KillerTable g_killer_table;
 
 }  // namespace engine

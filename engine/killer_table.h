@@ -19,6 +19,7 @@ private:
     Move moves_[kMaxSearchPly];
 };
 
-KillerTable& Killers();
+extern KillerTable g_killer_table;
+inline KillerTable& Killers() { return g_killer_table; }
 
 }  // namespace engine
