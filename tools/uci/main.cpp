@@ -194,7 +194,7 @@ engine::TimeControl ControlFor(std::istringstream& in, engine::Side side) {
             control.Set(engine::TimeControlType::Ply, 3, 0);
             return control;
         }
-        budget = remaining / (movestogo > 0 ? movestogo + 1 : 30) + inc[side] * 3 / 4;
+        budget = remaining / (movestogo > 0 ? movestogo + 1 : 20) + inc[side] * 3 / 4;
         budget = std::min(budget, remaining / 4);
     }
     if (budget >= 0) {
