@@ -1,5 +1,7 @@
 #include "platform/settings_format.h"
 
+#include "platform/crc32.h"
+
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -10,24 +12,9 @@ namespace {
 
 constexpr std::string_view kMagic{"QVSET01\n", 8};
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
 }  // namespace
 
-uint32_t SettingsChecksum(std::span<const uint8_t> bytes) {
-    static constexpr std::array<uint32_t, 256> kTable = MakeCrcTable();
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) c = kTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
+uint32_t SettingsChecksum(std::span<const uint8_t> bytes) { return Crc32(bytes); }
 
 namespace {
 

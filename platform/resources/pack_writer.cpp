@@ -4,7 +4,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/resources/crc32.h"
+#include "platform/crc32.h"
 #include "platform/resources/pack_format.h"
 
 namespace plat {

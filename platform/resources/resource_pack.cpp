@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/resources/crc32.h"
+#include "platform/crc32.h"
 #include "platform/resources/pack_format.h"
 
 namespace plat {

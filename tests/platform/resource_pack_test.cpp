@@ -10,7 +10,7 @@
 #include "platform/resources/program_resources.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/resources/resource_stream.h"
-#include "platform/resources/crc32.h"
+#include "platform/crc32.h"
 #include "platform/resources/pack_format.h"
 #include "platform/temp_dir.h"
 

@@ -4,7 +4,7 @@
 
 namespace plat {
 
-// CRC-32 (IEEE 802.3 polynomial, reflected), the checksum a pack keeps per entry.
+// CRC-32 (IEEE 802.3 polynomial, reflected): the checksum of pack entries and the settings file.
 uint32_t Crc32(std::span<const uint8_t> bytes);
 
 }  // namespace plat
