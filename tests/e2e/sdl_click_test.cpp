@@ -16,6 +16,15 @@ constexpr Pixel kFace = Rgb(0, 6, 33);
 constexpr Pixel kLeft = Rgb(200, 40, 40);
 constexpr Pixel kRight = Rgb(40, 200, 40);
 
+// Runs a program without waiting for it (the loop must keep running meanwhile).
+pid_t Start(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    return posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) == 0 ? pid : -1;
+}
+
 struct Panel : Window {
     std::vector<std::string> seen;
     void OnButtonDown(Point p, unsigned) override { seen.push_back("down " + Text(p)); }
@@ -29,7 +38,7 @@ struct Panel : Window {
 // The real backend under X: the window opens, shows what was painted, and
 // a click made by xdotool reaches the child under the pointer.
 TEST(SdlEndToEnd, WindowDrawsAndARealClickReachesTheRightChild) {
-    testing::XDisplay display;
+    const testing::XDisplay& display = testing::XDisplay::Shared();
     if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
     StartWindowSystem(std::make_unique<SdlBackend>("Chess"));
     Size desktop = DesktopSize();
@@ -50,16 +59,54 @@ TEST(SdlEndToEnd, WindowDrawsAndARealClickReachesTheRightChild) {
         pid_t clicker = -1;
         frame.SetTimer(2, 200, [&](Window& w, int id) {
             w.KillTimer(id);
-            std::vector<std::string> argv = {"xdotool", "mousemove", "270", "150", "click", "1"};
-            std::vector<char*> args;
-            for (auto& a : argv) args.push_back(a.data());
-            args.push_back(nullptr);
-            posix_spawnp(&clicker, "xdotool", nullptr, nullptr, args.data(), environ);
+            clicker = Start({"xdotool", "mousemove", "270", "150", "click", "1"});
         });
         EXPECT_EQ(RunMainLoop(), 0);
         if (clicker > 0) waitpid(clicker, nullptr, 0);
         EXPECT_TRUE(left.seen.empty());
         EXPECT_EQ(right.seen, (std::vector<std::string>{"down 50,50", "up 50,50"}));
+    }
+    StopWindowSystem();
+}
+
+struct Typist : Window {
+    std::vector<std::string> seen;
+    void OnKeyDown(Key key, unsigned) override { seen.push_back("key " + std::to_string(int(key))); }
+    void OnChar(int c) override {
+        seen.push_back("char " + std::to_string(c));
+        if (c == 13) PostQuit(0);
+    }
+};
+
+// Real key presses: typed text arrives as characters after its key-downs,
+// Enter as key 13 with character 13, and Ctrl+H as the key 'H' with
+// character 8 (what accelerators and edits rely on).
+TEST(SdlEndToEnd, RealKeysArriveAsKeyDownsAndCharacters) {
+    const testing::XDisplay& display = testing::XDisplay::Shared();
+    if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+    StartWindowSystem(std::make_unique<SdlBackend>("Chess"));
+    {
+        Typist frame;
+        ASSERT_TRUE(frame.Create({nullptr, Rect::FromSize(DesktopSize()), 0, "Chess", kStyleVisible, kFace}));
+        frame.UpdateNow();
+        frame.SetTimer(1, 10000, [](Window&, int) { PostQuit(1); });
+        pid_t typist = -1;
+        frame.SetTimer(2, 200, [&](Window& w, int id) {
+            w.KillTimer(id);
+            typist = Start({"xdotool", "mousemove", "50", "50", "type", "--delay", "20", "aB"});
+        });
+        frame.SetTimer(3, 1500, [&](Window& w, int id) {
+            w.KillTimer(id);
+            if (typist > 0) waitpid(typist, nullptr, 0);
+            typist = Start({"xdotool", "key", "--delay", "20", "ctrl+h", "Return"});
+        });
+        EXPECT_EQ(RunMainLoop(), 0);
+        if (typist > 0) waitpid(typist, nullptr, 0);
+        std::vector<std::string> keys;
+        for (const std::string& s : frame.seen)
+            if (s != "key 320") keys.push_back(s);  // Shift's own key-down
+        EXPECT_EQ(keys, (std::vector<std::string>{"key 65", "char 97", "key 66", "char 66", "key 321", "key 72",
+                                                  "char 8", "key 13", "char 13"}));
     }
     StopWindowSystem();
 }

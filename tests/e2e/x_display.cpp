@@ -32,6 +32,11 @@ int RunProgram(const std::vector<std::string>& argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+const XDisplay& XDisplay::Shared() {
+    static XDisplay display;
+    return display;
+}
+
 XDisplay::XDisplay() {
     if (const char* d = std::getenv("DISPLAY"); d && *d) {
         name_ = d;

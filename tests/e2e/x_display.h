@@ -6,11 +6,12 @@
 
 namespace plat::testing {
 
-// An X display for the test: the one in $DISPLAY (scripts/test runs ctest
-// under xvfb-run), else a private Xvfb started here and stopped on exit.
+// An X display for the tests: the one in $DISPLAY (scripts/test runs ctest
+// under xvfb-run), else a private Xvfb started on first use and stopped when
+// the program ends. One per process, because SDL keeps its connection open.
 class XDisplay {
 public:
-    XDisplay();
+    static const XDisplay& Shared();
     ~XDisplay();
     XDisplay(const XDisplay&) = delete;
     XDisplay& operator=(const XDisplay&) = delete;
@@ -19,6 +20,7 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    XDisplay();
     std::string name_;
     pid_t server_ = -1;
 };
