@@ -40,6 +40,7 @@ struct Panel : Window {
 TEST(SdlEndToEnd, WindowDrawsAndARealClickReachesTheRightChild) {
     const testing::XDisplay& display = testing::XDisplay::Shared();
     if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+    testing::DisplayLock lock(display);
     StartWindowSystem(std::make_unique<SdlBackend>("Chess"));
     Size desktop = DesktopSize();
     ASSERT_GE(desktop.width, 400);
@@ -55,7 +56,7 @@ TEST(SdlEndToEnd, WindowDrawsAndARealClickReachesTheRightChild) {
         EXPECT_EQ(screen.At(270, 150) & 0xFFFFFF, kRight & 0xFFFFFF);
         EXPECT_EQ(screen.At(10, 10) & 0xFFFFFF, kFace & 0xFFFFFF);
 
-        frame.SetTimer(1, 10000, [](Window&, int) { PostQuit(1); });  // give up rather than hang
+        frame.SetTimer(1, 30000, [](Window&, int) { PostQuit(1); });  // give up rather than hang
         pid_t clicker = -1;
         frame.SetTimer(2, 200, [&](Window& w, int id) {
             w.KillTimer(id);
@@ -84,12 +85,13 @@ struct Typist : Window {
 TEST(SdlEndToEnd, RealKeysArriveAsKeyDownsAndCharacters) {
     const testing::XDisplay& display = testing::XDisplay::Shared();
     if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+    testing::DisplayLock lock(display);
     StartWindowSystem(std::make_unique<SdlBackend>("Chess"));
     {
         Typist frame;
         ASSERT_TRUE(frame.Create({nullptr, Rect::FromSize(DesktopSize()), 0, "Chess", kStyleVisible, kFace}));
         frame.UpdateNow();
-        frame.SetTimer(1, 10000, [](Window&, int) { PostQuit(1); });
+        frame.SetTimer(1, 30000, [](Window&, int) { PostQuit(1); });
         pid_t typist = -1;
         frame.SetTimer(2, 200, [&](Window& w, int id) {
             w.KillTimer(id);

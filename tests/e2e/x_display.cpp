@@ -5,7 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 extern char** environ;
 
@@ -62,6 +67,20 @@ XDisplay::~XDisplay() {
     kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);
     unsetenv("DISPLAY");
+}
+
+DisplayLock::DisplayLock(const XDisplay& display) {
+    std::string name;
+    for (char c : display.Name()) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    std::string path = (std::filesystem::temp_directory_path() / ("quorvel-display" + name + ".lock")).string();
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+}
+
+DisplayLock::~DisplayLock() {
+    if (fd_ < 0) return;
+    flock(fd_, LOCK_UN);
+    close(fd_);
 }
 
 }  // namespace plat::testing

@@ -25,6 +25,20 @@ private:
     pid_t server_ = -1;
 };
 
+// Holds the display for one test: end-to-end tests run in parallel under
+// ctest but share the display, so each takes this lock (a file lock named
+// after the display) for as long as its windows are open.
+class DisplayLock {
+public:
+    explicit DisplayLock(const XDisplay& display);
+    ~DisplayLock();
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // Runs a program with arguments (no shell) and returns its exit status, or -1.
 int RunProgram(const std::vector<std::string>& argv);
 
