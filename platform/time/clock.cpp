@@ -1,5 +1,7 @@
 #include "platform/time/clock.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 
@@ -8,6 +10,13 @@ namespace plat {
 int64_t SystemClock::NowMs() const {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The same clock as steady_clock, read from the last scheduler tick.
+int64_t SystemClock::CoarseNowMs() const {
+    timespec ts;
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) != 0) return NowMs();
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 int64_t SystemClock::WallSeconds() const {

@@ -11,6 +11,10 @@ public:
     virtual ~Clock() = default;
     // Monotonic milliseconds.
     virtual int64_t NowMs() const = 0;
+    // Monotonic milliseconds that may lag by a few milliseconds but cost
+    // less to read: for the message pump, which asks after every move the
+    // engine examines.
+    virtual int64_t CoarseNowMs() const { return NowMs(); }
     // Calendar time in whole seconds.
     virtual int64_t WallSeconds() const = 0;
     // A wait that dispatches nothing.
@@ -20,6 +24,7 @@ public:
 class SystemClock final : public Clock {
 public:
     int64_t NowMs() const override;
+    int64_t CoarseNowMs() const override;
     int64_t WallSeconds() const override;
     void Sleep(int64_t ms) override;
 };

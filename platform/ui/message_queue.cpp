@@ -64,9 +64,10 @@ void PostQuit(int exit_code) {
     s.quit_code = exit_code;
 }
 
-bool PeekMessage(Message& out, unsigned filter) {
+namespace {
+
+bool PeekAt(Message& out, unsigned filter, int64_t now) {
     auto& s = S();
-    int64_t now = NowMs();
     // Native input and descriptors are looked at once per millisecond at
     // most: the engine's pump calls this after every move it examines.
     if (now != s.last_poll_ms) {
@@ -94,11 +95,18 @@ bool PeekMessage(Message& out, unsigned filter) {
     return found;
 }
 
+}  // namespace
+
+// The coarse clock keeps this cheap for the engine's pump; a timer may tick
+// a few milliseconds late, which timers allow.
+bool PeekMessage(Message& out, unsigned filter) { return PeekAt(out, filter, CurrentClock().CoarseNowMs()); }
+
 bool GetMessage(Message& out, unsigned filter) {
     auto& s = S();
     std::vector<pollfd> fds;
     for (;;) {
-        if (PeekMessage(out, filter)) return out.code != msg::kQuit;
+        // The precise time here, so that a wait for a timer ends when it is due.
+        if (PeekAt(out, filter, NowMs())) return out.code != msg::kQuit;
         detail::ComposeAndPresent();
         int64_t deadline = (filter & kRetrieveTimer) ? detail::NextTimerDue() : -1;
         detail::CollectPollSet(fds);
