@@ -18,10 +18,10 @@ void ClearAccelerators() {
     s.accelerators.clear();
 }
 
-bool TranslateAccelerator(const Message& m) {
+bool ApplyAccelerators(const Message& m) {
     auto& s = S();
-    Window* owner = FindWindow(s.accelerator_owner);
-    Window* target = FindWindow(m.window);
+    Window* owner = WindowFromId(s.accelerator_owner);
+    Window* target = WindowFromId(m.window);
     if (!owner || !target || !owner->IsSelfOrAncestorOf(target)) return false;
     if (!owner->IsEnabled() || !owner->TopLevel()->IsEnabled()) return false;
     bool key = m.code == msg::kKeyDown || m.code == msg::kSysKeyDown;

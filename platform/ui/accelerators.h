@@ -24,6 +24,9 @@ void SetAccelerators(Window& owner, AcceleratorTable table);
 void ClearAccelerators();
 
 // True when the message matched and its command was sent.
-bool TranslateAccelerator(const Message& message);
+bool ApplyAccelerators(const Message& message);
+
+// Former names, kept only until every caller has moved to the names above.
+inline bool TranslateAccelerator(const Message& message) { return ApplyAccelerators(message); }
 
 }  // namespace plat

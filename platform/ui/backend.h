@@ -25,8 +25,8 @@ public:
     // Waits until native input is queued, one of `fds` is ready, or the clock
     // reaches deadline_ms (-1: no deadline). Fills revents of `fds`.
     virtual void Wait(int64_t deadline_ms, std::span<pollfd> fds) = 0;
-    virtual void SetCursor(CursorShape /*shape*/) {}
-    virtual void Beep() {}
+    virtual void SetPointerShape(CursorShape /*shape*/) {}
+    virtual void SoundWarning() {}
 };
 
 }  // namespace plat

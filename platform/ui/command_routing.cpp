@@ -48,7 +48,7 @@ intptr_t ViewWindow::WindowProc(const Message& message) {
 }
 
 ViewWindow* FrameWindow::ActiveView() const {
-    return dynamic_cast<ViewWindow*>(FindWindow(active_view_));
+    return dynamic_cast<ViewWindow*>(WindowFromId(active_view_));
 }
 
 bool FrameWindow::RouteCommand(int id, int notification, WindowId sender) {

@@ -4,14 +4,14 @@
 
 namespace plat {
 
-CursorShape SetCursor(CursorShape shape) {
+CursorShape SetPointerShape(CursorShape shape) {
     auto& s = detail::S();
     CursorShape previous = s.cursor;
     s.cursor = shape;
-    if (shape != previous) s.backend->SetCursor(shape);
+    if (shape != previous) s.backend->SetPointerShape(shape);
     return previous;
 }
 
-CursorShape CurrentCursor() { return detail::S().cursor; }
+CursorShape CurrentPointerShape() { return detail::S().cursor; }
 
 }  // namespace plat

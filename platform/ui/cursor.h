@@ -5,7 +5,11 @@ namespace plat {
 
 // Sets the pointer shape everywhere and returns the previous one; it stays
 // until set again (nothing resets it behind the caller's back).
-CursorShape SetCursor(CursorShape shape);
-CursorShape CurrentCursor();
+CursorShape SetPointerShape(CursorShape shape);
+CursorShape CurrentPointerShape();
+
+// Former names, kept only until every caller has moved to the names above.
+inline CursorShape SetCursor(CursorShape shape) { return SetPointerShape(shape); }
+inline CursorShape CurrentCursor() { return CurrentPointerShape(); }
 
 }  // namespace plat

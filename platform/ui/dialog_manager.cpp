@@ -19,13 +19,13 @@ void MoveFocus(Window& dialog, bool forward) {
     std::vector<Window*> stops;
     CollectTabStops(dialog, stops);
     if (stops.empty()) return;
-    Window* focus = GetFocus();
+    Window* focus = KeyboardFocus();
     size_t n = stops.size();
     size_t at = n;
     for (size_t i = 0; i < n; ++i)
         if (stops[i] == focus) at = i;
     size_t next = at == n ? (forward ? 0 : n - 1) : (forward ? (at + 1) % n : (at + n - 1) % n);
-    SetFocus(stops[next]);
+    SetKeyboardFocus(stops[next]);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ Window* FirstTabStop(Window& dialog) {
 // focus, unless the window the key is aimed at wants the key itself.
 bool RunDialogManager(const Message& m) {
     if (m.code != msg::kKeyDown) return false;
-    Window* target = FindWindow(m.window);
+    Window* target = WindowFromId(m.window);
     Window* dialog = target->TopLevel();
     if (!(dialog->Style() & kStyleDialog)) return false;
     Key key = static_cast<Key>(m.wparam);

@@ -14,15 +14,15 @@ bool IsUserInput(MessageCode code) {
            (code >= msg::kKeyDown && code <= msg::kSysChar);
 }
 
-// The target's PreTranslateMessage first, then its ancestors'.
-bool PreTranslated(const Message& m) {
+// The target's FilterMessage first, then its ancestors'.
+bool Filtered(const Message& m) {
     std::vector<WindowId> chain;
-    for (Window* w = FindWindow(m.window); w; w = w->Parent()) chain.push_back(w->Handle());
+    for (Window* w = WindowFromId(m.window); w; w = w->Parent()) chain.push_back(w->Handle());
     for (WindowId id : chain) {
-        Window* w = FindWindow(id);
+        Window* w = WindowFromId(id);
         if (!w) return true;  // a handler destroyed it: nothing is left to deliver to
         detail::BusyGuard guard(*w);
-        if (w->PreTranslateMessage(m)) return true;
+        if (w->FilterMessage(m)) return true;
     }
     return false;
 }
@@ -30,20 +30,20 @@ bool PreTranslated(const Message& m) {
 }  // namespace
 
 void TranslateAndDispatch(const Message& m) {
-    if (IsUserInput(m.code) && FindWindow(m.window)) {
-        if (PreTranslated(m)) return;
-        if (FindWindow(m.window) && detail::RunDialogManager(m)) return;
-        if (TranslateAccelerator(m)) return;
+    if (IsUserInput(m.code) && WindowFromId(m.window)) {
+        if (Filtered(m)) return;
+        if (WindowFromId(m.window) && detail::RunDialogManager(m)) return;
+        if (ApplyAccelerators(m)) return;
     }
     if ((m.code == msg::kKeyDown || m.code == msg::kSysKeyDown) && m.character >= 0)
-        PostMessage(m.window, m.code == msg::kKeyDown ? msg::kChar : msg::kSysChar,
+        PostTo(m.window, m.code == msg::kKeyDown ? msg::kChar : msg::kSysChar,
                     static_cast<uintptr_t>(m.character & 0xFF));
     Dispatch(m);
 }
 
 intptr_t Dispatch(const Message& m) {
     intptr_t result = 0;
-    if (Window* w = FindWindow(m.window)) {
+    if (Window* w = WindowFromId(m.window)) {
         detail::BusyGuard guard(*w);
         if (m.code == msg::kTimer) {
             // A tick of a timer killed since it was taken is dropped.

@@ -4,7 +4,7 @@
 namespace plat {
 
 // What every loop does with a retrieved message: the windows'
-// PreTranslateMessage (target up to its top-level), the dialog manager of a
+// FilterMessage (target up to its top-level), the dialog manager of a
 // dialog, the accelerator table, character translation, then Dispatch.
 void TranslateAndDispatch(const Message& message);
 

@@ -32,7 +32,9 @@ public:
     const Surface& Screen() const { return screen_; }
     int PresentCount() const { return present_count_; }
     const std::vector<Rect>& LastDamage() const { return last_damage_; }
-    int BeepCount() const { return beeps_; }
+    int WarningCount() const { return warnings_; }
+    // Former name of WarningCount, kept until callers move over.
+    int BeepCount() const { return warnings_; }
     CursorShape Cursor() const { return cursor_; }
 
     Size DesktopSize() const override { return screen_.GetSize(); }
@@ -40,8 +42,8 @@ public:
     void Present(std::span<const Rect> damage) override;
     void PollInput() override;
     void Wait(int64_t deadline_ms, std::span<pollfd> fds) override;
-    void SetCursor(CursorShape shape) override { cursor_ = shape; }
-    void Beep() override { ++beeps_; }
+    void SetPointerShape(CursorShape shape) override { cursor_ = shape; }
+    void SoundWarning() override { ++warnings_; }
 
 private:
     struct Scheduled {
@@ -56,7 +58,7 @@ private:
     std::function<bool()> idle_hook_;
     int present_count_ = 0;
     std::vector<Rect> last_damage_;
-    int beeps_ = 0;
+    int warnings_ = 0;
     CursorShape cursor_ = CursorShape::Arrow;
 };
 

@@ -26,7 +26,7 @@ unsigned MouseStateBits(bool left_down, unsigned modifiers) {
 bool ContinueCaptionDrag(const InputEvent& e) {
     auto& drag = S().caption_drag;
     if (drag.window == kNoWindow) return false;
-    Window* w = FindWindow(drag.window);
+    Window* w = WindowFromId(drag.window);
     if (!w) {
         drag = {};
         return false;
@@ -61,13 +61,13 @@ bool ConvertMouse(const InputEvent& e, Message& out) {
     if (e.kind == InputEvent::Kind::ButtonDown) s.left_down = true;
     if (e.kind == InputEvent::Kind::ButtonUp) s.left_down = false;
     if (ContinueCaptionDrag(e)) return false;
-    Window* target = GetCapture();
+    Window* target = MouseCaptor();
     bool captured = target != nullptr;
     if (!target) {
         target = WindowAt(e.point);
         if (!target || !target->TopLevel()->IsEnabled()) return false;
     }
-    Point client = target->ScreenToClient(e.point);
+    Point client = target->DesktopToClient(e.point);
     MessageCode code = msg::kMouseMove;
     switch (e.kind) {
     case InputEvent::Kind::ButtonDown: {
@@ -91,7 +91,7 @@ bool ConvertMouse(const InputEvent& e, Message& out) {
 }
 
 bool ConvertKey(const InputEvent& e, Message& out) {
-    Window* target = GetFocus();
+    Window* target = KeyboardFocus();
     if (!target || !target->IsShown()) target = ActiveWindow();
     if (!target || !target->IsEnabled() || !target->TopLevel()->IsEnabled()) return false;
     bool alt = (e.modifiers & kModAlt) != 0;
@@ -120,10 +120,10 @@ bool ConvertInput(const InputEvent& e, Message& out) {
             out = Message{main->Handle(), msg::kClose};
             return true;
         }
-        PostQuit(0);
+        RequestQuit(0);
         return false;
     case InputEvent::Kind::AppActivate:
-        for (Window* top : S().top_levels) PostMessage(top->Handle(), msg::kAppActivate, e.active ? 1 : 0);
+        for (Window* top : S().top_levels) PostTo(top->Handle(), msg::kAppActivate, e.active ? 1 : 0);
         return false;
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
@@ -146,32 +146,32 @@ void QueueInput(const InputEvent& event) {
     q.push_back(event);
 }
 
-void SetCapture(Window* window) {
+void CaptureMouse(Window* window) {
     auto& s = S();
     WindowId next = window && window->Alive() ? window->Handle() : kNoWindow;
     WindowId old = s.capture;
     if (old == next) return;
     s.capture = next;
-    if (old != kNoWindow) SendMessage(old, msg::kCaptureLost);
+    if (old != kNoWindow) SendTo(old, msg::kCaptureLost);
 }
 
-void ReleaseCapture() { SetCapture(nullptr); }
+void ReleaseMouse() { CaptureMouse(nullptr); }
 
-Window* GetCapture() { return FindWindow(S().capture); }
+Window* MouseCaptor() { return WindowFromId(S().capture); }
 
-void SetFocus(Window* window) {
+void SetKeyboardFocus(Window* window) {
     auto& s = S();
     WindowId next = window && window->Alive() ? window->Handle() : kNoWindow;
     WindowId old = s.focus;
     if (old == next) return;
     s.focus = next;
-    if (old != kNoWindow) SendMessage(old, msg::kKillFocus);
-    if (next != kNoWindow && s.focus == next) SendMessage(next, msg::kSetFocus);
+    if (old != kNoWindow) SendTo(old, msg::kKillFocus);
+    if (next != kNoWindow && s.focus == next) SendTo(next, msg::kSetFocus);
 }
 
-Window* GetFocus() { return FindWindow(S().focus); }
+Window* KeyboardFocus() { return WindowFromId(S().focus); }
 
-Window* ActiveWindow() { return FindWindow(S().active); }
+Window* ActiveWindow() { return WindowFromId(S().active); }
 
 void Activate(Window* top_level) {
     auto& s = S();
@@ -186,7 +186,7 @@ void Activate(Window* top_level) {
     }
     if (top_level) top_level = top_level->TopLevel();
     s.active = top_level ? top_level->Handle() : kNoWindow;
-    if (Window* f = GetFocus(); f && (!top_level || !top_level->IsSelfOrAncestorOf(f))) SetFocus(nullptr);
+    if (Window* f = KeyboardFocus(); f && (!top_level || !top_level->IsSelfOrAncestorOf(f))) SetKeyboardFocus(nullptr);
 }
 
 Point CursorPosition() { return S().mouse; }

@@ -5,14 +5,14 @@ namespace plat {
 
 // While a window holds the capture every mouse message goes to it, in its
 // client coordinates, wherever the pointer is. nullptr releases it.
-void SetCapture(Window* window);
-void ReleaseCapture();
-Window* GetCapture();
+void CaptureMouse(Window* window);
+void ReleaseMouse();
+Window* MouseCaptor();
 
 // The focus window receives key and character messages; with none, they go
 // to the active top-level window.
-void SetFocus(Window* window);
-Window* GetFocus();
+void SetKeyboardFocus(Window* window);
+Window* KeyboardFocus();
 
 // The active top-level window (the one a click or a modal loop activated).
 Window* ActiveWindow();
@@ -20,5 +20,12 @@ void Activate(Window* top_level);
 
 // The last pointer position in desktop coordinates.
 Point CursorPosition();
+
+// Former names, kept only until every caller has moved to the names above.
+inline void SetCapture(Window* window) { CaptureMouse(window); }
+inline void ReleaseCapture() { ReleaseMouse(); }
+inline Window* GetCapture() { return MouseCaptor(); }
+inline void SetFocus(Window* window) { SetKeyboardFocus(window); }
+inline Window* GetFocus() { return KeyboardFocus(); }
 
 }  // namespace plat

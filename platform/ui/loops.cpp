@@ -25,7 +25,7 @@ detail::ModalEntry* FindModal(WindowId dialog) {
 
 int RunMainLoop() {
     Message m;
-    while (GetMessage(m)) TranslateAndDispatch(m);
+    while (WaitNextMessage(m)) TranslateAndDispatch(m);
     return static_cast<int>(m.wparam);
 }
 
@@ -45,7 +45,7 @@ int RunModal(Window& dialog) {
     dialog.Enable(true);
     dialog.Show(true);
     Activate(&dialog);
-    if (Window* f = GetFocus(); !f || !dialog.IsSelfOrAncestorOf(f)) SetFocus(detail::FirstTabStop(dialog));
+    if (Window* f = KeyboardFocus(); !f || !dialog.IsSelfOrAncestorOf(f)) SetKeyboardFocus(detail::FirstTabStop(dialog));
 
     int result = 0;
     bool quit = false;
@@ -56,7 +56,7 @@ int RunModal(Window& dialog) {
             result = entry ? entry->result : 0;
             break;
         }
-        if (!GetMessage(m)) {
+        if (!WaitNextMessage(m)) {
             quit = true;
             break;
         }
@@ -64,13 +64,13 @@ int RunModal(Window& dialog) {
     }
     std::erase_if(s.modal, [&](const detail::ModalEntry& e) { return e.dialog == id; });
     for (WindowId w : disabled)
-        if (Window* top = FindWindow(w)) top->Enable(true);
-    if (Window* previous = FindWindow(previous_active); previous && previous->IsVisible()) Activate(previous);
+        if (Window* top = WindowFromId(w)) top->Enable(true);
+    if (Window* previous = WindowFromId(previous_active); previous && previous->IsVisible()) Activate(previous);
     // The focus goes back where it was before the dialog took it.
-    if (Window* focus = FindWindow(previous_focus); focus && focus->IsShown() && focus->IsEnabled() &&
+    if (Window* focus = WindowFromId(previous_focus); focus && focus->IsShown() && focus->IsEnabled() &&
                                                     ActiveWindow() && ActiveWindow()->IsSelfOrAncestorOf(focus))
-        SetFocus(focus);
-    if (quit) PostQuit(static_cast<int>(m.wparam));
+        SetKeyboardFocus(focus);
+    if (quit) RequestQuit(static_cast<int>(m.wparam));
     return result;
 }
 
@@ -85,9 +85,9 @@ bool InModalLoop(const Window& dialog) { return FindModal(dialog.Handle()) != nu
 
 bool PumpOne() {
     Message m;
-    if (!PeekMessage(m)) return false;
+    if (!TakeNextMessage(m)) return false;
     if (m.code == msg::kQuit) {
-        PostQuit(static_cast<int>(m.wparam));
+        RequestQuit(static_cast<int>(m.wparam));
         return false;
     }
     TranslateAndDispatch(m);

@@ -19,7 +19,7 @@ bool InModalLoop(const Window& dialog);
 
 // Removes and dispatches at most one message; false when there was none or
 // it was the quit request, which stays queued for the loop that owns it.
-// (The engine's pump uses PeekMessage and TranslateAndDispatch itself, to
+// (The engine's pump uses TakeNextMessage and TranslateAndDispatch itself, to
 // see quit and close requests first.)
 bool PumpOne();
 

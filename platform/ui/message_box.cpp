@@ -136,7 +136,7 @@ void MessageBoxWindow::OnButtonDown(Point p, unsigned /*state*/) {
     if (pressed_ < 0) return;
     pressed_inside_ = true;
     highlighted_ = pressed_;
-    SetCapture(this);
+    CaptureMouse(this);
     Invalidate(false);
 }
 
@@ -152,7 +152,7 @@ void MessageBoxWindow::OnMouseMove(Point p, unsigned /*state*/) {
 void MessageBoxWindow::OnButtonUp(Point p, unsigned /*state*/) {
     int pressed = pressed_;
     if (pressed < 0) return;
-    ReleaseCapture();
+    ReleaseMouse();
     if (ButtonRect(static_cast<size_t>(pressed)).Contains(p)) Finish(buttons_[static_cast<size_t>(pressed)].result);
 }
 

@@ -33,7 +33,7 @@ bool TakePosted(Message& out, unsigned filter) {
 
 }  // namespace
 
-bool PostMessage(WindowId window, MessageCode code, uintptr_t wparam, intptr_t lparam) {
+bool PostTo(WindowId window, MessageCode code, uintptr_t wparam, intptr_t lparam) {
     if (!detail::Running()) return false;
     auto& s = S();
     {
@@ -45,12 +45,12 @@ bool PostMessage(WindowId window, MessageCode code, uintptr_t wparam, intptr_t l
     return true;
 }
 
-bool PostThreadMessage(MessageCode code, uintptr_t wparam, intptr_t lparam) {
-    return PostMessage(kNoWindow, code, wparam, lparam);
+bool PostToThread(MessageCode code, uintptr_t wparam, intptr_t lparam) {
+    return PostTo(kNoWindow, code, wparam, lparam);
 }
 
-intptr_t SendMessage(WindowId window, MessageCode code, uintptr_t wparam, intptr_t lparam) {
-    Window* w = FindWindow(window);
+intptr_t SendTo(WindowId window, MessageCode code, uintptr_t wparam, intptr_t lparam) {
+    Window* w = WindowFromId(window);
     if (!w) return 0;
     Message m{window, code, wparam, lparam};
     m.time = NowMs();
@@ -58,7 +58,7 @@ intptr_t SendMessage(WindowId window, MessageCode code, uintptr_t wparam, intptr
     return w->WindowProc(m);
 }
 
-void PostQuit(int exit_code) {
+void RequestQuit(int exit_code) {
     auto& s = S();
     s.quit_pending = true;
     s.quit_code = exit_code;
@@ -99,9 +99,9 @@ bool PeekAt(Message& out, unsigned filter, int64_t now) {
 
 // The coarse clock keeps this cheap for the engine's pump; a timer may tick
 // a few milliseconds late, which timers allow.
-bool PeekMessage(Message& out, unsigned filter) { return PeekAt(out, filter, CurrentClock().CoarseNowMs()); }
+bool TakeNextMessage(Message& out, unsigned filter) { return PeekAt(out, filter, CurrentClock().CoarseNowMs()); }
 
-bool GetMessage(Message& out, unsigned filter) {
+bool WaitNextMessage(Message& out, unsigned filter) {
     auto& s = S();
     std::vector<pollfd> fds;
     for (;;) {

@@ -10,12 +10,12 @@ namespace plat {
 
 // Thread-safe: any thread may post to a window or to the UI thread itself
 // (window kNoWindow). Fails only when the window system is not running.
-bool PostMessage(WindowId window, MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
-bool PostThreadMessage(MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
+bool PostTo(WindowId window, MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
+bool PostToThread(MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
 // Calls the window procedure at once; 0 when the window does not exist.
-intptr_t SendMessage(WindowId window, MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
+intptr_t SendTo(WindowId window, MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
 // Queues msg::kQuit after the messages already posted.
-void PostQuit(int exit_code);
+void RequestQuit(int exit_code);
 
 // Which kinds of message a retrieval may take.
 enum RetrieveFilter : unsigned {
@@ -28,8 +28,16 @@ enum RetrieveFilter : unsigned {
 };
 
 // Removes the next message without waiting; false when there is none.
-bool PeekMessage(Message& out, unsigned filter = kRetrieveAll);
+bool TakeNextMessage(Message& out, unsigned filter = kRetrieveAll);
 // Waits for the next message; false when it is msg::kQuit (still stored in out).
-bool GetMessage(Message& out, unsigned filter = kRetrieveAll);
+bool WaitNextMessage(Message& out, unsigned filter = kRetrieveAll);
+
+// Former names, kept only until every caller has moved to the names above.
+inline bool PostMessage(WindowId w, MessageCode c, uintptr_t wp = 0, intptr_t lp = 0) { return PostTo(w, c, wp, lp); }
+inline bool PostThreadMessage(MessageCode c, uintptr_t wp = 0, intptr_t lp = 0) { return PostToThread(c, wp, lp); }
+inline intptr_t SendMessage(WindowId w, MessageCode c, uintptr_t wp = 0, intptr_t lp = 0) { return SendTo(w, c, wp, lp); }
+inline void PostQuit(int exit_code) { RequestQuit(exit_code); }
+inline bool PeekMessage(Message& out, unsigned filter = kRetrieveAll) { return TakeNextMessage(out, filter); }
+inline bool GetMessage(Message& out, unsigned filter = kRetrieveAll) { return WaitNextMessage(out, filter); }
 
 }  // namespace plat

@@ -49,10 +49,10 @@ Window* FirstInvalid(Window& w) {
 }
 
 void PaintTree(WindowId id) {
-    Window* w = FindWindow(id);
+    Window* w = WindowFromId(id);
     if (!w || !w->IsVisible()) return;
     if (!WindowAccess::Invalid(*w).Empty()) PaintWindow(*w);
-    w = FindWindow(id);
+    w = WindowFromId(id);
     if (!w) return;
     std::vector<WindowId> children;
     for (Window* c : w->Children()) children.push_back(c->Handle());
@@ -86,7 +86,7 @@ void PaintWindow(Window& w) {
     BusyGuard guard(w);
     if (erase) WindowAccess::EraseBackground(w, canvas);
     if (w.Alive()) WindowAccess::Paint(w, canvas);
-    if (Window* t = FindWindow(top_id)) AddDamage(*t, clip.Bounds());
+    if (Window* t = WindowFromId(top_id)) AddDamage(*t, clip.Bounds());
 }
 
 }  // namespace detail
@@ -138,7 +138,7 @@ WindowCanvas::WindowCanvas(WindowCanvas&& other) noexcept
 }
 
 WindowCanvas::~WindowCanvas() {
-    Window* w = FindWindow(window_);
+    Window* w = WindowFromId(window_);
     if (!w) return;
     detail::AddDamage(*w->TopLevel(), canvas_.Clip().Bounds());
 }

@@ -221,7 +221,7 @@ void SdlBackend::Wait(int64_t deadline_ms, std::span<pollfd> fds) {
     PollInput();
 }
 
-void SdlBackend::SetCursor(CursorShape shape) {
+void SdlBackend::SetPointerShape(CursorShape shape) {
     SDL_Cursor* c = cursors_[shape == CursorShape::Wait ? 1 : 0];
     if (c) SDL_SetCursor(c);
 }

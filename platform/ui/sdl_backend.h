@@ -27,7 +27,7 @@ public:
     void Present(std::span<const Rect> damage) override;
     void PollInput() override;
     void Wait(int64_t deadline_ms, std::span<pollfd> fds) override;
-    void SetCursor(CursorShape shape) override;
+    void SetPointerShape(CursorShape shape) override;
 
 private:
     void HandleEvent(const void* event);

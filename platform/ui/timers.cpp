@@ -7,7 +7,7 @@ namespace plat {
 
 using detail::S;
 
-bool Window::SetTimer(int timer_id, int period_ms, TimerCallback callback) {
+bool Window::StartTimer(int timer_id, int period_ms, TimerCallback callback) {
     if (!Alive()) return false;
     auto& timers = S().timers;
     int period = std::max(period_ms, 1);
@@ -24,7 +24,7 @@ bool Window::SetTimer(int timer_id, int period_ms, TimerCallback callback) {
     return true;
 }
 
-void Window::KillTimer(int timer_id) {
+void Window::StopTimer(int timer_id) {
     if (!detail::Running()) return;
     std::erase_if(S().timers, [&](const detail::TimerEntry& t) { return t.window == id_ && t.id == timer_id; });
 }

@@ -69,7 +69,7 @@ void Window::Destroy() {
     std::vector<WindowId> children;
     for (Window* c : children_) children.push_back(c->Handle());
     for (WindowId c : children)
-        if (Window* w = FindWindow(c)) w->Destroy();
+        if (Window* w = WindowFromId(c)) w->Destroy();
 
     bool shown = IsShown();
     detail::ForgetWindow(*this);
@@ -117,13 +117,13 @@ void Window::SetStyleFlag(unsigned flag, bool on) {
     style_ = on ? style_ | flag : style_ & ~flag;
 }
 
-Point Window::ClientToScreen(Point p) const {
+Point Window::ClientToDesktop(Point p) const {
     for (const Window* w = this; w; w = w->parent_) p = p + w->rect_.TopLeft();
     return p;
 }
 
-Point Window::ScreenToClient(Point p) const {
-    Point origin = ClientToScreen({0, 0});
+Point Window::DesktopToClient(Point p) const {
+    Point origin = ClientToDesktop({0, 0});
     return p - origin;
 }
 
@@ -182,8 +182,8 @@ void Window::Show(bool show) {
     style_ = show ? style_ | kStyleVisible : style_ & ~kStyleVisible;
     if (!Alive()) return;
     if (!show) {
-        if (Window* f = GetFocus(); f && IsSelfOrAncestorOf(f)) SetFocus(nullptr);
-        if (Window* c = GetCapture(); c && IsSelfOrAncestorOf(c)) ReleaseCapture();
+        if (Window* f = KeyboardFocus(); f && IsSelfOrAncestorOf(f)) SetKeyboardFocus(nullptr);
+        if (Window* c = MouseCaptor(); c && IsSelfOrAncestorOf(c)) ReleaseMouse();
     }
     if (IsTopLevel()) {
         detail::AddScreenDamage(rect_);
@@ -204,21 +204,21 @@ void Window::Show(bool show) {
 void Window::Enable(bool enable) {
     style_ = enable ? style_ & ~kStyleDisabled : style_ | kStyleDisabled;
     if (enable || !Alive()) return;
-    if (Window* c = GetCapture(); c && IsSelfOrAncestorOf(c)) ReleaseCapture();
-    if (Window* f = GetFocus(); f && IsSelfOrAncestorOf(f)) SetFocus(nullptr);
+    if (Window* c = MouseCaptor(); c && IsSelfOrAncestorOf(c)) ReleaseMouse();
+    if (Window* f = KeyboardFocus(); f && IsSelfOrAncestorOf(f)) SetKeyboardFocus(nullptr);
 }
 
 intptr_t Window::Send(MessageCode code, uintptr_t wparam, intptr_t lparam) {
-    return SendMessage(id_, code, wparam, lparam);
+    return SendTo(id_, code, wparam, lparam);
 }
 
 bool Window::Post(MessageCode code, uintptr_t wparam, intptr_t lparam) {
-    return Alive() && PostMessage(id_, code, wparam, lparam);
+    return Alive() && PostTo(id_, code, wparam, lparam);
 }
 
 intptr_t Window::WindowProc(const Message& message) { return DefaultProc(message); }
 
-bool Window::PreTranslateMessage(const Message& /*message*/) { return false; }
+bool Window::FilterMessage(const Message& /*message*/) { return false; }
 
 bool Window::WantsKey(Key /*key*/) const { return false; }
 

@@ -78,8 +78,11 @@ public:
     // Geometry. A window's rectangle is its client area.
     Rect GetRect() const { return rect_; }
     Rect ClientRect() const { return Rect::FromSize(rect_.GetSize()); }
-    Point ClientToScreen(Point p) const;
-    Point ScreenToClient(Point p) const;
+    Point ClientToDesktop(Point p) const;
+    Point DesktopToClient(Point p) const;
+    // Former names of ClientToDesktop and DesktopToClient, kept until callers move over.
+    Point ClientToScreen(Point p) const { return ClientToDesktop(p); }
+    Point ScreenToClient(Point p) const { return DesktopToClient(p); }
     void Move(const Rect& rect, bool repaint = true);
     // Later siblings and newer top-levels lie on top; this puts the window on top.
     void RaiseToTop();
@@ -111,8 +114,13 @@ public:
 
     // Timers: per (window, id). Setting an existing id restarts it; killing
     // one that does not run is harmless and drops a pending tick.
-    bool SetTimer(int timer_id, int period_ms, TimerCallback callback = nullptr);
-    void KillTimer(int timer_id);
+    bool StartTimer(int timer_id, int period_ms, TimerCallback callback = nullptr);
+    void StopTimer(int timer_id);
+    // Former names of StartTimer and StopTimer, kept until callers move over.
+    bool SetTimer(int timer_id, int period_ms, TimerCallback callback = nullptr) {
+        return StartTimer(timer_id, period_ms, std::move(callback));
+    }
+    void KillTimer(int timer_id) { StopTimer(timer_id); }
 
     // Messages. Send calls the window procedure at once; Post queues.
     intptr_t Send(MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
@@ -123,7 +131,7 @@ public:
     virtual intptr_t WindowProc(const Message& message);
     // Offered every key and mouse message aimed at this window or a
     // descendant before the dialog manager and accelerators; true consumes it.
-    virtual bool PreTranslateMessage(const Message& message);
+    virtual bool FilterMessage(const Message& message);
     // Keys the window handles itself, so the dialog manager leaves them alone.
     virtual bool WantsKey(Key key) const;
     // Command routing: the window's own handler by default; frames and views
@@ -203,6 +211,9 @@ private:
 };
 
 // Handle to object; nullptr once the window is destroyed.
-Window* FindWindow(WindowId id);
+Window* WindowFromId(WindowId id);
+
+// Former names, kept only until every caller has moved to the names above.
+inline Window* FindWindow(WindowId id) { return WindowFromId(id); }
 
 }  // namespace plat

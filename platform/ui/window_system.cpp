@@ -90,15 +90,15 @@ Window* WindowAt(Point screen) {
 
 void SetMainWindow(Window* window) { detail::S().main_window = window ? window->Handle() : kNoWindow; }
 
-Window* MainWindow() { return FindWindow(detail::S().main_window); }
+Window* MainWindow() { return WindowFromId(detail::S().main_window); }
 
 void RefreshScreen(const Rect& area) { detail::AddScreenDamage(area); }
 
 void PresentScreen() { detail::ComposeAndPresent(); }
 
-void Beep() { detail::S().backend->Beep(); }
+void SoundWarning() { detail::S().backend->SoundWarning(); }
 
-Window* FindWindow(WindowId id) {
+Window* WindowFromId(WindowId id) {
     if (!detail::Running() || id == kNoWindow) return nullptr;
     auto& windows = detail::S().windows;
     auto it = windows.find(id);

@@ -31,6 +31,9 @@ void RefreshScreen(const Rect& area);
 void PresentScreen();
 
 // The short warning sound.
-void Beep();
+void SoundWarning();
+
+// Former names, kept only until every caller has moved to the names above.
+inline void Beep() { SoundWarning(); }
 
 }  // namespace plat

@@ -30,7 +30,7 @@ struct Panel : Window {
     void OnButtonDown(Point p, unsigned) override { seen.push_back("down " + Text(p)); }
     void OnButtonUp(Point p, unsigned) override {
         seen.push_back("up " + Text(p));
-        PostQuit(0);
+        RequestQuit(0);
     }
     static std::string Text(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 };
@@ -56,10 +56,10 @@ TEST(SdlEndToEnd, WindowDrawsAndARealClickReachesTheRightChild) {
         EXPECT_EQ(screen.At(270, 150) & 0xFFFFFF, kRight & 0xFFFFFF);
         EXPECT_EQ(screen.At(10, 10) & 0xFFFFFF, kFace & 0xFFFFFF);
 
-        frame.SetTimer(1, 30000, [](Window&, int) { PostQuit(1); });  // give up rather than hang
+        frame.StartTimer(1, 30000, [](Window&, int) { RequestQuit(1); });  // give up rather than hang
         pid_t clicker = -1;
-        frame.SetTimer(2, 200, [&](Window& w, int id) {
-            w.KillTimer(id);
+        frame.StartTimer(2, 200, [&](Window& w, int id) {
+            w.StopTimer(id);
             clicker = Start({"xdotool", "mousemove", "270", "150", "click", "1"});
         });
         EXPECT_EQ(RunMainLoop(), 0);
@@ -75,7 +75,7 @@ struct Typist : Window {
     void OnKeyDown(Key key, unsigned) override { seen.push_back("key " + std::to_string(int(key))); }
     void OnChar(int c) override {
         seen.push_back("char " + std::to_string(c));
-        if (c == 13) PostQuit(0);
+        if (c == 13) RequestQuit(0);
     }
 };
 
@@ -91,14 +91,14 @@ TEST(SdlEndToEnd, RealKeysArriveAsKeyDownsAndCharacters) {
         Typist frame;
         ASSERT_TRUE(frame.Create({nullptr, Rect::FromSize(DesktopSize()), 0, "Chess", kStyleVisible, kFace}));
         frame.UpdateNow();
-        frame.SetTimer(1, 30000, [](Window&, int) { PostQuit(1); });
+        frame.StartTimer(1, 30000, [](Window&, int) { RequestQuit(1); });
         pid_t typist = -1;
-        frame.SetTimer(2, 200, [&](Window& w, int id) {
-            w.KillTimer(id);
+        frame.StartTimer(2, 200, [&](Window& w, int id) {
+            w.StopTimer(id);
             typist = Start({"xdotool", "mousemove", "50", "50", "type", "--delay", "20", "aB"});
         });
-        frame.SetTimer(3, 1500, [&](Window& w, int id) {
-            w.KillTimer(id);
+        frame.StartTimer(3, 1500, [&](Window& w, int id) {
+            w.StopTimer(id);
             if (typist > 0) waitpid(typist, nullptr, 0);
             typist = Start({"xdotool", "key", "--delay", "20", "ctrl+h", "Return"});
         });

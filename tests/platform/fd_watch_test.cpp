@@ -49,7 +49,7 @@ TEST_F(FdWatchTest, DataWrittenByAnotherThreadWakesTheLoopAsANotification) {
         WriteByte();
     });
     Message m;
-    ASSERT_TRUE(GetMessage(m));
+    ASSERT_TRUE(WaitNextMessage(m));
     writer.join();
     EXPECT_EQ(m.window, window.Handle());
     EXPECT_EQ(m.code, kReadable);
@@ -62,13 +62,13 @@ TEST_F(FdWatchTest, OneReadinessGivesOneNotificationUntilDispatched) {
     WriteByte();
     session.Clock().Advance(1);
     Message m;
-    ASSERT_TRUE(PeekMessage(m));
+    ASSERT_TRUE(TakeNextMessage(m));
     session.Clock().Advance(1);
     Message other;
-    EXPECT_FALSE(PeekMessage(other));  // still readable, but resting
+    EXPECT_FALSE(TakeNextMessage(other));  // still readable, but resting
     Dispatch(m);                        // the handler did not read: it fires again
     session.Clock().Advance(1);
-    ASSERT_TRUE(PeekMessage(other));
+    ASSERT_TRUE(TakeNextMessage(other));
     EXPECT_EQ(other.code, kReadable);
 }
 
@@ -82,7 +82,7 @@ TEST_F(FdWatchTest, ANestedLoopInsideTheHandlerSeesFurtherDataAfterRearm) {
         RearmFdWatch(id);
         if (++depth == 1) {
             WriteByte();  // a second record arrives while the notice is open
-            box.SetTimer(1, 500, [&](Window&, int) { EndModal(box, 0); });
+            box.StartTimer(1, 500, [&](Window&, int) { EndModal(box, 0); });
             RunModal(box);
         }
     };
@@ -97,7 +97,7 @@ TEST_F(FdWatchTest, WatchEndsWithItsWindow) {
     WriteByte();
     session.Clock().Advance(1);
     Message m;
-    EXPECT_FALSE(PeekMessage(m));
+    EXPECT_FALSE(TakeNextMessage(m));
 }
 
 TEST(ThreadQueueTest, PostsFromAnyThreadArriveInOrderAndGetWaits) {
@@ -112,7 +112,7 @@ TEST(ThreadQueueTest, PostsFromAnyThreadArriveInOrderAndGetWaits) {
         }
     });
     queue.Post(100, 8);
-    queue.PostQuit(0);
+    queue.RequestQuit(0);
     worker.join();
     EXPECT_EQ(seen, (std::vector<uintptr_t>{7, 8}));
     EXPECT_FALSE(queue.Peek());

@@ -77,8 +77,8 @@ TEST(GalleryTest, MessageBoxOverAFaceWithAShapedDialogAndTextInBothFonts) {
     EXPECT_EQ(screen.At(380 + 340 + 1, 90 + 1), face.ReadPixels({721, 91, 722, 92}).At(0, 0));  // cut corner
     EXPECT_EQ(screen.At(380 + 341, 90 + 100), Rgb(0, 0, 0));                                    // shadow
 
-    face.SetTimer(1, 50, [&](Window& w, int id) {
-        w.KillTimer(id);
+    face.StartTimer(1, 50, [&](Window& w, int id) {
+        w.StopTimer(id);
         EXPECT_TRUE(session.SaveScreenshot(folder + "/message_box.png"));
         MessageBoxWindow probe("Cant find resourse help,type TXT", "Quorvel", MessageBoxButtons::OkCancel);
         Size box = probe.PreferredSize();

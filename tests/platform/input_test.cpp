@@ -41,8 +41,8 @@ TEST_F(InputTest, MouseGoesToTheDeepestWindowInClientCoordinates) {
 }
 
 TEST_F(InputTest, CaptureRoutesEveryMouseMessageEvenOutsideTheWindow) {
-    view.on_button_down = [&](Point) { SetCapture(&view); };
-    view.on_button_up = [&](Point) { ReleaseCapture(); };
+    view.on_button_down = [&](Point) { CaptureMouse(&view); };
+    view.on_button_up = [&](Point) { ReleaseMouse(); };
     session.Press({150, 150});
     session.MoveMouse({20, 30});
     session.Release({5, 5});
@@ -86,7 +86,7 @@ TEST_F(InputTest, DoubleClicksOnlyForWindowsThatAskAndOnlyWhenFastAndClose) {
 TEST_F(InputTest, KeysGoToTheFocusElseTheActiveWindowAndAltMakesSystemKeys) {
     session.PressKey(Key::A, 0, 'a');
     Run();
-    SetFocus(&view);
+    SetKeyboardFocus(&view);
     session.PressKey(Key::B, 0, 'b');
     session.PressKey(Key::X, kModAlt, 'x');
     Run();
@@ -137,10 +137,10 @@ struct DialogKeysTest : InputTest {
 
     // Runs the dialog modally with keys pressed inside it, then ends it.
     void RunDialogWith(const std::function<void()>& keys) {
-        dialog.SetTimer(1, 10, [&, keys](Window& w, int id) {
-            w.KillTimer(id);
+        dialog.StartTimer(1, 10, [&, keys](Window& w, int id) {
+            w.StopTimer(id);
             keys();
-            w.SetTimer(2, 10, [&](Window&, int) { EndModal(dialog, 0); });
+            w.StartTimer(2, 10, [&](Window&, int) { EndModal(dialog, 0); });
         });
         RunModal(dialog);
         std::erase_if(log, [](const std::string& s) {
@@ -159,9 +159,9 @@ TEST_F(DialogKeysTest, EnterAndEscapeReachTheDialogManagerBeforeAccelerators) {
 }
 
 TEST_F(DialogKeysTest, TheFocusReturnsToTheOwnerAfterTheDialog) {
-    SetFocus(&view);
+    SetKeyboardFocus(&view);
     RunDialogWith([] {});
-    EXPECT_EQ(GetFocus(), &view);
+    EXPECT_EQ(KeyboardFocus(), &view);
 }
 
 TEST_F(DialogKeysTest, AWindowThatWantsEnterGetsIt) {
@@ -184,7 +184,7 @@ TEST_F(InputTest, AcceleratorsTranslateKeysAndCharactersOfTheOwnersTree) {
     SetAccelerators(frame, {{Accelerator::Kind::Key, int(Key::H), kModControl, 1032},
                             {Accelerator::Kind::Character, 13, 0, 1050}});
     frame.on_command = [&](int) { return true; };
-    SetFocus(&view);
+    SetKeyboardFocus(&view);
     session.PressKey(Key::H, kModControl, 8);  // translated: no character follows
     session.PressKey(Key::M, kModControl, 13); // a character accelerator
     session.PressKey(Key::H, 0, 'h');          // not in the table

@@ -70,7 +70,7 @@ TEST_F(LoopTest, ModalLoopDisablesOtherWindowsAndRestoresThem) {
         session.Click({60, 60});  // on the dialog
     };
     dialog.on_button_up = [&](Point) { EndModal(dialog, 1); };
-    dialog.SetTimer(1, 10);
+    dialog.StartTimer(1, 10);
     EXPECT_EQ(RunModal(dialog), 1);
     EXPECT_TRUE(frame.IsEnabled());
     EXPECT_FALSE(disabled_before.IsEnabled());
@@ -83,9 +83,9 @@ TEST_F(LoopTest, OuterModalEndedUnderAnInnerOneEndsWhenControlReturns) {
     MakeDialog(outer, {10, 10, 200, 200});
     MakeDialog(inner, {20, 20, 100, 100});
     int inner_result = 0;
-    outer.SetTimer(1, 10, [&](Window& w, int id) {
-        w.KillTimer(id);
-        inner.SetTimer(1, 10, [&](Window&, int) {
+    outer.StartTimer(1, 10, [&](Window& w, int id) {
+        w.StopTimer(id);
+        inner.StartTimer(1, 10, [&](Window&, int) {
             EndModal(outer, 11);  // from a notification, while the inner box is open
             EndModal(inner, 22);
         });
@@ -101,7 +101,7 @@ TEST_F(LoopTest, OuterModalEndedUnderAnInnerOneEndsWhenControlReturns) {
 TEST_F(LoopTest, QuitInsideAModalLoopEndsItAndReachesTheMainLoop) {
     RecordingWindow dialog("d", &log);
     MakeDialog(dialog, {50, 50, 150, 150});
-    dialog.SetTimer(1, 10, [](Window&, int) { PostQuit(4); });
+    dialog.StartTimer(1, 10, [](Window&, int) { RequestQuit(4); });
     frame.Post(msg::kCommand, CommandParam(1));
     frame.on_command = [&](int) {
         RunModal(dialog);
@@ -113,7 +113,7 @@ TEST_F(LoopTest, QuitInsideAModalLoopEndsItAndReachesTheMainLoop) {
 TEST_F(LoopTest, DestroyingTheDialogEndsItsLoop) {
     RecordingWindow dialog("d", &log);
     MakeDialog(dialog, {50, 50, 150, 150});
-    dialog.SetTimer(1, 10, [](Window& w, int) {
+    dialog.StartTimer(1, 10, [](Window& w, int) {
         EndModal(w, 3);
         w.Destroy();
     });
@@ -122,7 +122,7 @@ TEST_F(LoopTest, DestroyingTheDialogEndsItsLoop) {
 }
 
 TEST_F(LoopTest, WaitWithoutDispatchShowsWhatWasDrawnAndRunsNothing) {
-    frame.SetTimer(1, 10);
+    frame.StartTimer(1, 10);
     int presents = session.Backend().PresentCount();
     frame.GetCanvas();  // drawing outside painting leaves something to show
     frame.Post(msg::kCommand, CommandParam(1));

@@ -67,7 +67,7 @@ TEST_F(MessageBoxTest, OtherWindowsKeepTheirTimersWhileTheBoxIsOpen) {
     std::vector<std::string> log;
     testing::RecordingWindow frame("f", &log);
     ASSERT_TRUE(frame.Create({nullptr, {0, 0, 640, 480}}));
-    frame.SetTimer(1, 100);
+    frame.StartTimer(1, 100);
     Key(450, plat::Key::Enter);
     ShowMessageBox("Check!");
     EXPECT_EQ(std::count(log.begin(), log.end(), "f:timer1"), 4);

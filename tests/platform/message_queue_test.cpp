@@ -29,7 +29,7 @@ struct QueueTest : ::testing::Test {
 };
 
 TEST_F(QueueTest, PostedBeforeInputBeforePaintBeforeTimers) {
-    window.SetTimer(7, 10);
+    window.StartTimer(7, 10);
     session.Clock().Advance(10);
     window.Invalidate(false);
     session.Click({5, 5});
@@ -67,11 +67,11 @@ TEST_F(QueueTest, MessagesForADestroyedWindowAreDropped) {
     log.clear();
     session.RunUntilIdle();
     EXPECT_EQ(log, Log{});
-    EXPECT_EQ(SendMessage(window.Handle(), kPing), 0);
+    EXPECT_EQ(SendTo(window.Handle(), kPing), 0);
 }
 
 TEST_F(QueueTest, QuitComesAfterPostedMessagesAndEndsTheMainLoop) {
-    PostQuit(3);
+    RequestQuit(3);
     window.Post(kPing);
     EXPECT_EQ(RunMainLoop(), 3);
     EXPECT_EQ(log, Log{"w:message1025"});
@@ -89,10 +89,10 @@ TEST_F(QueueTest, PumpTakesAtMostOneMessage) {
 TEST_F(QueueTest, PostFromAnotherThreadWakesABlockingGet) {
     std::thread poster([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        PostMessage(window.Handle(), kPing, 5);
+        PostTo(window.Handle(), kPing, 5);
     });
     Message m;
-    ASSERT_TRUE(GetMessage(m));
+    ASSERT_TRUE(WaitNextMessage(m));
     poster.join();
     EXPECT_EQ(m.code, kPing);
     EXPECT_EQ(m.wparam, 5u);
@@ -103,10 +103,10 @@ TEST_F(QueueTest, FilterLeavesOtherKindsQueued) {
     window.Post(kPing);
     session.Click({1, 1});
     Message m;
-    ASSERT_TRUE(PeekMessage(m, kRetrievePaint));
+    ASSERT_TRUE(TakeNextMessage(m, kRetrievePaint));
     EXPECT_EQ(m.code, msg::kPaint);
     Dispatch(m);
-    EXPECT_FALSE(PeekMessage(m, kRetrievePaint));
+    EXPECT_FALSE(TakeNextMessage(m, kRetrievePaint));
     session.RunUntilIdle();
     EXPECT_EQ(log, (Log{"w:paint", "w:message1025", "w:move(1,1)", "w:down(1,1)", "w:up(1,1)"}));
 }

@@ -25,22 +25,22 @@ struct TimerTest : ::testing::Test {
 };
 
 TEST_F(TimerTest, TicksAtItsPeriodOnVirtualTime) {
-    window.SetTimer(1, 50);
+    window.StartTimer(1, 50);
     session.RunFor(175);
     EXPECT_EQ(log, Log(3, "w:timer1"));
 }
 
 TEST_F(TimerTest, OverdueTicksCoalesceIntoOne) {
-    window.SetTimer(1, 10);
+    window.StartTimer(1, 10);
     session.Clock().Advance(1000);
     session.RunUntilIdle();
     EXPECT_EQ(log, Log{"w:timer1"});
 }
 
 TEST_F(TimerTest, SettingAnExistingIdRestartsIt) {
-    window.SetTimer(1, 100);
+    window.StartTimer(1, 100);
     session.RunFor(90);
-    window.SetTimer(1, 100);
+    window.StartTimer(1, 100);
     session.RunFor(90);
     EXPECT_EQ(log, Log{});
     session.RunFor(10);
@@ -48,24 +48,24 @@ TEST_F(TimerTest, SettingAnExistingIdRestartsIt) {
 }
 
 TEST_F(TimerTest, KillDropsATickAlreadyTaken) {
-    window.SetTimer(1, 10);
+    window.StartTimer(1, 10);
     session.Clock().Advance(10);
     Message tick;
-    ASSERT_TRUE(PeekMessage(tick));
+    ASSERT_TRUE(TakeNextMessage(tick));
     ASSERT_EQ(tick.code, msg::kTimer);
-    window.KillTimer(1);
-    window.KillTimer(1);  // harmless twice
+    window.StopTimer(1);
+    window.StopTimer(1);  // harmless twice
     Dispatch(tick);
     EXPECT_EQ(log, Log{});
 }
 
 TEST_F(TimerTest, CallbackTimerRunsTheCallbackInsteadOfTheHandler) {
     std::vector<int> calls;
-    window.SetTimer(3, 20, [&](Window& w, int id) {
+    window.StartTimer(3, 20, [&](Window& w, int id) {
         EXPECT_EQ(&w, &window);
         calls.push_back(id);
     });
-    window.SetTimer(1, 30);
+    window.StartTimer(1, 30);
     session.RunFor(60);
     EXPECT_EQ(calls, (std::vector<int>{3, 3, 3}));
     EXPECT_EQ(log, (Log{"w:timer1", "w:timer1"}));
@@ -74,7 +74,7 @@ TEST_F(TimerTest, CallbackTimerRunsTheCallbackInsteadOfTheHandler) {
 TEST_F(TimerTest, TimersDieWithTheirWindow) {
     RecordingWindow child("c", &log);
     ASSERT_TRUE(child.Create({&window, {0, 0, 10, 10}}));
-    child.SetTimer(1, 10);
+    child.StartTimer(1, 10);
     window.Destroy();
     log.clear();
     session.RunFor(100);
@@ -86,8 +86,8 @@ TEST_F(TimerTest, TimersKeepFiringInsideAModalLoop) {
     ASSERT_TRUE(dialog.Create({nullptr, {10, 10, 50, 50}, 0, "", kStyleVisible | kStyleDialog}));
     session.RunUntilIdle();
     log.clear();
-    window.SetTimer(1, 100);
-    dialog.SetTimer(2, 250);
+    window.StartTimer(1, 100);
+    dialog.StartTimer(2, 250);
     dialog.on_timer = [&](int) { EndModal(dialog, 5); };
     EXPECT_EQ(RunModal(dialog), 5);
     EXPECT_EQ(log, (Log{"w:timer1", "w:timer1", "d:timer2"}));
