@@ -24,8 +24,8 @@ bool ApplyAccelerators(const Message& m) {
     Window* target = WindowFromId(m.window);
     if (!owner || !target || !owner->IsSelfOrAncestorOf(target)) return false;
     if (!owner->IsEnabled() || !owner->TopLevel()->IsEnabled()) return false;
-    bool key = m.code == msg::kKeyDown || m.code == msg::kSysKeyDown;
-    bool character = m.code == msg::kChar || m.code == msg::kSysChar;
+    bool key = m.code == msg::kKeyDown || m.code == msg::kAltKeyDown;
+    bool character = m.code == msg::kChar || m.code == msg::kAltChar;
     if (!key && !character) return false;
     constexpr unsigned kModifierMask = kModShift | kModControl | kModAlt;
     for (const Accelerator& a : s.accelerators) {

@@ -11,7 +11,7 @@ namespace {
 
 bool IsUserInput(MessageCode code) {
     return (code >= msg::kMouseMove && code <= msg::kMouseWheel) ||
-           (code >= msg::kKeyDown && code <= msg::kSysChar);
+           (code >= msg::kKeyDown && code <= msg::kAltChar);
 }
 
 // The target's FilterMessage first, then its ancestors'.
@@ -35,8 +35,8 @@ void TranslateAndDispatch(const Message& m) {
         if (WindowFromId(m.window) && detail::RunDialogManager(m)) return;
         if (ApplyAccelerators(m)) return;
     }
-    if ((m.code == msg::kKeyDown || m.code == msg::kSysKeyDown) && m.character >= 0)
-        PostTo(m.window, m.code == msg::kKeyDown ? msg::kChar : msg::kSysChar,
+    if ((m.code == msg::kKeyDown || m.code == msg::kAltKeyDown) && m.character >= 0)
+        PostTo(m.window, m.code == msg::kKeyDown ? msg::kChar : msg::kAltChar,
                     static_cast<uintptr_t>(m.character & 0xFF));
     Dispatch(m);
 }

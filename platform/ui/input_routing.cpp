@@ -97,7 +97,7 @@ bool ConvertKey(const InputEvent& e, Message& out) {
     bool alt = (e.modifiers & kModAlt) != 0;
     switch (e.kind) {
     case InputEvent::Kind::KeyDown:
-        out = Message{target->Handle(), alt ? msg::kSysKeyDown : msg::kKeyDown, static_cast<uintptr_t>(e.key)};
+        out = Message{target->Handle(), alt ? msg::kAltKeyDown : msg::kKeyDown, static_cast<uintptr_t>(e.key)};
         out.character = e.character;
         break;
     case InputEvent::Kind::KeyUp:
@@ -105,7 +105,7 @@ bool ConvertKey(const InputEvent& e, Message& out) {
         break;
     default:
         if (e.character < 0) return false;
-        out = Message{target->Handle(), alt ? msg::kSysChar : msg::kChar,
+        out = Message{target->Handle(), alt ? msg::kAltChar : msg::kChar,
                       static_cast<uintptr_t>(e.character & 0xFF)};
         break;
     }

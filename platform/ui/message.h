@@ -35,9 +35,12 @@ constexpr MessageCode kMouseWheel = 0x24;    // lparam: steps, positive away fro
 constexpr MessageCode kKeyDown = 0x30;       // wparam: Key; modifiers
 constexpr MessageCode kKeyUp = 0x31;
 constexpr MessageCode kChar = 0x32;          // wparam: the character byte (code page 1252)
-constexpr MessageCode kSysKeyDown = 0x33;    // key-down with Alt held
-constexpr MessageCode kSysChar = 0x34;
+constexpr MessageCode kAltKeyDown = 0x33;    // key-down with Alt held
+constexpr MessageCode kAltChar = 0x34;
 constexpr MessageCode kFirstUser = 0x400;
+// Former names of kAltKeyDown and kAltChar, kept until callers move over.
+constexpr MessageCode kSysKeyDown = kAltKeyDown;
+constexpr MessageCode kSysChar = kAltChar;
 }  // namespace msg
 
 struct Message {

@@ -255,8 +255,8 @@ intptr_t Window::DefaultProc(const Message& m) {
     case msg::kKeyDown: OnKeyDown(static_cast<Key>(m.wparam), m.modifiers); return 0;
     case msg::kKeyUp: OnKeyUp(static_cast<Key>(m.wparam), m.modifiers); return 0;
     case msg::kChar: OnChar(static_cast<int>(m.wparam)); return 0;
-    case msg::kSysKeyDown: OnSysKeyDown(static_cast<Key>(m.wparam), m.modifiers); return 0;
-    case msg::kSysChar: OnSysChar(static_cast<int>(m.wparam)); return 0;
+    case msg::kAltKeyDown: OnAltKeyDown(static_cast<Key>(m.wparam), m.modifiers); return 0;
+    case msg::kAltChar: OnAltChar(static_cast<int>(m.wparam)); return 0;
     default: return OnMessage(m);
     }
 }

@@ -156,8 +156,8 @@ protected:
     virtual void OnKeyDown(Key /*key*/, unsigned /*modifiers*/) {}
     virtual void OnKeyUp(Key /*key*/, unsigned /*modifiers*/) {}
     virtual void OnChar(int /*character*/) {}
-    virtual void OnSysKeyDown(Key /*key*/, unsigned /*modifiers*/) {}
-    virtual void OnSysChar(int /*character*/) {}
+    virtual void OnAltKeyDown(Key /*key*/, unsigned /*modifiers*/) {}
+    virtual void OnAltChar(int /*character*/) {}
     virtual void OnTimer(int /*timer_id*/) {}
     virtual bool OnCommand(int /*id*/, int /*notification*/, WindowId /*sender*/) { return false; }
     // The default destroys the window.

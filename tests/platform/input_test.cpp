@@ -90,7 +90,7 @@ TEST_F(InputTest, KeysGoToTheFocusElseTheActiveWindowAndAltMakesSystemKeys) {
     session.PressKey(Key::B, 0, 'b');
     session.PressKey(Key::X, kModAlt, 'x');
     Run();
-    EXPECT_EQ(log, (Log{"f:key65", "f:char97", "v:setfocus", "v:key66", "v:char98", "v:syskey88", "v:syschar120"}));
+    EXPECT_EQ(log, (Log{"f:key65", "f:char97", "v:setfocus", "v:key66", "v:char98", "v:altkey88", "v:altchar120"}));
 }
 
 TEST_F(InputTest, HiddenAndDisabledChildrenPassClicksToTheParent) {

@@ -61,8 +61,8 @@ protected:
     void OnDoubleClick(Point p, unsigned) override { Note("dblclick" + Coords(p)); }
     void OnKeyDown(Key k, unsigned) override { Note("key" + std::to_string(int(k))); }
     void OnChar(int c) override { Note("char" + std::to_string(c)); }
-    void OnSysKeyDown(Key k, unsigned) override { Note("syskey" + std::to_string(int(k))); }
-    void OnSysChar(int c) override { Note("syschar" + std::to_string(c)); }
+    void OnAltKeyDown(Key k, unsigned) override { Note("altkey" + std::to_string(int(k))); }
+    void OnAltChar(int c) override { Note("altchar" + std::to_string(c)); }
     void OnDestroy() override { Note("destroy"); }
     void OnSetFocus() override { Note("setfocus"); }
     void OnKillFocus() override { Note("killfocus"); }
