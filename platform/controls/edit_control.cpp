@@ -70,7 +70,7 @@ void EditControl::OnPaint(Canvas& canvas) {
     const int height = font_->Metrics().height;
     const int top = (ClientRect().Height() - height) / 2;
     const int begin = SelectionStart(), end = SelectionEnd();
-    if (begin == end || !IsSelfOrAncestorOf(GetFocus())) {
+    if (begin == end || !IsSelfOrAncestorOf(KeyboardFocus())) {
         DrawText(canvas, {kMargin, top}, shown, *font_, TextStyle(colours.text));
     } else {
         const std::string_view all(shown);
@@ -103,7 +103,7 @@ void EditControl::OnKeyDown(Key key, unsigned modifiers) {
     case Key::Home: MoveCaret(0, shift); break;
     case Key::End: MoveCaret(n, shift); break;
     case Key::Delete:
-        if (ReadOnly()) return Beep();
+        if (ReadOnly()) return SoundWarning();
         if (anchor_ == caret_) {
             if (caret_ >= n) return;
             anchor_ = caret_ + 1;
@@ -116,7 +116,7 @@ void EditControl::OnKeyDown(Key key, unsigned modifiers) {
 
 void EditControl::OnChar(int character) {
     if (character == 8) {  // Backspace
-        if (ReadOnly()) return Beep();
+        if (ReadOnly()) return SoundWarning();
         if (anchor_ == caret_) {
             if (caret_ == 0) return;
             anchor_ = caret_ - 1;
@@ -125,7 +125,7 @@ void EditControl::OnChar(int character) {
         return;
     }
     if (character < 32 || character == 127 || character > 255) return;
-    if (ReadOnly()) return Beep();
+    if (ReadOnly()) return SoundWarning();
     ReplaceSelection(std::string(1, static_cast<char>(character)));
 }
 
@@ -135,7 +135,7 @@ void EditControl::ReplaceSelection(const std::string& with) {
     std::string text = Text();
     text.replace(static_cast<size_t>(begin), static_cast<size_t>(end - begin), with);
     const std::string shown = Masked() ? std::string(text.size(), kMaskCharacter) : text;
-    if (!with.empty() && TextWidth(shown) + 2 * kMargin > ClientRect().Width()) return Beep();
+    if (!with.empty() && TextWidth(shown) + 2 * kMargin > ClientRect().Width()) return SoundWarning();
     SetText(text);
     caret_ = anchor_ = begin + static_cast<int>(with.size());
     RestartBlink();
@@ -147,10 +147,10 @@ void EditControl::Changed() {
 }
 
 void EditControl::OnButtonDown(Point p, unsigned state) {
-    if (GetFocus() != this) SetFocus(this);
+    if (KeyboardFocus() != this) SetKeyboardFocus(this);
     MoveCaret(IndexAt(p.x), (state & kMouseShift) != 0);
     dragging_ = true;
-    SetCapture(this);
+    CaptureMouse(this);
 }
 
 void EditControl::OnMouseMove(Point p, unsigned /*state*/) {
@@ -161,7 +161,7 @@ void EditControl::OnMouseMove(Point p, unsigned /*state*/) {
 void EditControl::OnButtonUp(Point /*p*/, unsigned /*state*/) {
     if (!dragging_) return;
     dragging_ = false;
-    if (GetCapture() == this) ReleaseCapture();
+    if (MouseCaptor() == this) ReleaseMouse();
 }
 
 void EditControl::OnDoubleClick(Point p, unsigned /*state*/) {
@@ -176,15 +176,15 @@ void EditControl::OnDoubleClick(Point p, unsigned /*state*/) {
 }
 
 void EditControl::RestartBlink() {
-    caret_on_ = GetFocus() == this;
-    if (caret_on_) SetTimer(kCaretTimer, kCaretBlinkMs);
+    caret_on_ = KeyboardFocus() == this;
+    if (caret_on_) StartTimer(kCaretTimer, kCaretBlinkMs);
     Invalidate(true);
 }
 
 void EditControl::OnSetFocus() { RestartBlink(); }
 
 void EditControl::OnKillFocus() {
-    KillTimer(kCaretTimer);
+    StopTimer(kCaretTimer);
     caret_on_ = false;
     dragging_ = false;
     Invalidate(true);
@@ -192,7 +192,7 @@ void EditControl::OnKillFocus() {
 
 void EditControl::OnTimer(int timer_id) {
     if (timer_id != kCaretTimer) return;
-    caret_on_ = !caret_on_ && GetFocus() == this;
+    caret_on_ = !caret_on_ && KeyboardFocus() == this;
     Invalidate(true);
 }
 

@@ -90,7 +90,7 @@ bool ListBox::GetItemRect(int index, Rect& out) const {
 
 unsigned ListBox::StateOf(int index) const {
     unsigned state = index == selection_ ? kItemSelected : 0u;
-    if (GetFocus() == this && (index == selection_ || (selection_ < 0 && index == top_))) state |= kItemFocus;
+    if (KeyboardFocus() == this && (index == selection_ || (selection_ < 0 && index == top_))) state |= kItemFocus;
     return state;
 }
 
@@ -98,7 +98,7 @@ bool ListBox::OnEraseBackground(Canvas& /*canvas*/) { return true; }
 
 void ListBox::OnPaint(Canvas& canvas) {
     if (rows_.empty()) {
-        DrawItem(canvas, ListItem{-1, GetFocus() == this ? kItemFocus : 0u,
+        DrawItem(canvas, ListItem{-1, KeyboardFocus() == this ? kItemFocus : 0u,
                                   Rect{0, 0, ClientRect().Width(), item_height_}});
         return;
     }
@@ -111,7 +111,7 @@ void ListBox::OnPaint(Canvas& canvas) {
 }
 
 void ListBox::OnButtonDown(Point p, unsigned /*state*/) {
-    if (GetFocus() != this) SetFocus(this);
+    if (KeyboardFocus() != this) SetKeyboardFocus(this);
     if (p.y < 0) return;
     const int index = top_ + p.y / item_height_;
     if (index < GetCount()) SetCurSel(index);

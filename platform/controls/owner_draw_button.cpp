@@ -11,7 +11,7 @@ bool OwnerDrawButton::OnEraseBackground(Canvas& /*canvas*/) { return true; }
 void OwnerDrawButton::OnButtonDown(Point p, unsigned /*state*/) {
     held_ = true;
     inside_ = ClientRect().Contains(p);
-    SetCapture(this);
+    CaptureMouse(this);
     Redraw();
 }
 
@@ -30,7 +30,7 @@ void OwnerDrawButton::OnButtonUp(Point p, unsigned /*state*/) {
     held_ = false;
     const bool clicked = ClientRect().Contains(p);
     inside_ = false;
-    if (GetCapture() == this) ReleaseCapture();
+    if (MouseCaptor() == this) ReleaseMouse();
     Redraw();
     if (clicked && Parent()) Parent()->Send(msg::kCommand, CommandParam(ControlId(), kButtonClicked), Handle());
 }

@@ -87,7 +87,7 @@ bool FileChooser::Open() {
     ok_ = MakeChild<PlainButton>(this, {340, 236, 410, 258}, kIdOk, ok);
     cancel_ = MakeChild<PlainButton>(this, {340, 266, 410, 288}, kIdCancel, "Cancel");
     Refill();
-    if (name_) SetFocus(name_.get());
+    if (name_) SetKeyboardFocus(name_.get());
     return true;
 }
 

@@ -55,7 +55,7 @@ bool ClipWindow::Play() {
     started_at_ = NowMs() - position_;
     playing_ = true;
     StartSound(position_);
-    SetTimer(kFrameTimer, kTickMs);
+    StartTimer(kFrameTimer, kTickMs);
     OnTimer(kFrameTimer);  // the first frame at once
     return true;
 }
@@ -79,9 +79,9 @@ void ClipWindow::OnDestroy() {
 void ClipWindow::Finish(int mode) {
     position_ = NowMs() - started_at_;
     playing_ = false;
-    KillTimer(kFrameTimer);
+    StopTimer(kFrameTimer);
     StopSound();
-    if (Parent()) PostMessage(Parent()->Handle(), kMediaNotifyMode, Handle(), mode);
+    if (Parent()) PostTo(Parent()->Handle(), kMediaNotifyMode, Handle(), mode);
 }
 
 void ClipWindow::OnTimer(int timer_id) {

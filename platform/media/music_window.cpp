@@ -6,7 +6,7 @@ namespace plat {
 
 MusicWindow::MusicWindow()
     : player_([this](int mode) {
-          if (parent_ != kNoWindow) PostMessage(parent_, kMediaNotifyMode, self_, mode);
+          if (parent_ != kNoWindow) PostTo(parent_, kMediaNotifyMode, self_, mode);
       }) {}
 
 bool MusicWindow::Create(Window& parent, int control_id) {

@@ -62,7 +62,7 @@ DescriptorWait WaitForDescriptor(int fd, unsigned events, int timeout_ms) {
     FdWatchId expiry = deadline >= 0 ? WatchFd(deadline, kFdReadable, window.Handle(), kDeadlineCode) : 0;
     Message m;
     while (!window.ready && !window.expired) {
-        GetMessage(m, kRetrieveDescriptor | kRetrievePaint);
+        WaitNextMessage(m, kRetrieveDescriptor | kRetrievePaint);
         Dispatch(m);
     }
     UnwatchFd(ready);

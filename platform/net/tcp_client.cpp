@@ -241,7 +241,7 @@ bool TcpClient::Flush() {
 void TcpClient::Close() {
     if (watch_) UnwatchFd(watch_);
     watch_ = 0;
-    if (auto* notifier = static_cast<SocketNotifier*>(FindWindow(notifier_))) {
+    if (auto* notifier = static_cast<SocketNotifier*>(WindowFromId(notifier_))) {
         notifier->Detach();
         notifier->Destroy();
     }

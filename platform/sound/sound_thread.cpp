@@ -13,7 +13,7 @@ void SoundThread::Post(uint32_t id) {
 
 void SoundThread::Stop() {
     if (!stopping_.exchange(true)) {
-        queue_.PostQuit(0);
+        queue_.RequestQuit(0);
         output_.Interrupt();
     }
     if (thread_.joinable()) thread_.join();

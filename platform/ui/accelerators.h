@@ -26,7 +26,5 @@ void ClearAccelerators();
 // True when the message matched and its command was sent.
 bool ApplyAccelerators(const Message& message);
 
-// Former names, kept only until every caller has moved to the names above.
-inline bool TranslateAccelerator(const Message& message) { return ApplyAccelerators(message); }
 
 }  // namespace plat

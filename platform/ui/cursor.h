@@ -8,8 +8,5 @@ namespace plat {
 CursorShape SetPointerShape(CursorShape shape);
 CursorShape CurrentPointerShape();
 
-// Former names, kept only until every caller has moved to the names above.
-inline CursorShape SetCursor(CursorShape shape) { return SetPointerShape(shape); }
-inline CursorShape CurrentCursor() { return CurrentPointerShape(); }
 
 }  // namespace plat

@@ -33,8 +33,6 @@ public:
     int PresentCount() const { return present_count_; }
     const std::vector<Rect>& LastDamage() const { return last_damage_; }
     int WarningCount() const { return warnings_; }
-    // Former name of WarningCount, kept until callers move over.
-    int BeepCount() const { return warnings_; }
     CursorShape Cursor() const { return cursor_; }
 
     Size DesktopSize() const override { return screen_.GetSize(); }

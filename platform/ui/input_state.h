@@ -21,11 +21,5 @@ void Activate(Window* top_level);
 // The last pointer position in desktop coordinates.
 Point CursorPosition();
 
-// Former names, kept only until every caller has moved to the names above.
-inline void SetCapture(Window* window) { CaptureMouse(window); }
-inline void ReleaseCapture() { ReleaseMouse(); }
-inline Window* GetCapture() { return MouseCaptor(); }
-inline void SetFocus(Window* window) { SetKeyboardFocus(window); }
-inline Window* GetFocus() { return KeyboardFocus(); }
 
 }  // namespace plat

@@ -38,9 +38,6 @@ constexpr MessageCode kChar = 0x32;          // wparam: the character byte (code
 constexpr MessageCode kAltKeyDown = 0x33;    // key-down with Alt held
 constexpr MessageCode kAltChar = 0x34;
 constexpr MessageCode kFirstUser = 0x400;
-// Former names of kAltKeyDown and kAltChar, kept until callers move over.
-constexpr MessageCode kSysKeyDown = kAltKeyDown;
-constexpr MessageCode kSysChar = kAltChar;
 }  // namespace msg
 
 struct Message {

@@ -32,12 +32,5 @@ bool TakeNextMessage(Message& out, unsigned filter = kRetrieveAll);
 // Waits for the next message; false when it is msg::kQuit (still stored in out).
 bool WaitNextMessage(Message& out, unsigned filter = kRetrieveAll);
 
-// Former names, kept only until every caller has moved to the names above.
-inline bool PostMessage(WindowId w, MessageCode c, uintptr_t wp = 0, intptr_t lp = 0) { return PostTo(w, c, wp, lp); }
-inline bool PostThreadMessage(MessageCode c, uintptr_t wp = 0, intptr_t lp = 0) { return PostToThread(c, wp, lp); }
-inline intptr_t SendMessage(WindowId w, MessageCode c, uintptr_t wp = 0, intptr_t lp = 0) { return SendTo(w, c, wp, lp); }
-inline void PostQuit(int exit_code) { RequestQuit(exit_code); }
-inline bool PeekMessage(Message& out, unsigned filter = kRetrieveAll) { return TakeNextMessage(out, filter); }
-inline bool GetMessage(Message& out, unsigned filter = kRetrieveAll) { return WaitNextMessage(out, filter); }
 
 }  // namespace plat

@@ -21,8 +21,6 @@ class ThreadQueue {
 public:
     void Post(MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
     void RequestQuit(int exit_code) { Post(msg::kQuit, static_cast<uintptr_t>(exit_code)); }
-    // Former name of RequestQuit, kept until callers move over.
-    void PostQuit(int exit_code) { RequestQuit(exit_code); }
     // Removes the oldest message without waiting.
     std::optional<ThreadMessage> Peek();
     // Waits for and removes the oldest message.

@@ -80,9 +80,6 @@ public:
     Rect ClientRect() const { return Rect::FromSize(rect_.GetSize()); }
     Point ClientToDesktop(Point p) const;
     Point DesktopToClient(Point p) const;
-    // Former names of ClientToDesktop and DesktopToClient, kept until callers move over.
-    Point ClientToScreen(Point p) const { return ClientToDesktop(p); }
-    Point ScreenToClient(Point p) const { return DesktopToClient(p); }
     void Move(const Rect& rect, bool repaint = true);
     // Later siblings and newer top-levels lie on top; this puts the window on top.
     void RaiseToTop();
@@ -116,11 +113,6 @@ public:
     // one that does not run is harmless and drops a pending tick.
     bool StartTimer(int timer_id, int period_ms, TimerCallback callback = nullptr);
     void StopTimer(int timer_id);
-    // Former names of StartTimer and StopTimer, kept until callers move over.
-    bool SetTimer(int timer_id, int period_ms, TimerCallback callback = nullptr) {
-        return StartTimer(timer_id, period_ms, std::move(callback));
-    }
-    void KillTimer(int timer_id) { StopTimer(timer_id); }
 
     // Messages. Send calls the window procedure at once; Post queues.
     intptr_t Send(MessageCode code, uintptr_t wparam = 0, intptr_t lparam = 0);
@@ -213,7 +205,5 @@ private:
 // Handle to object; nullptr once the window is destroyed.
 Window* WindowFromId(WindowId id);
 
-// Former names, kept only until every caller has moved to the names above.
-inline Window* FindWindow(WindowId id) { return WindowFromId(id); }
 
 }  // namespace plat

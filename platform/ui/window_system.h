@@ -33,7 +33,5 @@ void PresentScreen();
 // The short warning sound.
 void SoundWarning();
 
-// Former names, kept only until every caller has moved to the names above.
-inline void Beep() { SoundWarning(); }
 
 }  // namespace plat

@@ -285,7 +285,7 @@ TEST_F(SocketTest, AHandlerMayDeleteItsClient) {
         [&] {
             ++calls;
             owned.reset();  // as a connection lost inside a record handler does
-            box.SetTimer(1, 100, [&](Window&, int) { EndModal(box, 0); });
+            box.StartTimer(1, 100, [&](Window&, int) { EndModal(box, 0); });
         },
         [&] { ++calls; });
     RunModal(box);

@@ -51,7 +51,7 @@ protected:
     // Drags the bar's thumb from its centre by dy, one step per pixel row.
     std::vector<int> DragBarThumb(int dy) {
         CSkinScrollBar& bar = *list().list_bar;
-        const Point start = bar.ClientToScreen({bar.thumb_rect.left + 2, bar.thumb_rect.top + 2});
+        const Point start = bar.ClientToDesktop({bar.thumb_rect.left + 2, bar.thumb_rect.top + 2});
         std::vector<int> selections;
         session.Press(start);
         session.RunUntilIdle();
@@ -95,7 +95,7 @@ TEST_F(ControlsTest, InPlaceEditCommitsToTheRowItWasOpenedOn) {
     list().SetCurSel(3);
     list().BeginEdit();
     ASSERT_NE(list().editor(), nullptr);
-    EXPECT_EQ(plat::GetFocus(), list().editor());
+    EXPECT_EQ(plat::KeyboardFocus(), list().editor());
     Rect row;
     list().GetItemRect(3, row);
     EXPECT_EQ(list().editor()->GetRect(), (Rect{0, row.top, 200, row.bottom}));
@@ -104,7 +104,7 @@ TEST_F(ControlsTest, InPlaceEditCommitsToTheRowItWasOpenedOn) {
     // a click on another row meanwhile does not move the commit
     Rect other;
     list().GetItemRect(6, other);
-    session.Click(list().ClientToScreen({5, other.top + 2}));
+    session.Click(list().ClientToDesktop({5, other.top + 2}));
     session.RunUntilIdle();
     ASSERT_EQ(list().GetCurSel(), 6);
     list().editor()->Send(plat::msg::kKeyDown, static_cast<uintptr_t>(plat::Key::Enter));  // delivered without the dialog manager
@@ -169,14 +169,14 @@ TEST_F(ControlsTest, ListRowsShowTheirTextInTheFlagColours) {
 TEST_F(ControlsTest, EditRefusesTextWiderThanItself) {
     CSkinEdit& narrow = edit("NARROW");
     EXPECT_EQ(narrow.font_tenths, 108);
-    plat::SetFocus(&narrow);
-    const int beeps = session.Backend().BeepCount();
+    plat::SetKeyboardFocus(&narrow);
+    const int beeps = session.Backend().WarningCount();
     session.Type("WWWWWWWWWWWWWWWW");
     session.RunUntilIdle();
     EXPECT_LT(narrow.Text().size(), 16u);
     EXPECT_FALSE(narrow.Text().empty());
     EXPECT_LE(plat::MeasureText(narrow.GetFont(), narrow.Text()).width, narrow.ClientRect().Width());
-    EXPECT_GT(session.Backend().BeepCount(), beeps);
+    EXPECT_GT(session.Backend().WarningCount(), beeps);
     // editing keys still work on a full edit
     const size_t full = narrow.Text().size();
     session.PressKey(plat::Key::Backspace, 0, 8);
@@ -187,14 +187,14 @@ TEST_F(ControlsTest, EditRefusesTextWiderThanItself) {
 TEST_F(ControlsTest, ReadOnlyAndPasswordEdits) {
     CSkinEdit& fixed = edit("FIXED");
     dialog.SetEditText("FIXED", "kept");
-    plat::SetFocus(&fixed);
+    plat::SetKeyboardFocus(&fixed);
     session.Type("xyz");
     session.PressKey(plat::Key::Backspace, 0, 8);
     session.RunUntilIdle();
     EXPECT_EQ(fixed.Text(), "kept");
 
     CSkinEdit& secret = edit("PASS1");
-    plat::SetFocus(&secret);
+    plat::SetKeyboardFocus(&secret);
     session.Type("hunter2");
     session.RunUntilIdle();
     std::string typed;
@@ -225,10 +225,10 @@ TEST_F(ControlsTest, EditKeysReachTheParentAsTheTableSays) {
     const Case cases[] = {
         {plat::msg::kKeyDown, plat::Key::Enter, "done 77 0"},
         {plat::msg::kKeyDown, plat::Key::Cancel, "done 77 1"},
-        {plat::msg::kSysKeyDown, plat::Key::Enter, "command 77 0"},
-        {plat::msg::kSysKeyDown, plat::Key::Cancel, "command 77 1"},
+        {plat::msg::kAltKeyDown, plat::Key::Enter, "command 77 0"},
+        {plat::msg::kAltKeyDown, plat::Key::Cancel, "command 77 1"},
         {plat::msg::kKeyDown, plat::Key::Left, nullptr},
-        {plat::msg::kSysKeyDown, plat::Key::A, nullptr},
+        {plat::msg::kAltKeyDown, plat::Key::A, nullptr},
     };
     for (const Case& c : cases) {
         parent.log.clear();
@@ -245,13 +245,13 @@ TEST_F(ControlsTest, EditKeysReachTheParentAsTheTableSays) {
 TEST_F(ControlsTest, GlowFadesOnTheTimerAfterThePointerLeaves) {
     CSkinButton& button = *dialog.FindButton("GLOW", 0);
     button.glow = true;
-    session.MoveMouse(button.ClientToScreen({5, 5}));
+    session.MoveMouse(button.ClientToDesktop({5, 5}));
     session.RunUntilIdle();
     EXPECT_EQ(button.glow_level(), 255);
-    EXPECT_EQ(plat::GetCapture(), &button);
+    EXPECT_EQ(plat::MouseCaptor(), &button);
     session.MoveMouse({5, 150});
     session.RunUntilIdle();
-    EXPECT_EQ(plat::GetCapture(), nullptr);
+    EXPECT_EQ(plat::MouseCaptor(), nullptr);
     EXPECT_TRUE(button.fade_running());
     session.RunFor(70 * 10);
     EXPECT_GT(button.glow_level(), 150);
@@ -264,10 +264,10 @@ TEST_F(ControlsTest, GlowFadesOnTheTimerAfterThePointerLeaves) {
 TEST_F(ControlsTest, GlowFadesWhenSomethingElseTakesTheCapture) {
     CSkinButton& button = *dialog.FindButton("GLOW", 0);
     button.glow = true;
-    session.MoveMouse(button.ClientToScreen({5, 5}));
+    session.MoveMouse(button.ClientToDesktop({5, 5}));
     session.RunUntilIdle();
-    ASSERT_EQ(plat::GetCapture(), &button);
-    plat::SetCapture(&dialog);  // as a modal loop opening elsewhere would
+    ASSERT_EQ(plat::MouseCaptor(), &button);
+    plat::CaptureMouse(&dialog);  // as a modal loop opening elsewhere would
     EXPECT_TRUE(button.fade_running());
     session.RunFor(70 * 60);
     EXPECT_EQ(button.glow_level(), 0);
@@ -344,7 +344,7 @@ TEST_F(ThumbTest, ThumbReportsZeroAtTheTopAndOneAtTheBottom) {
     EXPECT_EQ(thumb.face, &dialog.face_image);
     EXPECT_EQ(thumb.thumb_rect, (Rect{0, 0, 13, 4}));
     EXPECT_DOUBLE_EQ(thumb.GetPosition(), 0.0);
-    const Point grip = thumb.ClientToScreen({5, 2});
+    const Point grip = thumb.ClientToDesktop({5, 2});
     session.Press(grip);
     session.MoveMouse({grip.x, grip.y + 400});
     session.Release({grip.x, grip.y + 400});

@@ -288,7 +288,7 @@ TEST_F(ScrollerTest, RoleButtonsMoveTheViews) {
     ASSERT_TRUE(dialog.CreateModeless());
     CSkinScroller& scroller = *dialog.scrollers[0];
     ASSERT_EQ(scroller.views.size(), 1u);
-    auto* view = dynamic_cast<CImgView*>(plat::FindWindow(scroller.views[0]));
+    auto* view = dynamic_cast<CImgView*>(plat::WindowFromId(scroller.views[0]));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(scroller.OnButton(2002));
     EXPECT_EQ(scroller.GetIndex(), 2);

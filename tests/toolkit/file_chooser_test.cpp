@@ -94,7 +94,7 @@ TEST_F(FileChooserTest, DoubleClickOnAFolderEntersIt) {
     session.RunUntilIdle();
     Rect row;
     ASSERT_TRUE(chooser.list().GetItemRect(1, row));  // [mates]
-    const Point at = chooser.list().ClientToScreen({row.left + 5, row.top + 3});
+    const Point at = chooser.list().ClientToDesktop({row.left + 5, row.top + 3});
     session.Click(at);
     session.Click(at);
     session.RunUntilIdle();

@@ -121,7 +121,7 @@ TEST_F(Gallery, SkinnedDialogWithEveryControlKind) {
     dialog.progress_bars[0]->SetValue(6, 10);
     CScrollThumb thumb;
     ASSERT_TRUE(thumb.Create(Rect{392, 40, 405, 110}, &dialog, &dialog.face_image));
-    plat::SetFocus(dialog.edits[0].get());
+    plat::SetKeyboardFocus(dialog.edits[0].get());
     dialog.Redraw();
     session.RunUntilIdle();
     ASSERT_TRUE(session.SaveScreenshot(Shot("skinned_dialog.png")));

@@ -68,7 +68,7 @@ protected:
 
     void ClickOn(plat::Window& window) {
         const Rect r = window.ClientRect();
-        session.Click(window.ClientToScreen({r.Width() / 2, r.Height() / 2}));
+        session.Click(window.ClientToDesktop({r.Width() / 2, r.Height() / 2}));
     }
 
     plat::HeadlessSession session{{800, 600}};

@@ -88,10 +88,10 @@ void CSkinButton::PaintGlow(plat::Canvas& canvas) {
 }
 
 void CSkinButton::Apply(const GlowFade::Effects& effects) {
-    if (effects.kill_timer) KillTimer(kGlowTimer);
-    if (effects.start_timer) SetTimer(kGlowTimer, kGlowPeriodMs);
-    if (effects.release && plat::GetCapture() == this) plat::ReleaseCapture();
-    if (effects.capture && plat::GetCapture() != this) plat::SetCapture(this);
+    if (effects.kill_timer) StopTimer(kGlowTimer);
+    if (effects.start_timer) StartTimer(kGlowTimer, kGlowPeriodMs);
+    if (effects.release && plat::MouseCaptor() == this) plat::ReleaseMouse();
+    if (effects.capture && plat::MouseCaptor() != this) plat::CaptureMouse(this);
     if (effects.paint) {
         auto canvas = GetCanvas();
         PaintGlow(canvas.Get());

@@ -38,7 +38,7 @@ intptr_t CSkinEdit::WindowProc(const plat::Message& m) {
             return 0;
         }
         break;
-    case plat::msg::kSysKeyDown:
+    case plat::msg::kAltKeyDown:
         if ((key == plat::Key::Enter || key == plat::Key::Cancel) && parent)
             parent->Send(plat::msg::kCommand, plat::CommandParam(ControlId()), key == plat::Key::Cancel ? 1 : 0);
         break;

@@ -83,7 +83,7 @@ void CSkinListBox::BeginEdit() {
     if (!editor->CreateFromLine(this, line)) return;
     in_place_edit = std::move(editor);
     edited_row_ = row;
-    plat::SetFocus(in_place_edit.get());
+    plat::SetKeyboardFocus(in_place_edit.get());
     in_place_edit->Redraw();
 }
 

@@ -35,14 +35,14 @@ void CSkinScrollBar::OnPaint(plat::Canvas& canvas) {
 void CSkinScrollBar::OnButtonDown(Point p, unsigned /*state*/) {
     if (!thumb_rect.Contains(p)) return;
     dragging = true;
-    plat::SetCapture(this);
+    plat::CaptureMouse(this);
     last_point = p;
 }
 
 void CSkinScrollBar::OnMouseMove(Point p, unsigned /*state*/) {
     if (!dragging) return;
     position = BarPosition(p.y, minimum, maximum, rect.Height(), thumb_rect.Height());
-    if (plat::Window* target = plat::FindWindow(owner))
+    if (plat::Window* target = plat::WindowFromId(owner))
         target->Send(WM_VSCROLL,
                      (static_cast<uintptr_t>(static_cast<uint16_t>(position)) << 16) | SB_THUMBTRACK,
                      static_cast<intptr_t>(Handle()));
@@ -55,7 +55,7 @@ void CSkinScrollBar::OnMouseMove(Point p, unsigned /*state*/) {
 
 void CSkinScrollBar::OnButtonUp(Point /*p*/, unsigned /*state*/) {
     dragging = false;
-    if (plat::GetCapture() == this) plat::ReleaseCapture();
+    if (plat::MouseCaptor() == this) plat::ReleaseMouse();
 }
 
 CScrollThumb::CScrollThumb() { thumb_bitmap.LoadBitmapResource(kThumbBitmap); }
@@ -97,7 +97,7 @@ void CScrollThumb::OnButtonDown(Point p, unsigned /*state*/) {
     if (!thumb_rect.Contains(p)) return;
     dragging = true;
     last_point = p;
-    plat::SetCapture(this);
+    plat::CaptureMouse(this);
 }
 
 void CScrollThumb::OnMouseMove(Point p, unsigned /*state*/) {
@@ -111,12 +111,12 @@ void CScrollThumb::OnMouseMove(Point p, unsigned /*state*/) {
         OnPaint(canvas.Get());
     }
     last_point = p;
-    if (plat::Window* target = plat::FindWindow(owner)) target->Redraw();
+    if (plat::Window* target = plat::WindowFromId(owner)) target->Redraw();
 }
 
 void CScrollThumb::OnButtonUp(Point /*p*/, unsigned /*state*/) {
     dragging = false;
-    if (plat::GetCapture() == this) plat::ReleaseCapture();
+    if (plat::MouseCaptor() == this) plat::ReleaseMouse();
 }
 
 }  // namespace tk

@@ -68,13 +68,13 @@ void CSkinScroller::Destroy() {
         if (button) button->Destroy();
     for (auto& button : other_buttons) button->Destroy();
     for (plat::WindowId view : views)
-        if (plat::Window* window = plat::FindWindow(view)) window->Destroy();
+        if (plat::Window* window = plat::WindowFromId(view)) window->Destroy();
     views.clear();
 }
 
 void CSkinScroller::ShowViews() {
     for (size_t i = 0; i < views.size(); ++i)
-        if (auto* view = dynamic_cast<CImgView*>(plat::FindWindow(views[i])))
+        if (auto* view = dynamic_cast<CImgView*>(plat::WindowFromId(views[i])))
             view->SetImageName(static_cast<int>(view_ids[i]) + items.index());
 }
 

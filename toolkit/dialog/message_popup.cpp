@@ -15,7 +15,7 @@ Rect CMessagePopup::FaceRect() const {
 bool CMessagePopup::OnInitDialog() {
     CSkinDialog::OnInitDialog();
     SetStaticText("msg", notice_text);
-    SetTimer(kTimer, kTickMs);
+    StartTimer(kTimer, kTickMs);
     return true;
 }
 
@@ -27,7 +27,7 @@ void CMessagePopup::TakeBackground() {
         background_snapshot = plat::Surface(face.GetSize());
         return;
     }
-    const Point at = parent_window->ScreenToClient(ClientToScreen({0, 0}));
+    const Point at = parent_window->DesktopToClient(ClientToDesktop({0, 0}));
     background_snapshot = parent_window->ReadPixels(face.Offset(at));
 }
 

@@ -276,14 +276,14 @@ bool CSkinDialog::OnCommand(int command_id, int notification, plat::WindowId sen
     }
     // Only a button of this dialog names its sender; anything else counts
     // as a command from no control.
-    auto* button = dynamic_cast<CSkinButton*>(plat::FindWindow(sender));
+    auto* button = dynamic_cast<CSkinButton*>(plat::WindowFromId(sender));
     if (!button || !IsSelfOrAncestorOf(button)) {
         OnButton("empty", command_id);
         return true;
     }
     const plat::WindowId self = Handle();
     if (OnButton(button->name, command_id)) return true;
-    if (plat::FindWindow(self) != this || plat::FindWindow(sender) != button) return true;
+    if (plat::WindowFromId(self) != this || plat::WindowFromId(sender) != button) return true;
     if (button->state == -1)
         RoutePushButton(*button, command_id);
     else
