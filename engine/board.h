@@ -163,6 +163,7 @@ inline void UndoableMove::SaveFrom(const Board& board) {
         saved_castling_[s] = board.Castling(s);
         saved_ep_[s] = board.EpSquare(s);
     }
+    saved_attacks_ = board.Attacks();
 }
 
 }  // namespace engine

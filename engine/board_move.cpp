@@ -173,9 +173,6 @@ void Board::UndoCastling(const UndoableMove& u) {
     const int rook_now = king_side ? k - 1 : k + 1;
     const int rook_home = king_side ? k + 1 : k - 2;
 
-    attacks_.RemovePiece(*this, k, s);
-    attacks_.RemovePiece(*this, rook_now, s);
-
     const Piece king = squares_[k];
     const Piece rook = squares_[rook_now];
     Empty(k);
@@ -201,10 +198,6 @@ void Board::UndoCastling(const UndoableMove& u) {
             king_placed = true;
         }
     }
-
-    attacks_.AddPiece(*this, king_home, s);
-    attacks_.AddPiece(*this, rook_home, s);
-    attacks_.CloseLines(*this, king_home, rook_now);
 }
 
 void Board::UndoMove(const UndoableMove& u) {
@@ -221,7 +214,6 @@ void Board::UndoMove(const UndoableMove& u) {
         const Piece moving = u.MovingPiece();
         const Piece captured = u.CapturedPiece();
 
-        attacks_.RemovePiece(*this, to, s);
         if (kind == kPromotion) {
             Put(from, Piece::Make(kPawn, s));
             ++pawns_on_file_[from & 7][s];
@@ -265,12 +257,7 @@ void Board::UndoMove(const UndoableMove& u) {
             ++pawns_on_file_[to & 7][o];
             material_[o].Add(kPawn);
             PlaceInFirstFreeSlot(o, c);
-            attacks_.AddPiece(*this, c, o);
-            attacks_.OpenLines(*this, to, c);
-            attacks_.CloseLines(*this, c, to);
             Put(from, moving);
-            attacks_.AddPiece(*this, from, s);
-            attacks_.CloseLines(*this, from, c);
         } else {
             if (captured.IsEmpty()) Empty(to);
             else Put(to, captured);
@@ -278,18 +265,11 @@ void Board::UndoMove(const UndoableMove& u) {
                 material_[s].Add(kPawn);
                 material_[s].Remove(u.Promotion());
             }
-            if (captured.IsEmpty()) {
-                attacks_.AddPiece(*this, from, s);
-                attacks_.OpenLines(*this, to, from);
-                attacks_.CloseLines(*this, from, to);
-            } else {
+            if (!captured.IsEmpty()) {
                 material_[o].Add(captured.Type());
                 PlaceInFirstFreeSlot(o, to);
                 if (captured.Type() == kRook) ++rooks_on_file_[to & 7][o];
                 if (captured.Type() == kPawn) ++pawns_on_file_[to & 7][o];
-                attacks_.AddPiece(*this, from, s);
-                attacks_.AddPiece(*this, to, o);
-                attacks_.CloseLines(*this, from, to);
             }
         }
     }
@@ -298,6 +278,7 @@ void Board::UndoMove(const UndoableMove& u) {
         castling_[side] = u.SavedCastling(side);
     }
     hash_ = u.SavedHash();
+    attacks_ = u.SavedAttacks();
 }
 
 void Board::PlaceInFirstFreeSlot(Side side, int sq) {

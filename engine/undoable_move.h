@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/attack_table.h"
 #include "engine/castling_status.h"
 #include "engine/move_record.h"
 
@@ -18,6 +19,9 @@ public:
     uint32_t SavedHash() const { return saved_hash_; }
     CastlingStatus SavedCastling(int side) const { return saved_castling_[side]; }
     Square SavedEpSquare(int side) const { return saved_ep_[side]; }
+    // The attack table before the move: taking the move back restores it
+    // with one copy instead of reversing every line the move changed.
+    const AttackTable& SavedAttacks() const { return saved_attacks_; }
 
 private:
     void SaveFrom(const Board& board);
@@ -25,6 +29,7 @@ private:
     uint32_t saved_hash_ = 0;
     CastlingStatus saved_castling_[2] = {0, 0};
     Square saved_ep_[2] = {Square(0), Square(0)};
+    AttackTable saved_attacks_;
 };
 
 }  // namespace engine
