@@ -11,8 +11,15 @@ class Board;
 // For every square and side, the AttackCount of that side's pieces that
 // attack the square directly (own pieces on it count: they are defended).
 // Kept exact move by move by the board.
-class AttackTable {
+class alignas(64) AttackTable {
 public:
+    AttackTable() = default;
+    AttackTable(const AttackTable& other) { CopyFrom(other); }
+    AttackTable& operator=(const AttackTable& other) {
+        CopyFrom(other);
+        return *this;
+    }
+
     AttackCount At(int square, int side) const { return AttackCount(words_[square][side]); }
     uint32_t Word(int square, int side) const { return words_[square][side]; }
 
@@ -31,6 +38,21 @@ public:
     bool operator==(const AttackTable&) const = default;
 
 private:
+    // Every move saves and restores the whole table: sixteen-byte moves
+    // beat the string copy the compiler would otherwise emit for it.
+    void CopyFrom(const AttackTable& other) {
+        using Block = uint32_t __attribute__((vector_size(16)));
+        auto* to = reinterpret_cast<Block*>(words_);
+        const auto* from = reinterpret_cast<const Block*>(other.words_);
+        for (int i = 0; i < 32; i += 4) {
+            const Block a = from[i], b = from[i + 1], c = from[i + 2], d = from[i + 3];
+            to[i] = a;
+            to[i + 1] = b;
+            to[i + 2] = c;
+            to[i + 3] = d;
+        }
+    }
+
     template <int Sign>
     void Update(const Board& board, int square, int side);
     template <int Sign>

@@ -149,11 +149,12 @@ inline void MoveRecord::Classify(const Board& board) {
 }
 
 inline UndoableMove::UndoableMove(const Board& board, Square from, Square to, int promotion)
-    : MoveRecord(board, from, to, promotion) {
+    : MoveRecord(board, from, to, promotion), saved_attacks_(board.Attacks()) {
     SaveFrom(board);
 }
 
-inline UndoableMove::UndoableMove(const Board& board, const Move& move) : MoveRecord(board, move) {
+inline UndoableMove::UndoableMove(const Board& board, const Move& move)
+    : MoveRecord(board, move), saved_attacks_(board.Attacks()) {
     SaveFrom(board);
 }
 
@@ -163,7 +164,6 @@ inline void UndoableMove::SaveFrom(const Board& board) {
         saved_castling_[s] = board.Castling(s);
         saved_ep_[s] = board.EpSquare(s);
     }
-    saved_attacks_ = board.Attacks();
 }
 
 }  // namespace engine
