@@ -52,6 +52,8 @@ public:
     }
     void Warn(std::string_view text) override { warnings.emplace_back(text); }
     void BeginWaitCursor() override { ++cursor_depth; ++cursor_shown; }
+    bool Tracing() const override { return tracing; }
+    void Trace(std::string_view line) override { trace.emplace_back(line); }
     void EndWaitCursor() override { --cursor_depth; }
 
     std::function<PumpResult(long call)> hook;
@@ -65,6 +67,8 @@ public:
     int cursor_depth = 0;
     int cursor_shown = 0;
     std::vector<std::string> warnings;
+    bool tracing = false;
+    std::vector<std::string> trace;
 
     size_t ActiveTimers() const { return timers_.size(); }
 

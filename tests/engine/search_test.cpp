@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/evaluation.h"
 #include "search_fixtures.h"
 
@@ -308,6 +310,38 @@ TEST(SearchTest, ResignsOnlyWhenAllowed) {
         search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result);
         EXPECT_EQ(result.state, allowed ? kEngineResigns : kNormal);
     }
+}
+
+TEST(SearchTest, TraceOnlyWhenAsked) {
+    const Board board = BoardFromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+    for (bool on : {false, true}) {
+        FakeSearchHost host;
+        host.tracing = on;
+        Search search(host);
+        SearchResult result;
+        search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result);
+        if (!on) {
+            EXPECT_TRUE(host.trace.empty());
+            continue;
+        }
+        EXPECT_NE(std::find(host.trace.begin(), host.trace.end(), "1 ply search result: a1-a8   value = 9999"),
+                  host.trace.end());
+        EXPECT_NE(std::find(host.trace.begin(), host.trace.end(), "trying 0. a1-a8"), host.trace.end());
+        EXPECT_NE(std::find(host.trace.begin(), host.trace.end(), " cap_score = -81"), host.trace.end());
+    }
+}
+
+TEST(SearchTest, PositionWithTheMostMovesFitsTheLists) {
+    // 218 moves for White: every root and ply list must hold them.
+    const Board board = BoardFromFen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+    FakeSearchHost host;
+    Search search(host);
+    SearchResult result;
+    const Move move = search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result);
+    EXPECT_FALSE(move.IsNull());
+    EXPECT_GE(result.nodes, 218);
+    Move moves[8];
+    EXPECT_GE(search.RankMoves(board, PositionHistory(board), moves, 8), 1);
 }
 
 TEST(SearchResultTest, EndOfGameStates) {
