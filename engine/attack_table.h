@@ -31,6 +31,11 @@ public:
     void OpenLines(const Board& board, int square, int stop) { Lines<+1>(board, square, stop); }
     // Square just became occupied: sliders' lines through it now end there.
     void CloseLines(const Board& board, int square, int stop) { Lines<-1>(board, square, stop); }
+    // Brings the table from the position before a move that is neither
+    // castling nor en passant to the position after it. The board shows
+    // the position after; `occupied_before` is its occupancy before.
+    void PlayNormalMove(const Board& after, int from, int to, Piece moved, Piece captured,
+                        uint64_t occupied_before);
     int PawnCount(int square, int side) const {
         return square < 64 ? static_cast<int>(words_[square][side] & 3) : 0;
     }
@@ -57,6 +62,9 @@ private:
     void Update(const Board& board, int square, int side);
     template <int Sign>
     void Lines(const Board& board, int square, int stop);
+    // Adds `unit` to the side's words of the squares in `add` and takes it
+    // from those in `remove`.
+    void Apply(int side, uint32_t unit, uint64_t add, uint64_t remove);
     // Adds `unit` to `count` squares from `square` on by `step`.
     void AddAlongRay(int square, int step, int count, int side, uint32_t unit);
 

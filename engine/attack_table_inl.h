@@ -19,7 +19,109 @@ inline int FirstOnRay(uint64_t squares, bool down) {
     return down ? 63 - std::countl_zero(squares) : std::countr_zero(squares);
 }
 
+// Squares attacked along ray `r` of `square`, up to and including the
+// first occupied one.
+inline uint64_t RayAttacks(int square, int r, uint64_t occupied) {
+    const uint64_t ray = kSteps.rays[square][r];
+    const uint64_t blockers = occupied & ray;
+    // The sentinel square's own ray that way is empty.
+    const int first = kRayDown[r] ? 63 - std::countl_zero(blockers | 1) : std::countr_zero(blockers | (uint64_t{1} << 63));
+    return ray ^ kSteps.rays[first][r];
+}
+
+inline uint64_t DiagonalAttacks(int square, uint64_t occupied) {
+    return RayAttacks(square, 0, occupied) | RayAttacks(square, 1, occupied) | RayAttacks(square, 2, occupied) |
+           RayAttacks(square, 3, occupied);
+}
+
+inline uint64_t OrthogonalAttacks(int square, uint64_t occupied) {
+    return RayAttacks(square, 4, occupied) | RayAttacks(square, 5, occupied) | RayAttacks(square, 6, occupied) |
+           RayAttacks(square, 7, occupied);
+}
+
+inline uint64_t PieceAttacks(int type, int side, int square, uint64_t occupied) {
+    switch (type) {
+    case kPawn: return kSteps.pawn_attacks[side][square];
+    case kKnight: return kSteps.knight_attacks[square];
+    case kKing: return kSteps.king_attacks[square];
+    case kBishop: return DiagonalAttacks(square, occupied);
+    case kRook: return OrthogonalAttacks(square, occupied);
+    case kQueen: return DiagonalAttacks(square, occupied) | OrthogonalAttacks(square, occupied);
+    default: return 0;
+    }
+}
+
 }  // namespace detail
+
+inline void AttackTable::Apply(int side, uint32_t unit, uint64_t add, uint64_t remove) {
+    uint32_t* words = &words_[0][side];
+    for (; add != 0; add &= add - 1) words[2 * std::countr_zero(add)] += unit;
+    for (; remove != 0; remove &= remove - 1) words[2 * std::countr_zero(remove)] -= unit;
+}
+
+inline void AttackTable::PlayNormalMove(const Board& after, int from, int to, Piece moved, Piece captured,
+                                        uint64_t occupied_before) {
+    const uint64_t occupied = after.occupied_;
+    const uint64_t to_bit = uint64_t{1} << to;
+    const uint64_t from_bit = uint64_t{1} << from;
+    const bool capture = !captured.IsEmpty();
+    // Sliders that stay where they are and attack a square whose occupancy
+    // changes: only their line through that square changes. The words say
+    // cheaply whether any slider attacks the square at all (eight queens
+    // carry into the king bit, so that counts as well).
+    constexpr uint32_t kSliderOrKing = AttackCount::kSliderBits | 0x800;
+    const uint64_t diagonal = after.diagonal_sliders_ & ~to_bit;
+    const uint64_t orthogonal = after.orthogonal_sliders_ & ~to_bit;
+    uint64_t lines = 0;
+    auto sliders_on = [&](int square) {
+        if (((words_[square][0] | words_[square][1]) & kSliderOrKing) == 0) return;
+        if ((kSteps.diagonal_lines[square] & diagonal) != 0)
+            lines |= detail::DiagonalAttacks(square, occupied_before) & diagonal;
+        if ((kSteps.orthogonal_lines[square] & orthogonal) != 0)
+            lines |= detail::OrthogonalAttacks(square, occupied_before) & orthogonal;
+    };
+    sliders_on(from);
+    if (!capture) sliders_on(to);
+
+    const int side = moved.Side();
+    if (capture) {
+        const int type = captured.Type();
+        Apply(OtherSide(side), AttackCount::kUnit[type], 0,
+              detail::PieceAttacks(type, OtherSide(side), to, occupied_before));
+    }
+    const int old_type = moved.Type();
+    const int new_type = after.squares_[to].Type();
+    const uint64_t old_attacks = detail::PieceAttacks(old_type, side, from, occupied_before);
+    const uint64_t new_attacks = detail::PieceAttacks(new_type, side, to, occupied);
+    if (old_type == new_type) {
+        Apply(side, AttackCount::kUnit[old_type], new_attacks & ~old_attacks, old_attacks & ~new_attacks);
+    } else {
+        Apply(side, AttackCount::kUnit[old_type], 0, old_attacks);
+        Apply(side, AttackCount::kUnit[new_type], new_attacks, 0);
+    }
+
+    lines &= ~from_bit;
+    for (; lines != 0; lines &= lines - 1) {
+        const int x = std::countr_zero(lines);
+        const Piece p = after.squares_[x];
+        const int type = p.Type();
+        const uint32_t unit = AttackCount::kUnit[type];
+        // A ray only counts when the slider moves that way.
+        const unsigned first_ray = type == kRook ? 4 : 0;
+        const unsigned end_ray = type == kBishop ? 4 : 8;
+        auto update_ray = [&](unsigned r) {
+            const uint64_t before = detail::RayAttacks(x, static_cast<int>(r), occupied_before);
+            const uint64_t now = detail::RayAttacks(x, static_cast<int>(r), occupied);
+            Apply(p.Side(), unit, now & ~before, before & ~now);
+        };
+        const unsigned via_from = kSteps.ray_towards[x][from];
+        if (via_from - first_ray < end_ray - first_ray) update_ray(via_from);
+        if (!capture) {
+            const unsigned via_to = kSteps.ray_towards[x][to];
+            if (via_to != via_from && via_to - first_ray < end_ray - first_ray) update_ray(via_to);
+        }
+    }
+}
 
 inline void AttackTable::AddAlongRay(int square, int step, int count, int side, uint32_t unit) {
     // A ray is a constant stride through the table.

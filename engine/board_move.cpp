@@ -93,7 +93,8 @@ void Board::DoMove(const MoveRecord& move) {
     const bool capture = !captured.IsEmpty();
 
     hash_ = UpdateHash(*this, move, hash_);
-    attacks_.RemovePiece(*this, from, s);
+    const uint64_t occupied_before = occupied_;
+    if (kind == kEnPassant) attacks_.RemovePiece(*this, from, s);
 
     // The piece moves into the lowest free slot below its own, if any.
     uint8_t* slots = slots_[s];
@@ -107,7 +108,7 @@ void Board::DoMove(const MoveRecord& move) {
         slots[i] = static_cast<uint8_t>(to);
     }
 
-    if (capture) attacks_.RemovePiece(*this, c, o);
+    if (kind == kEnPassant) attacks_.RemovePiece(*this, c, o);
 
     Put(to, kind == kPromotion ? Piece::Make(move.Promotion(), s) : moving);
     Empty(from);
@@ -151,15 +152,14 @@ void Board::DoMove(const MoveRecord& move) {
         }
     }
 
-    attacks_.AddPiece(*this, to, s);
     if (kind == kEnPassant) {
+        attacks_.AddPiece(*this, to, s);
         attacks_.OpenLines(*this, from, to);
         attacks_.CloseLines(*this, to, from);
         Empty(c);
         attacks_.OpenLines(*this, c, kFree);
     } else {
-        attacks_.OpenLines(*this, from, to);
-        if (!capture) attacks_.CloseLines(*this, to, from);
+        attacks_.PlayNormalMove(*this, from, to, moving, captured, occupied_before);
     }
     ep_[o] = kFree;
     side_ = o;

@@ -21,7 +21,20 @@ struct StepTables {
     uint8_t diagonal_length[64][4];  // squares on each ray
     uint8_t orthogonal_length[64][4];
     uint8_t distance[64][64];  // king steps between two squares
+    // Attacks as sets of squares, for the table's move-by-move upkeep.
+    uint64_t pawn_attacks[2][64];  // [side][square]
+    uint64_t knight_attacks[64];
+    uint64_t king_attacks[64];
+    // Rays 0-3 are the diagonal rays, 4-7 the orthogonal ones, each in the
+    // order above. A ray of square 0 or 63 that runs off the board is empty,
+    // which lets a bit scan with a sentinel stand in for "no piece".
+    uint64_t rays[64][8];
+    uint8_t ray_towards[64][64];  // the ray of the first square holding the second, or kNoRay
 };
+
+inline constexpr int kNoRay = 8;
+// Rays whose squares lie below their start end at their highest bit.
+inline constexpr bool kRayDown[8] = {true, true, false, false, true, false, false, true};
 
 extern const StepTables kSteps;
 
