@@ -13,7 +13,8 @@ class Board;
 // Kept exact move by move by the board.
 class alignas(64) AttackTable {
 public:
-    AttackTable() = default;
+    AttackTable() : words_{} {}
+    // Copies leave the words uninitialised first: a copy is made per move.
     AttackTable(const AttackTable& other) { CopyFrom(other); }
     AttackTable& operator=(const AttackTable& other) {
         CopyFrom(other);
@@ -49,6 +50,7 @@ private:
         using Block = uint32_t __attribute__((vector_size(16)));
         auto* to = reinterpret_cast<Block*>(words_);
         const auto* from = reinterpret_cast<const Block*>(other.words_);
+#pragma GCC unroll 8
         for (int i = 0; i < 32; i += 4) {
             const Block a = from[i], b = from[i + 1], c = from[i + 2], d = from[i + 3];
             to[i] = a;
@@ -68,7 +70,7 @@ private:
     // Adds `unit` to `count` squares from `square` on by `step`.
     void AddAlongRay(int square, int step, int count, int side, uint32_t unit);
 
-    uint32_t words_[64][2] = {};
+    uint32_t words_[64][2];
 };
 
 // Squares the piece on the square attacks, in table order (at most 27).
