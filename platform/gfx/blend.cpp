@@ -54,24 +54,13 @@ void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& sou
            int constant_alpha, AlphaSource alpha_source) {
     if (dest.Empty() || source_rect.Empty() || source.Empty()) return;
     uint32_t k = static_cast<uint32_t>(std::clamp(constant_alpha, 0, 255));
-    Rect target = dest.Offset(canvas.Origin());
-    std::vector<int> columns = SourceColumns(dest.Width(), source_rect.left, source_rect.Width());
-    SurfaceView t = canvas.Target();
     bool per_pixel = alpha_source == AlphaSource::PerPixel;
     bool opaque_constant = per_pixel && k == 255;
-    ForEachClippedRun(canvas, target, [&](int y, int left, int right) {
-        int sy = MapToSource(y - target.top, dest.Height(), source_rect.top, source_rect.Height());
-        if (sy < 0 || sy >= source.height) return;
-        const Pixel* from = source.Row(sy);
-        Pixel* to = t.Row(y);
-        for (int x = left; x < right; ++x) {
-            int sx = columns[x - target.left];
-            if (sx < 0 || sx >= source.width) continue;
-            if (opaque_constant)
-                to[x] = BlendOpaqueConstant(from[sx], to[x]);
-            else
-                to[x] = per_pixel ? BlendPerPixel(from[sx], to[x], k) : BlendConstant(from[sx], to[x], k);
-        }
+    ForEachStretchedPixel(canvas, dest, source, source_rect, [&](Pixel from, Pixel& to) {
+        if (opaque_constant)
+            to = BlendOpaqueConstant(from, to);
+        else
+            to = per_pixel ? BlendPerPixel(from, to, k) : BlendConstant(from, to, k);
     });
 }
 

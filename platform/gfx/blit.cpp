@@ -31,19 +31,7 @@ void StretchCopy(Canvas& canvas, const Rect& dest, SurfaceView source, const Rec
         Copy(canvas, dest.TopLeft(), source, source_rect);
         return;
     }
-    Rect target = dest.Offset(canvas.Origin());
-    std::vector<int> columns = SourceColumns(dest.Width(), source_rect.left, source_rect.Width());
-    SurfaceView t = canvas.Target();
-    ForEachClippedRun(canvas, target, [&](int y, int left, int right) {
-        int sy = MapToSource(y - target.top, dest.Height(), source_rect.top, source_rect.Height());
-        if (sy < 0 || sy >= source.height) return;
-        const Pixel* from = source.Row(sy);
-        Pixel* to = t.Row(y);
-        for (int x = left; x < right; ++x) {
-            int sx = columns[x - target.left];
-            if (sx >= 0 && sx < source.width) to[x] = from[sx];
-        }
-    });
+    ForEachStretchedPixel(canvas, dest, source, source_rect, [](Pixel from, Pixel& to) { to = from; });
 }
 
 void DrawFocusRect(Canvas& canvas, const Rect& rect) {

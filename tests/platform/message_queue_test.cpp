@@ -6,6 +6,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/message_queue.h"
+#include "one_window_test.h"
 #include "recording_window.h"
 
 namespace plat {
@@ -16,17 +17,7 @@ using Log = std::vector<std::string>;
 
 constexpr MessageCode kPing = msg::kFirstUser + 1;
 
-struct QueueTest : ::testing::Test {
-    HeadlessSession session{{400, 300}};
-    Log log;
-    RecordingWindow window{"w", &log};
-
-    void SetUp() override {
-        ASSERT_TRUE(window.Create({nullptr, {0, 0, 100, 100}}));
-        session.RunUntilIdle();
-        log.clear();
-    }
-};
+using QueueTest = testing::OneWindowTest;
 
 TEST_F(QueueTest, PostedBeforeInputBeforePaintBeforeTimers) {
     window.StartTimer(7, 10);

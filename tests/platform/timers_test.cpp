@@ -4,6 +4,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/message_queue.h"
+#include "one_window_test.h"
 #include "recording_window.h"
 
 namespace plat {
@@ -12,17 +13,7 @@ namespace {
 using testing::RecordingWindow;
 using Log = std::vector<std::string>;
 
-struct TimerTest : ::testing::Test {
-    HeadlessSession session{{400, 300}};
-    Log log;
-    RecordingWindow window{"w", &log};
-
-    void SetUp() override {
-        ASSERT_TRUE(window.Create({nullptr, {0, 0, 100, 100}}));
-        session.RunUntilIdle();
-        log.clear();
-    }
-};
+using TimerTest = testing::OneWindowTest;
 
 TEST_F(TimerTest, TicksAtItsPeriodOnVirtualTime) {
     window.StartTimer(1, 50);
