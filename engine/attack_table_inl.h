@@ -40,15 +40,13 @@ inline uint64_t OrthogonalAttacks(int square, uint64_t occupied) {
 }
 
 inline uint64_t PieceAttacks(int type, int side, int square, uint64_t occupied) {
-    switch (type) {
-    case kPawn: return kSteps.pawn_attacks[side][square];
-    case kKnight: return kSteps.knight_attacks[square];
-    case kKing: return kSteps.king_attacks[square];
-    case kBishop: return DiagonalAttacks(square, occupied);
-    case kRook: return OrthogonalAttacks(square, occupied);
-    case kQueen: return DiagonalAttacks(square, occupied) | OrthogonalAttacks(square, occupied);
-    default: return 0;
+    // Leapers by table, sliders by rays: no jump on the type.
+    uint64_t attacks = kSteps.leaper_attacks[kLeaperKind[type]][side][square];
+    if (type >= kBishop && type <= kQueen) {
+        if (type != kRook) attacks |= DiagonalAttacks(square, occupied);
+        if (type != kBishop) attacks |= OrthogonalAttacks(square, occupied);
     }
+    return attacks;
 }
 
 }  // namespace detail

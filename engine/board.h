@@ -88,9 +88,12 @@ private:
         squares_[sq] = p;
         const uint64_t bit = uint64_t{1} << sq;
         occupied_ |= bit;
-        const int type = p.Type();
-        if (type == kBishop || type == kQueen) diagonal_sliders_ |= bit;
-        if (type == kRook || type == kQueen) orthogonal_sliders_ |= bit;
+        // Bit masks of the types, so that no branch depends on the piece.
+        constexpr unsigned kDiagonalTypes = 1u << kBishop | 1u << kQueen;
+        constexpr unsigned kOrthogonalTypes = 1u << kRook | 1u << kQueen;
+        const unsigned type = static_cast<unsigned>(p.Type());
+        diagonal_sliders_ |= bit & (0 - static_cast<uint64_t>(kDiagonalTypes >> type & 1));
+        orthogonal_sliders_ |= bit & (0 - static_cast<uint64_t>(kOrthogonalTypes >> type & 1));
     }
     void Empty(int sq) {
         squares_[sq] = Piece::Empty;

@@ -3,6 +3,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/attack_table_inl.h"
 #include "engine/board.h"
@@ -15,26 +18,19 @@ namespace {
 
 constexpr uint8_t kFree = 127;
 
-// Index of the first of a side's 16 slots holding `value`, or 16: the
-// slots are scanned eight at a time.
+// Index of the first of a side's 16 slots holding `value`, or 16: one
+// compare of all sixteen where the instruction set has it.
 int FirstSlotHolding(const uint8_t* slots, uint8_t value) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101ull;
-        constexpr uint64_t kHighs = 0x8080808080808080ull;
-        for (int half = 0; half < 2; ++half) {
-            uint64_t eight;
-            std::memcpy(&eight, slots + 8 * half, 8);
-            const uint64_t diff = eight ^ (kOnes * value);
-            // The lowest flagged byte is exactly the first zero byte.
-            const uint64_t zero = (diff - kOnes) & ~diff & kHighs;
-            if (zero) return 8 * half + (std::countr_zero(zero) >> 3);
-        }
-        return 16;
-    } else {
-        int i = 0;
-        while (i < 16 && slots[i] != value) ++i;
-        return i;
-    }
+#if defined(__SSE2__)
+    const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots));
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(all, wanted)));
+    return std::countr_zero(hits | 0x10000u);
+#else
+    int i = 0;
+    while (i < 16 && slots[i] != value) ++i;
+    return i;
+#endif
 }
 
 }  // namespace

@@ -47,13 +47,17 @@ constexpr StepTables Build() {
             t.rays[sq][r] = t.diagonal_mask[sq][r];
             t.rays[sq][4 + r] = t.orthogonal_mask[sq][r];
         }
-        for (const uint8_t* k = t.knight[sq]; *k != kEndOfList; ++k) t.knight_attacks[sq] |= uint64_t{1} << *k;
-        for (const uint8_t* k = t.king[sq]; *k != kEndOfList; ++k) t.king_attacks[sq] |= uint64_t{1} << *k;
+        for (int side = 0; side < 2; ++side) {
+            for (const uint8_t* k = t.knight[sq]; *k != kEndOfList; ++k)
+                t.leaper_attacks[1][side][sq] |= uint64_t{1} << *k;
+            for (const uint8_t* k = t.king[sq]; *k != kEndOfList; ++k)
+                t.leaper_attacks[2][side][sq] |= uint64_t{1} << *k;
+        }
         // White pawns advance towards square 0.
-        if (sq >= 8 && FileOf(sq) != 0) t.pawn_attacks[1][sq] |= uint64_t{1} << (sq - 9);
-        if (sq >= 8 && FileOf(sq) != 7) t.pawn_attacks[1][sq] |= uint64_t{1} << (sq - 7);
-        if (sq < 56 && FileOf(sq) != 0) t.pawn_attacks[0][sq] |= uint64_t{1} << (sq + 7);
-        if (sq < 56 && FileOf(sq) != 7) t.pawn_attacks[0][sq] |= uint64_t{1} << (sq + 9);
+        if (sq >= 8 && FileOf(sq) != 0) t.leaper_attacks[0][1][sq] |= uint64_t{1} << (sq - 9);
+        if (sq >= 8 && FileOf(sq) != 7) t.leaper_attacks[0][1][sq] |= uint64_t{1} << (sq - 7);
+        if (sq < 56 && FileOf(sq) != 0) t.leaper_attacks[0][0][sq] |= uint64_t{1} << (sq + 7);
+        if (sq < 56 && FileOf(sq) != 7) t.leaper_attacks[0][0][sq] |= uint64_t{1} << (sq + 9);
         for (int other = 0; other < 64; ++other) {
             t.ray_towards[sq][other] = kNoRay;
             for (int r = 0; r < 8; ++r)

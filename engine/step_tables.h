@@ -22,9 +22,8 @@ struct StepTables {
     uint8_t orthogonal_length[64][4];
     uint8_t distance[64][64];  // king steps between two squares
     // Attacks as sets of squares, for the table's move-by-move upkeep.
-    uint64_t pawn_attacks[2][64];  // [side][square]
-    uint64_t knight_attacks[64];
-    uint64_t king_attacks[64];
+    // [kind][side][square]: kinds pawn, knight, king, then none (empty).
+    uint64_t leaper_attacks[4][2][64];
     // Rays 0-3 are the diagonal rays, 4-7 the orthogonal ones, each in the
     // order above. A ray of square 0 or 63 that runs off the board is empty,
     // which lets a bit scan with a sentinel stand in for "no piece".
@@ -33,6 +32,8 @@ struct StepTables {
 };
 
 inline constexpr int kNoRay = 8;
+// Kind of leaper_attacks for each piece type: sliders and empty get none.
+inline constexpr int kLeaperKind[8] = {3, 0, 1, 3, 3, 3, 2, 3};
 // Rays whose squares lie below their start end at their highest bit.
 inline constexpr bool kRayDown[8] = {true, true, false, false, true, false, false, true};
 
