@@ -61,25 +61,25 @@ inline void AttackTable::PlayNormalMove(const Board& after, int from, int to, Pi
                                         uint64_t occupied_before) {
     const uint64_t occupied = after.occupied_;
     const uint64_t to_bit = uint64_t{1} << to;
-    const uint64_t from_bit = uint64_t{1} << from;
     const bool capture = !captured.IsEmpty();
     // Sliders that stay where they are and attack a square whose occupancy
-    // changes: only their line through that square changes. The words say
-    // cheaply whether any slider attacks the square at all (eight queens
-    // carry into the king bit, so that counts as well).
+    // changes: they see past the emptied square and stop at the newly
+    // occupied one. The words tell cheaply whether any slider attacks the
+    // square at all (eight queens carry into the king bit, which counts).
     constexpr uint32_t kSliderOrKing = AttackCount::kSliderBits | 0x800;
     const uint64_t diagonal = after.diagonal_sliders_ & ~to_bit;
     const uint64_t orthogonal = after.orthogonal_sliders_ & ~to_bit;
-    uint64_t lines = 0;
     auto sliders_on = [&](int square) {
-        if (((words_[square][0] | words_[square][1]) & kSliderOrKing) == 0) return;
+        uint64_t found = 0;
+        if (((words_[square][0] | words_[square][1]) & kSliderOrKing) == 0) return found;
         if ((kSteps.diagonal_lines[square] & diagonal) != 0)
-            lines |= detail::DiagonalAttacks(square, occupied_before) & diagonal;
+            found |= detail::DiagonalAttacks(square, occupied_before) & diagonal;
         if ((kSteps.orthogonal_lines[square] & orthogonal) != 0)
-            lines |= detail::OrthogonalAttacks(square, occupied_before) & orthogonal;
+            found |= detail::OrthogonalAttacks(square, occupied_before) & orthogonal;
+        return found;
     };
-    sliders_on(from);
-    if (!capture) sliders_on(to);
+    uint64_t opened = sliders_on(from);
+    uint64_t closed = capture ? 0 : sliders_on(to);
 
     const int side = moved.Side();
     if (capture) {
@@ -98,26 +98,27 @@ inline void AttackTable::PlayNormalMove(const Board& after, int from, int to, Pi
         Apply(side, AttackCount::kUnit[new_type], new_attacks, 0);
     }
 
-    lines &= ~from_bit;
-    for (; lines != 0; lines &= lines - 1) {
-        const int x = std::countr_zero(lines);
+    // A line through the emptied square now runs on beyond it, up to the
+    // next piece, unless the moving piece stopped between the slider and
+    // the square: then the line ends there, which the next step removes.
+    const unsigned to_ray = kSteps.ray_towards[from][to];
+    for (; opened != 0; opened &= opened - 1) {
+        const int x = std::countr_zero(opened);
+        const unsigned toward = kSteps.ray_towards[from][x];
+        if (!capture && toward == to_ray && kSteps.distance[from][to] < kSteps.distance[from][x]) continue;
         const Piece p = after.squares_[x];
-        const int type = p.Type();
-        const uint32_t unit = AttackCount::kUnit[type];
-        // A ray only counts when the slider moves that way.
-        const unsigned first_ray = type == kRook ? 4 : 0;
-        const unsigned end_ray = type == kBishop ? 4 : 8;
-        auto update_ray = [&](unsigned r) {
-            const uint64_t before = detail::RayAttacks(x, static_cast<int>(r), occupied_before);
-            const uint64_t now = detail::RayAttacks(x, static_cast<int>(r), occupied);
-            Apply(p.Side(), unit, now & ~before, before & ~now);
-        };
-        const unsigned via_from = kSteps.ray_towards[x][from];
-        if (via_from - first_ray < end_ray - first_ray) update_ray(via_from);
-        if (!capture) {
-            const unsigned via_to = kSteps.ray_towards[x][to];
-            if (via_to != via_from && via_to - first_ray < end_ray - first_ray) update_ray(via_to);
-        }
+        Apply(p.Side(), AttackCount::kUnit[p.Type()], detail::RayAttacks(from, kOppositeRays[toward], occupied), 0);
+    }
+    // A line through the newly occupied square ends there. The moving
+    // piece's own square is passed over: the slider behind it was handled
+    // above.
+    closed &= ~(uint64_t{1} << from);
+    for (; closed != 0; closed &= closed - 1) {
+        const int x = std::countr_zero(closed);
+        const unsigned toward = kSteps.ray_towards[to][x];
+        const Piece p = after.squares_[x];
+        Apply(p.Side(), AttackCount::kUnit[p.Type()], 0,
+              detail::RayAttacks(to, kOppositeRays[toward], occupied_before));
     }
 }
 

@@ -32,6 +32,8 @@ struct StepTables {
 };
 
 inline constexpr int kNoRay = 8;
+// The ray of `rays` running the other way.
+inline constexpr int kOppositeRays[8] = {3, 2, 1, 0, 5, 4, 7, 6};
 // Kind of leaper_attacks for each piece type: sliders and empty get none.
 inline constexpr int kLeaperKind[8] = {3, 0, 1, 3, 3, 3, 2, 3};
 // Rays whose squares lie below their start end at their highest bit.
