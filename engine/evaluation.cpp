@@ -76,6 +76,64 @@ bool AttackedOnRank(const Board& board, int king, int k, Side by) {
     return sq >= 0 && Attacked(board, sq, by);
 }
 
+
+// One side's pieces by type, each list in piece-list order, read from the
+// board once per evaluation instead of once per term.
+struct SideView {
+    uint8_t squares[7][16];  // [type][k]
+    uint8_t count[7] = {};
+    uint64_t pawns = 0;       // bit n: a pawn of the side on square n
+    uint64_t heavy_files = 0; // bit f: a rook or queen on file index f
+};
+
+void ReadSide(const Board& board, Side side, SideView& view) {
+    for (int slot = 0; slot < 16; ++slot) {
+        const Square s = board.PieceListSlot(side, slot);
+        if (!s.IsValid()) continue;
+        const int sq = s.Value();
+        const int type = board.PieceAt(sq).Type();
+        view.squares[type][view.count[type]++] = static_cast<uint8_t>(sq);
+        if (type == kPawn) view.pawns |= uint64_t{1} << sq;
+        if (type == kRook || type == kQueen) view.heavy_files |= uint64_t{1} << (sq % 8);
+    }
+}
+
+// Squares HasPawnBeside looks at, as masks: [orientation][square] for the
+// relative ranks from the square's own down to 2, and from the next one up to 7.
+struct PawnBesideMasks {
+    uint64_t behind[2][64];
+    uint64_t ahead[2][64];
+};
+
+constexpr uint64_t BesideMask(int sq, int from, int to, Side orientation) {
+    uint64_t mask = 0;
+    const int file = sq % 8 + 1;
+    const int step = from < to ? 1 : -1;
+    for (int r = from; r != to; r += step) {
+        if (r < 1 || r > 8) break;
+        const int row = orientation == kWhite ? 9 - r : r;
+        for (int f : {file - 1, file + 1}) {
+            if (f >= 1 && f <= 8) mask |= uint64_t{1} << ((row - 1) * 8 + f - 1);
+        }
+    }
+    return mask;
+}
+
+constexpr PawnBesideMasks MakePawnBesideMasks() {
+    PawnBesideMasks m{};
+    for (int side = 0; side < 2; ++side) {
+        for (int sq = 0; sq < 64; ++sq) {
+            const int row = sq / 8 + 1;
+            const int r = side == kWhite ? 9 - row : row;
+            m.behind[side][sq] = BesideMask(sq, r, 1, side);
+            m.ahead[side][sq] = BesideMask(sq, r + 1, 8, side);
+        }
+    }
+    return m;
+}
+
+constexpr PawnBesideMasks kPawnBeside = MakePawnBesideMasks();
+
 int EndgameKingTerms(const Board& board, Side side) {
     const Side other = OtherSide(side);
     const Square k = board.KingSquare(side);
@@ -205,89 +263,88 @@ bool HasPawnBeside(const Board& board, Square square, int from, int to, Side paw
     return false;
 }
 
-int ScorePlacement(const Board& board, Side side) {
+namespace {
+
+int PlacementTerm(const Board& board, Side side, const SideView& v) {
     if (Scratch().endgame) {
         const Square k = board.KingSquare(side);
         return k.IsValid() && IsWinning(board, OtherSide(side)) ? kKingCentreTable[k.Value()] : 0;
     }
     int sum = 0;
-    for (int slot = 0; slot < 16; ++slot) {
-        const Square s = board.PieceListSlot(side, slot);
-        if (!s.IsValid()) continue;
-        const int sq = s.Value();
-        switch (board.PieceAt(sq).Type()) {
-        case kPawn: sum += kPawnTable[side == kWhite ? sq : 63 - sq]; break;
-        case kKnight: sum += kKnightTable[sq]; break;
-        case kBishop: sum += CentreLineTest(board, sq, kDiagonalCentreLines); break;
-        case kRook: sum += CentreLineTest(board, sq, kOrthogonalCentreLines); break;
-        case kQueen:
-            sum += CentreLineTest(board, sq, kDiagonalCentreLines) +
-                   CentreLineTest(board, sq, kOrthogonalCentreLines);
-            break;
-        default: break;
-        }
+    for (int k = 0; k < v.count[kPawn]; ++k) {
+        const int sq = v.squares[kPawn][k];
+        sum += kPawnTable[side == kWhite ? sq : 63 - sq];
+    }
+    for (int k = 0; k < v.count[kKnight]; ++k) sum += kKnightTable[v.squares[kKnight][k]];
+    for (int k = 0; k < v.count[kBishop]; ++k) sum += CentreLineTest(board, v.squares[kBishop][k], kDiagonalCentreLines);
+    for (int k = 0; k < v.count[kRook]; ++k) sum += CentreLineTest(board, v.squares[kRook][k], kOrthogonalCentreLines);
+    for (int k = 0; k < v.count[kQueen]; ++k) {
+        const int sq = v.squares[kQueen][k];
+        sum += CentreLineTest(board, sq, kDiagonalCentreLines) + CentreLineTest(board, sq, kOrthogonalCentreLines);
     }
     return sum;
 }
 
-int ScorePieces(const Board& board, Side side) {
+// A piece on d or e of the third or fourth rank in front of an own pawn.
+bool BlocksCentrePawn(const Board& board, int sq, Side side) {
+    const Square s(sq);
+    const int r = s.RelativeRank(side);
+    const int f = s.File();
+    if ((r != 3 && r != 4) || (f != 4 && f != 5)) return false;
+    return HoldsPawn(board, Behind(sq, side, 1)) || HoldsPawn(board, Behind(sq, side, 2));
+}
+
+int PiecesTerm(const Board& board, Side side, const SideView& v) {
     const Side other = OtherSide(side);
     const bool middlegame = Scratch().endgame == 0;
     int a = 0;
     int b = 0;
     if (board.Material(side).CountOf(kBishop) >= 2) a += 8;
-    bool has_queen = false;
-    bool queen_on_back_rank = false;
-    for (int slot = 0; slot < 16; ++slot) {
-        const Square s = board.PieceListSlot(side, slot);
-        if (!s.IsValid()) continue;
-        const int sq = s.Value();
-        const int type = board.PieceAt(sq).Type();
-        if (type == kPawn) continue;
-        const int r = s.RelativeRank(side);
-        const int f = s.File();
-        if (middlegame && (r == 3 || r == 4) && (f == 4 || f == 5)) {
-            const int one = Behind(sq, side, 1);
-            if (HoldsPawn(board, one) || HoldsPawn(board, Behind(sq, side, 2))) a -= 5;
-        }
-        switch (type) {
-        case kKnight: {
-            if (middlegame && r == 1) a -= 5;
-            if (f == 1 || f == 8) b -= 2;
-            if (middlegame) {
-                for (const uint8_t* t = kSteps.knight[sq]; *t != kEndOfList; ++t) {
-                    if (board.PieceAt(*t).IsEmpty() && board.PawnAttacks(Square(*t), other) == 0) a += 1;
-                }
+    if (middlegame) {
+        for (int type = kKnight; type <= kKing; ++type) {
+            for (int k = 0; k < v.count[type]; ++k) {
+                if (BlocksCentrePawn(board, v.squares[type][k], side)) a -= 5;
             }
-            break;
-        }
-        case kBishop: {
-            const int m = BishopMobility(board, sq);
-            if (m == 0) b -= 4;
-            else if (m == 1) b -= 2;
-            else if (m >= 4) b += 2 * (m / 3);
-            if (r == f) b += 3;
-            if (middlegame && r == 1) a -= 6;
-            break;
-        }
-        case kRook: {
-            if (middlegame && r == 1 && EmptyAlongRank(board, sq, 1) + EmptyAlongRank(board, sq, -1) < 3) b -= 1;
-            if (r == 7) b += 5;
-            if (board.PawnsOnFile(f - 1, side) == 0) b += 2;
-            if (board.PawnsOnFile(f - 1, other) == 0) {
-                b += 2;
-                if (board.RooksOnFile(f - 1, side) >= 2) b += 3;
-            }
-            break;
-        }
-        case kQueen:
-            has_queen = true;
-            queen_on_back_rank = r == 1;
-            break;
-        default: break;
         }
     }
-    if (middlegame && has_queen && !queen_on_back_rank) {
+    for (int k = 0; k < v.count[kKnight]; ++k) {
+        const int sq = v.squares[kKnight][k];
+        const Square s(sq);
+        const int f = s.File();
+        if (f == 1 || f == 8) b -= 2;
+        if (!middlegame) continue;
+        if (s.RelativeRank(side) == 1) a -= 5;
+        for (const uint8_t* t = kSteps.knight[sq]; *t != kEndOfList; ++t) {
+            if (board.PieceAt(*t).IsEmpty() && board.PawnAttacks(Square(*t), other) == 0) a += 1;
+        }
+    }
+    for (int k = 0; k < v.count[kBishop]; ++k) {
+        const int sq = v.squares[kBishop][k];
+        const Square s(sq);
+        const int r = s.RelativeRank(side);
+        const int m = BishopMobility(board, sq);
+        if (m == 0) b -= 4;
+        else if (m == 1) b -= 2;
+        else if (m >= 4) b += 2 * (m / 3);
+        if (r == s.File()) b += 3;
+        if (middlegame && r == 1) a -= 6;
+    }
+    for (int k = 0; k < v.count[kRook]; ++k) {
+        const int sq = v.squares[kRook][k];
+        const Square s(sq);
+        const int r = s.RelativeRank(side);
+        const int f = s.File();
+        if (middlegame && r == 1 && EmptyAlongRank(board, sq, 1) + EmptyAlongRank(board, sq, -1) < 3) b -= 1;
+        if (r == 7) b += 5;
+        if (board.PawnsOnFile(f - 1, side) == 0) b += 2;
+        if (board.PawnsOnFile(f - 1, other) == 0) {
+            b += 2;
+            if (board.RooksOnFile(f - 1, side) >= 2) b += 3;
+        }
+    }
+    // With several queens the last one in the piece list decides.
+    const int queens = v.count[kQueen];
+    if (middlegame && queens > 0 && Square(v.squares[kQueen][queens - 1]).RelativeRank(side) != 1) {
         const CastlingStatus c = board.Castling(side);
         if (a == 0 && (c == kCastledKingSide || c == kCastledQueenSide)) a += 2;
         else a -= 6;
@@ -296,22 +353,22 @@ int ScorePieces(const Board& board, Side side) {
     return a + b;
 }
 
-int ScorePawns(const Board& board, Side side) {
+int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_pawns) {
     const Side other = OtherSide(side);
     const int forward = PawnForward(side);
+    const Piece own_pawn = Piece::Make(kPawn, side);
     int score = 0;
-    for (int slot = 0; slot < 16; ++slot) {
-        const Square s = board.PieceListSlot(side, slot);
-        if (!s.IsValid() || board.PieceAt(s).Type() != kPawn) continue;
-        const int sq = s.Value();
+    for (int k = 0; k < v.count[kPawn]; ++k) {
+        const int sq = v.squares[kPawn][k];
+        const Square s(sq);
         const int r = s.RelativeRank(side);
         const int f = s.File();
         if (r == 7) score += 4;
         bool unsupported = false;
         bool passed = false;
         if (board.PawnsOnFile(f - 1, other) == 0) {
-            unsupported = !HasPawnBeside(board, s, r, 1, side, side);
-            passed = !HasPawnBeside(board, s, r + 1, 8, other, side);
+            unsupported = (v.pawns & kPawnBeside.behind[side][sq]) == 0;
+            passed = (other_pawns & kPawnBeside.ahead[side][sq]) == 0;
         }
         const bool left = f > 1 && board.PawnsOnFile(f - 2, side) != 0;
         const bool right = f < 8 && board.PawnsOnFile(f, side) != 0;
@@ -319,7 +376,6 @@ int ScorePawns(const Board& board, Side side) {
         if (unsupported && !isolated) score -= 6;
         if (isolated) score -= (f >= 3 && f <= 6) ? 8 : 6;
         if (!isolated && r > 2) {
-            const Piece own_pawn = Piece::Make(kPawn, side);
             const int back = sq - forward;
             const bool guarded = (f > 1 && board.PieceAt(back - 1) == own_pawn) ||
                                  (f < 8 && board.PieceAt(back + 1) == own_pawn);
@@ -352,7 +408,7 @@ int ScorePawns(const Board& board, Side side) {
                 }
             }
         }
-        if (r > 3 && f != 8 && board.PieceAt(sq + 1) == Piece::Make(kPawn, side)) score += 4;
+        if (r > 3 && f != 8 && board.PieceAt(sq + 1) == own_pawn) score += 4;
     }
     for (int file = 0; file < 8; ++file) {
         const int n = board.PawnsOnFile(file, side);
@@ -362,25 +418,7 @@ int ScorePawns(const Board& board, Side side) {
     return score;
 }
 
-int ScoreCastling(const Board& board, Side side) {
-    const Side other = OtherSide(side);
-    const Square ks = board.KingSquare(side);
-    if (!ks.IsValid()) return 0;
-    const int k = ks.Value();
-    // Squares beside the king that leave its rank count as not attacked.
-    const bool queen_side = AttackedOnRank(board, k, -1, other) || AttackedOnRank(board, k, -2, other);
-    const bool king_side = AttackedOnRank(board, k, 1, other) || AttackedOnRank(board, k, 2, other);
-    switch (board.Castling(side)) {
-    case kCastleBoth: return -2 - (queen_side ? 3 : 0) - (king_side ? 3 : 0);
-    case kCastleKingSide: return -4 - (king_side ? 3 : 0);
-    case kCastleQueenSide: return -6 - (queen_side ? 3 : 0);
-    case kCastledKingSide: return 9;
-    case kCastledQueenSide: return 6;
-    default: return -12;
-    }
-}
-
-int ScoreKingSafety(const Board& board, Side side) {
+int KingSafetyTerm(const Board& board, Side side, const SideView& other_view) {
     const Side other = OtherSide(side);
     const Square ks = board.KingSquare(side);
     if (!ks.IsValid()) return 0;
@@ -405,58 +443,101 @@ int ScoreKingSafety(const Board& board, Side side) {
         if (on_board && board.PieceAt(ahead + df) == Piece::Make(kPawn, side)) score += 2;
         else if (board.PawnsOnFile(f - 1, kWhite) == 0 && board.PawnsOnFile(f - 1, kBlack) == 0) score -= 1;
     }
-    for (int slot = 0; slot < 16; ++slot) {
-        const Square s = board.PieceListSlot(other, slot);
-        if (!s.IsValid()) continue;
-        const int type = board.PieceAt(s).Type();
-        if ((type == kRook || type == kQueen) && std::abs(s.File() - kf) <= 1) {
-            score -= 2;
-            break;
-        }
-    }
+    // An enemy rook or queen on the king's file or a neighbouring one.
+    const uint64_t near_files = uint64_t{7} << (kf - 1) >> 1;
+    if (other_view.heavy_files & near_files) score -= 2;
     return score;
 }
 
-int ScoreHungPieces(const Board& board, Side side) {
+// Whether a hung piece can go nowhere safe, or is pinned.
+bool IsTrapped(const Board& board, Square s, Piece piece) {
+    Square pinner;
+    Piece pinner_piece;
+    int direction = 0;
+    if (FindPinner(board, s, &pinner, &pinner_piece, &direction)) return true;
+    Square targets[kMaxReachable];
+    const int n = ReachableSquares(board, s, targets);
+    for (int i = 0; i < n; ++i) {
+        if (!IsHung(board, targets[i], piece)) return false;
+    }
+    return true;
+}
+
+int HungTerm(const Board& board, Side side, const SideView& v) {
     EvaluationScratch& scratch = Scratch();
-    scratch.hung_count = 0;
-    scratch.hung_trapped = 0;
-    int score = 0;
-    for (int slot = 0; slot < 16; ++slot) {
-        const Square s = board.PieceListSlot(side, slot);
-        if (!s.IsValid()) continue;
-        const Piece piece = board.PieceAt(s);
-        if (!IsHung(board, s, piece)) continue;
-        score -= 6;
-        ++scratch.hung_count;
-        if (scratch.hung_trapped != 0) continue;
-        scratch.hung_trapped = 1;
-        Square pinner;
-        Piece pinner_piece;
-        int direction = 0;
-        if (FindPinner(board, s, &pinner, &pinner_piece, &direction)) continue;
-        Square targets[kMaxReachable];
-        const int n = ReachableSquares(board, s, targets);
-        for (int i = 0; i < n; ++i) {
-            if (!IsHung(board, targets[i], piece)) {
-                scratch.hung_trapped = 0;
-                break;
-            }
+    int count = 0;
+    bool trapped = false;
+    // Pawns are never hung. The outcome does not depend on the order: the
+    // trapped test runs until one hung piece is found trapped.
+    for (int type = kKnight; type <= kKing; ++type) {
+        const Piece piece = Piece::Make(type, side);
+        for (int k = 0; k < v.count[type]; ++k) {
+            const Square s(v.squares[type][k]);
+            if (!IsHung(board, s, piece)) continue;
+            ++count;
+            if (!trapped) trapped = IsTrapped(board, s, piece);
         }
     }
-    if (scratch.hung_count > 1) score -= 10;
-    if (scratch.hung_trapped) score -= 6;
+    scratch.hung_count = count;
+    scratch.hung_trapped = trapped ? 1 : 0;
+    int score = -6 * count;
+    if (count > 1) score -= 10;
+    if (trapped) score -= 6;
     return score;
 }
+
+SideView ViewOf(const Board& board, Side side) {
+    SideView v;
+    ReadSide(board, side, v);
+    return v;
+}
+
+}  // namespace
+
+int ScorePlacement(const Board& board, Side side) { return PlacementTerm(board, side, ViewOf(board, side)); }
+
+int ScorePieces(const Board& board, Side side) { return PiecesTerm(board, side, ViewOf(board, side)); }
+
+int ScorePawns(const Board& board, Side side) {
+    return PawnsTerm(board, side, ViewOf(board, side), ViewOf(board, OtherSide(side)).pawns);
+}
+
+int ScoreCastling(const Board& board, Side side) {
+    const Side other = OtherSide(side);
+    const Square ks = board.KingSquare(side);
+    if (!ks.IsValid()) return 0;
+    const int k = ks.Value();
+    // Squares beside the king that leave its rank count as not attacked.
+    const bool queen_side = AttackedOnRank(board, k, -1, other) || AttackedOnRank(board, k, -2, other);
+    const bool king_side = AttackedOnRank(board, k, 1, other) || AttackedOnRank(board, k, 2, other);
+    switch (board.Castling(side)) {
+    case kCastleBoth: return -2 - (queen_side ? 3 : 0) - (king_side ? 3 : 0);
+    case kCastleKingSide: return -4 - (king_side ? 3 : 0);
+    case kCastleQueenSide: return -6 - (queen_side ? 3 : 0);
+    case kCastledKingSide: return 9;
+    case kCastledQueenSide: return 6;
+    default: return -12;
+    }
+}
+
+int ScoreKingSafety(const Board& board, Side side) {
+    return KingSafetyTerm(board, side, ViewOf(board, OtherSide(side)));
+}
+
+int ScoreHungPieces(const Board& board, Side side) { return HungTerm(board, side, ViewOf(board, side)); }
 
 int ScorePositional(const Board& board) {
     const Side us = board.SideToMove();
     const Side them = OtherSide(us);
     Scratch().endgame = IsEndgame(board, us) ? 1 : 0;
-    int score = ScorePlacement(board, us) + ScorePieces(board, us) + ScorePawns(board, us) +
-                ScoreCastling(board, us) + ScoreKingSafety(board, us) + ScoreHungPieces(board, us);
-    score -= ScorePlacement(board, them) + ScorePieces(board, them) + ScorePawns(board, them) +
-             ScoreCastling(board, them) + ScoreKingSafety(board, them);
+    SideView own;
+    SideView their;
+    ReadSide(board, us, own);
+    ReadSide(board, them, their);
+    int score = PlacementTerm(board, us, own) + PiecesTerm(board, us, own) + PawnsTerm(board, us, own, their.pawns) +
+                ScoreCastling(board, us) + KingSafetyTerm(board, us, their) + HungTerm(board, us, own);
+    score -= PlacementTerm(board, them, their) + PiecesTerm(board, them, their) +
+             PawnsTerm(board, them, their, own.pawns) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
     return score;
 }
 
