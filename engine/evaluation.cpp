@@ -1,5 +1,6 @@
 #include "engine/evaluation.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "engine/evaluation_tables.h"
@@ -63,6 +64,14 @@ int EmptyAlongRank(const Board& board, int sq, int df) {
     return n;
 }
 
+// Bit f set when the set holds a square on file index f.
+uint64_t FilesOf(uint64_t set) {
+    set |= set >> 32;
+    set |= set >> 16;
+    set |= set >> 8;
+    return set & 0xFF;
+}
+
 bool Attacked(const Board& board, int sq, Side by) { return board.AttackCount(sq, by) > 0; }
 
 // A square k steps along the king's rank, or -1 when that leaves the rank.
@@ -77,13 +86,14 @@ bool AttackedOnRank(const Board& board, int king, int k, Side by) {
 }
 
 
-// One side's pieces by type, each list in piece-list order, read from the
-// board once per evaluation instead of once per term.
+// One side's pieces by type as square sets, read from the board once per
+// evaluation instead of once per term. Every term but the queen's sums over
+// its pieces, so the order they are visited in does not matter.
 struct SideView {
-    uint8_t squares[7][16];  // [type][k]
-    uint8_t count[7] = {};
-    uint64_t pawns = 0;       // bit n: a pawn of the side on square n
-    uint64_t heavy_files = 0; // bit f: a rook or queen on file index f
+    uint64_t of_type[8] = {};
+    int last_queen = -1;       // the last queen in piece-list order
+    uint64_t heavy_files = 0;  // bit f: a rook or queen on file index f
+    uint64_t Pawns() const { return of_type[kPawn]; }
 };
 
 void ReadSide(const Board& board, Side side, SideView& view) {
@@ -92,10 +102,16 @@ void ReadSide(const Board& board, Side side, SideView& view) {
         if (!s.IsValid()) continue;
         const int sq = s.Value();
         const int type = board.PieceAt(sq).Type();
-        view.squares[type][view.count[type]++] = static_cast<uint8_t>(sq);
-        if (type == kPawn) view.pawns |= uint64_t{1} << sq;
-        if (type == kRook || type == kQueen) view.heavy_files |= uint64_t{1} << (sq % 8);
+        view.of_type[type] |= uint64_t{1} << sq;
+        if (type == kQueen) view.last_queen = sq;
     }
+    view.heavy_files = FilesOf(view.of_type[kRook] | view.of_type[kQueen]);
+}
+
+// Calls f(square) for each square of the set.
+template <typename F>
+void ForSquares(uint64_t set, F f) {
+    for (; set != 0; set &= set - 1) f(std::countr_zero(set));
 }
 
 // Squares HasPawnBeside looks at, as masks: [orientation][square] for the
@@ -271,19 +287,29 @@ int PlacementTerm(const Board& board, Side side, const SideView& v) {
         return k.IsValid() && IsWinning(board, OtherSide(side)) ? kKingCentreTable[k.Value()] : 0;
     }
     int sum = 0;
-    for (int k = 0; k < v.count[kPawn]; ++k) {
-        const int sq = v.squares[kPawn][k];
-        sum += kPawnTable[side == kWhite ? sq : 63 - sq];
-    }
-    for (int k = 0; k < v.count[kKnight]; ++k) sum += kKnightTable[v.squares[kKnight][k]];
-    for (int k = 0; k < v.count[kBishop]; ++k) sum += CentreLineTest(board, v.squares[kBishop][k], kDiagonalCentreLines);
-    for (int k = 0; k < v.count[kRook]; ++k) sum += CentreLineTest(board, v.squares[kRook][k], kOrthogonalCentreLines);
-    for (int k = 0; k < v.count[kQueen]; ++k) {
-        const int sq = v.squares[kQueen][k];
-        sum += CentreLineTest(board, sq, kDiagonalCentreLines) + CentreLineTest(board, sq, kOrthogonalCentreLines);
-    }
+    const int flip = side == kWhite ? 0 : 63;
+    ForSquares(v.of_type[kPawn], [&](int sq) { sum += kPawnTable[sq ^ flip]; });
+    ForSquares(v.of_type[kKnight], [&](int sq) { sum += kKnightTable[sq]; });
+    ForSquares(v.of_type[kBishop] | v.of_type[kQueen],
+               [&](int sq) { sum += CentreLineTest(board, sq, kDiagonalCentreLines); });
+    ForSquares(v.of_type[kRook] | v.of_type[kQueen],
+               [&](int sq) { sum += CentreLineTest(board, sq, kOrthogonalCentreLines); });
     return sum;
 }
+
+// d and e of the third and fourth ranks, by side: where a piece can stand
+// in front of an own centre pawn.
+constexpr uint64_t CentreFiles34(Side side) {
+    uint64_t m = 0;
+    for (int sq = 0; sq < 64; ++sq) {
+        const int row = sq / 8 + 1;
+        const int r = side == kWhite ? 9 - row : row;
+        const int f = sq % 8 + 1;
+        if ((r == 3 || r == 4) && (f == 4 || f == 5)) m |= uint64_t{1} << sq;
+    }
+    return m;
+}
+constexpr uint64_t kCentreFiles34[2] = {CentreFiles34(kBlack), CentreFiles34(kWhite)};
 
 // A piece on d or e of the third or fourth rank in front of an own pawn.
 bool BlocksCentrePawn(const Board& board, int sq, Side side) {
@@ -301,25 +327,23 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
     int b = 0;
     if (board.Material(side).CountOf(kBishop) >= 2) a += 8;
     if (middlegame) {
-        for (int type = kKnight; type <= kKing; ++type) {
-            for (int k = 0; k < v.count[type]; ++k) {
-                if (BlocksCentrePawn(board, v.squares[type][k], side)) a -= 5;
-            }
-        }
+        const uint64_t pieces = v.of_type[kKnight] | v.of_type[kBishop] | v.of_type[kRook] | v.of_type[kQueen] |
+                                v.of_type[kKing];
+        ForSquares(pieces & kCentreFiles34[side], [&](int sq) {
+            if (BlocksCentrePawn(board, sq, side)) a -= 5;
+        });
     }
-    for (int k = 0; k < v.count[kKnight]; ++k) {
-        const int sq = v.squares[kKnight][k];
+    ForSquares(v.of_type[kKnight], [&](int sq) {
         const Square s(sq);
         const int f = s.File();
         if (f == 1 || f == 8) b -= 2;
-        if (!middlegame) continue;
+        if (!middlegame) return;
         if (s.RelativeRank(side) == 1) a -= 5;
         for (const uint8_t* t = kSteps.knight[sq]; *t != kEndOfList; ++t) {
             if (board.PieceAt(*t).IsEmpty() && board.PawnAttacks(Square(*t), other) == 0) a += 1;
         }
-    }
-    for (int k = 0; k < v.count[kBishop]; ++k) {
-        const int sq = v.squares[kBishop][k];
+    });
+    ForSquares(v.of_type[kBishop], [&](int sq) {
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int m = BishopMobility(board, sq);
@@ -328,9 +352,8 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
         else if (m >= 4) b += 2 * (m / 3);
         if (r == s.File()) b += 3;
         if (middlegame && r == 1) a -= 6;
-    }
-    for (int k = 0; k < v.count[kRook]; ++k) {
-        const int sq = v.squares[kRook][k];
+    });
+    ForSquares(v.of_type[kRook], [&](int sq) {
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int f = s.File();
@@ -341,10 +364,9 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
             b += 2;
             if (board.RooksOnFile(f - 1, side) >= 2) b += 3;
         }
-    }
+    });
     // With several queens the last one in the piece list decides.
-    const int queens = v.count[kQueen];
-    if (middlegame && queens > 0 && Square(v.squares[kQueen][queens - 1]).RelativeRank(side) != 1) {
+    if (middlegame && v.last_queen >= 0 && Square(v.last_queen).RelativeRank(side) != 1) {
         const CastlingStatus c = board.Castling(side);
         if (a == 0 && (c == kCastledKingSide || c == kCastledQueenSide)) a += 2;
         else a -= 6;
@@ -358,8 +380,7 @@ int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_p
     const int forward = PawnForward(side);
     const Piece own_pawn = Piece::Make(kPawn, side);
     int score = 0;
-    for (int k = 0; k < v.count[kPawn]; ++k) {
-        const int sq = v.squares[kPawn][k];
+    ForSquares(v.of_type[kPawn], [&](int sq) {
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int f = s.File();
@@ -367,7 +388,7 @@ int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_p
         bool unsupported = false;
         bool passed = false;
         if (board.PawnsOnFile(f - 1, other) == 0) {
-            unsupported = (v.pawns & kPawnBeside.behind[side][sq]) == 0;
+            unsupported = (v.Pawns() & kPawnBeside.behind[side][sq]) == 0;
             passed = (other_pawns & kPawnBeside.ahead[side][sq]) == 0;
         }
         const bool left = f > 1 && board.PawnsOnFile(f - 2, side) != 0;
@@ -409,7 +430,7 @@ int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_p
             }
         }
         if (r > 3 && f != 8 && board.PieceAt(sq + 1) == own_pawn) score += 4;
-    }
+    });
     for (int file = 0; file < 8; ++file) {
         const int n = board.PawnsOnFile(file, side);
         if (n == 2) score -= 18;
@@ -471,12 +492,11 @@ int HungTerm(const Board& board, Side side, const SideView& v) {
     // trapped test runs until one hung piece is found trapped.
     for (int type = kKnight; type <= kKing; ++type) {
         const Piece piece = Piece::Make(type, side);
-        for (int k = 0; k < v.count[type]; ++k) {
-            const Square s(v.squares[type][k]);
-            if (!IsHung(board, s, piece)) continue;
+        ForSquares(v.of_type[type], [&](int sq) {
+            if (!IsHung(board, Square(sq), piece)) return;
             ++count;
-            if (!trapped) trapped = IsTrapped(board, s, piece);
-        }
+            if (!trapped) trapped = IsTrapped(board, Square(sq), piece);
+        });
     }
     scratch.hung_count = count;
     scratch.hung_trapped = trapped ? 1 : 0;
@@ -499,7 +519,7 @@ int ScorePlacement(const Board& board, Side side) { return PlacementTerm(board, 
 int ScorePieces(const Board& board, Side side) { return PiecesTerm(board, side, ViewOf(board, side)); }
 
 int ScorePawns(const Board& board, Side side) {
-    return PawnsTerm(board, side, ViewOf(board, side), ViewOf(board, OtherSide(side)).pawns);
+    return PawnsTerm(board, side, ViewOf(board, side), ViewOf(board, OtherSide(side)).Pawns());
 }
 
 int ScoreCastling(const Board& board, Side side) {
@@ -534,10 +554,10 @@ int ScorePositional(const Board& board) {
     SideView their;
     ReadSide(board, us, own);
     ReadSide(board, them, their);
-    int score = PlacementTerm(board, us, own) + PiecesTerm(board, us, own) + PawnsTerm(board, us, own, their.pawns) +
+    int score = PlacementTerm(board, us, own) + PiecesTerm(board, us, own) + PawnsTerm(board, us, own, their.Pawns()) +
                 ScoreCastling(board, us) + KingSafetyTerm(board, us, their) + HungTerm(board, us, own);
     score -= PlacementTerm(board, them, their) + PiecesTerm(board, them, their) +
-             PawnsTerm(board, them, their, own.pawns) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
+             PawnsTerm(board, them, their, own.Pawns()) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
     return score;
 }
 
