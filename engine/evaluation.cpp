@@ -47,12 +47,55 @@ int CentreLineTest(const Board& board, int sq, const CentreLines& lines) {
     }
 }
 
-int BishopMobility(const Board& board, int sq) {
-    int m = 0;
-    for (const auto& ray : kSteps.diagonal[sq]) {
-        for (int i = 0; i < 8 && ray[i] != kEndOfList && board.PieceAt(ray[i]).IsEmpty(); ++i) ++m;
+// Square sets of the geometry the evaluation asks about, by square.
+struct Rays {
+    uint64_t up[64][2];    // the diagonals toward higher square numbers (+7, +9)
+    uint64_t down[64][2];  // and toward lower ones (-7, -9)
+    uint64_t knight[64];
+};
+
+constexpr uint64_t Ray(int sq, int df, int dr) {
+    uint64_t m = 0;
+    for (int f = sq % 8 + df, r = sq / 8 + dr; f >= 0 && f < 8 && r >= 0 && r < 8; f += df, r += dr) {
+        m |= uint64_t{1} << (r * 8 + f);
     }
     return m;
+}
+
+constexpr Rays MakeRays() {
+    Rays t{};
+    constexpr int kKnightSteps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+    for (int sq = 0; sq < 64; ++sq) {
+        t.up[sq][0] = Ray(sq, -1, 1);
+        t.up[sq][1] = Ray(sq, 1, 1);
+        t.down[sq][0] = Ray(sq, 1, -1);
+        t.down[sq][1] = Ray(sq, -1, -1);
+        for (const auto& d : kKnightSteps) {
+            const int f = sq % 8 + d[0], r = sq / 8 + d[1];
+            if (f >= 0 && f < 8 && r >= 0 && r < 8) t.knight[sq] |= uint64_t{1} << (r * 8 + f);
+        }
+    }
+    return t;
+}
+
+constexpr Rays kRays = MakeRays();
+
+// Empty squares along one ray up to the first piece: the distance to that
+// piece, or the whole ray when it is empty.
+template <int kStep>
+int EmptyAlong(uint64_t ray, uint64_t occupied, int sq) {
+    if (ray == 0) return 0;
+    const uint64_t blockers = ray & occupied;
+    const uint64_t stop = blockers ? blockers : ray;
+    int end = kStep > 0 ? std::countr_zero(stop) : 63 - std::countl_zero(stop);
+    if (!blockers) end = (kStep > 0 ? 63 - std::countl_zero(ray) : std::countr_zero(ray)) + kStep;
+    return (end - sq) / kStep - 1;
+}
+
+int BishopMobility(const Board& board, int sq) {
+    const uint64_t occupied = board.Occupied();
+    return EmptyAlong<7>(kRays.up[sq][0], occupied, sq) + EmptyAlong<9>(kRays.up[sq][1], occupied, sq) +
+           EmptyAlong<-7>(kRays.down[sq][0], occupied, sq) + EmptyAlong<-9>(kRays.down[sq][1], occupied, sq);
 }
 
 int EmptyAlongRank(const Board& board, int sq, int df) {
@@ -339,9 +382,9 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
         if (f == 1 || f == 8) b -= 2;
         if (!middlegame) return;
         if (s.RelativeRank(side) == 1) a -= 5;
-        for (const uint8_t* t = kSteps.knight[sq]; *t != kEndOfList; ++t) {
-            if (board.PieceAt(*t).IsEmpty() && board.PawnAttacks(Square(*t), other) == 0) a += 1;
-        }
+        ForSquares(kRays.knight[sq] & ~board.Occupied(), [&](int t) {
+            if (board.PawnAttacks(Square(t), other) == 0) a += 1;
+        });
     });
     ForSquares(v.of_type[kBishop], [&](int sq) {
         const Square s(sq);
