@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/evaluation_tables.h"
 #include "engine/move_gen.h"
@@ -418,12 +419,20 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
     return a + b;
 }
 
-int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_pawns) {
+// The part of the pawn term that depends on the pawns alone, and the
+// passed pawns, whose terms read the rest of the board.
+struct PawnStructure {
+    int score = 0;
+    uint64_t passed = 0;
+};
+
+PawnStructure ReadPawnStructure(const Board& board, Side side, uint64_t own_pawns, uint64_t other_pawns) {
     const Side other = OtherSide(side);
     const int forward = PawnForward(side);
     const Piece own_pawn = Piece::Make(kPawn, side);
-    int score = 0;
-    ForSquares(v.of_type[kPawn], [&](int sq) {
+    PawnStructure p;
+    int& score = p.score;
+    ForSquares(own_pawns, [&](int sq) {
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int f = s.File();
@@ -431,7 +440,7 @@ int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_p
         bool unsupported = false;
         bool passed = false;
         if (board.PawnsOnFile(f - 1, other) == 0) {
-            unsupported = (v.Pawns() & kPawnBeside.behind[side][sq]) == 0;
+            unsupported = (own_pawns & kPawnBeside.behind[side][sq]) == 0;
             passed = (other_pawns & kPawnBeside.ahead[side][sq]) == 0;
         }
         const bool left = f > 1 && board.PawnsOnFile(f - 2, side) != 0;
@@ -446,31 +455,9 @@ int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_p
             if (!guarded) score -= 1;
         }
         if (passed) {
-            const int bonus = kPassedPawnBonus[r];
-            score += bonus;
+            p.passed |= uint64_t{1} << sq;
+            score += kPassedPawnBonus[r];
             if (f == 1 || f == 8) score -= 3;
-            for (int t = sq + forward, rr = r + 1; rr <= 8; t += forward, ++rr) {
-                const Piece p = board.PieceAt(t);
-                if (p.IsEmpty() || p.Side() == side) continue;
-                score -= t == sq + forward ? (bonus / 3) * 2 : bonus / 3;
-                break;
-            }
-            if (Scratch().endgame) {
-                const Square e = board.KingSquare(other);
-                if (e.IsValid()) {
-                    score += 2 * ManhattanDistance(e, s);
-                    if (e.RelativeRank(side) > r) score -= 7;
-                }
-            }
-            for (int t = sq - forward, rr = r - 1; rr >= 1; t -= forward, --rr) {
-                const Piece p = board.PieceAt(t);
-                if (p.IsEmpty()) continue;
-                if (p.Side() != side) break;
-                if (p.Type() == kRook || p.Type() == kQueen) {
-                    score += 3;
-                    break;
-                }
-            }
         }
         if (r > 3 && f != 8 && board.PieceAt(sq + 1) == own_pawn) score += 4;
     });
@@ -479,7 +466,80 @@ int PawnsTerm(const Board& board, Side side, const SideView& v, uint64_t other_p
         if (n == 2) score -= 18;
         else if (n >= 3) score -= 24;
     }
+    return p;
+}
+
+// Terms of passed pawns that read pieces and kings: a blocker ahead, the
+// enemy king's distance in the endgame, an own rook or queen behind.
+int PassedPawnTerms(const Board& board, Side side, uint64_t passed) {
+    const Side other = OtherSide(side);
+    const int forward = PawnForward(side);
+    int score = 0;
+    ForSquares(passed, [&](int sq) {
+        const Square s(sq);
+        const int r = s.RelativeRank(side);
+        const int bonus = kPassedPawnBonus[r];
+        for (int t = sq + forward, rr = r + 1; rr <= 8; t += forward, ++rr) {
+            const Piece p = board.PieceAt(t);
+            if (p.IsEmpty() || p.Side() == side) continue;
+            score -= t == sq + forward ? (bonus / 3) * 2 : bonus / 3;
+            break;
+        }
+        if (Scratch().endgame) {
+            const Square e = board.KingSquare(other);
+            if (e.IsValid()) {
+                score += 2 * ManhattanDistance(e, s);
+                if (e.RelativeRank(side) > r) score -= 7;
+            }
+        }
+        for (int t = sq - forward, rr = r - 1; rr >= 1; t -= forward, --rr) {
+            const Piece p = board.PieceAt(t);
+            if (p.IsEmpty()) continue;
+            if (p.Side() != side) break;
+            if (p.Type() == kRook || p.Type() == kQueen) {
+                score += 3;
+                break;
+            }
+        }
+    });
     return score;
+}
+
+// Pawn structures met before, by both sides' pawn sets. The search meets
+// the same few structures at nearly every node.
+class PawnCache {
+public:
+    const PawnStructure* Find(const Board& board, uint64_t white, uint64_t black) {
+        if (!entries_) entries_ = std::make_unique<Entry[]>(kSize);
+        Entry& e = entries_[Index(white, black)];
+        if (e.pawns[kWhite] != white || e.pawns[kBlack] != black) {
+            e.pawns[kWhite] = white;
+            e.pawns[kBlack] = black;
+            e.side[kWhite] = ReadPawnStructure(board, kWhite, white, black);
+            e.side[kBlack] = ReadPawnStructure(board, kBlack, black, white);
+        }
+        return e.side;
+    }
+
+private:
+    static constexpr int kBits = 13;
+    static constexpr size_t kSize = size_t{1} << kBits;
+    struct Entry {
+        uint64_t pawns[2] = {~uint64_t{0}, ~uint64_t{0}};  // no position has these
+        PawnStructure side[2];
+    };
+    static size_t Index(uint64_t white, uint64_t black) {
+        const uint64_t h = (white * 0x9E3779B97F4A7C15ull) ^ (black * 0xC2B2AE3D27D4EB4Full);
+        return static_cast<size_t>(h >> (64 - kBits));
+    }
+    std::unique_ptr<Entry[]> entries_;
+};
+
+thread_local PawnCache t_pawn_cache;
+
+int PawnsTerm(const Board& board, Side side, const PawnStructure* structures) {
+    const PawnStructure& p = structures[side];
+    return p.score + (p.passed ? PassedPawnTerms(board, side, p.passed) : 0);
 }
 
 int KingSafetyTerm(const Board& board, Side side, const SideView& other_view) {
@@ -562,7 +622,10 @@ int ScorePlacement(const Board& board, Side side) { return PlacementTerm(board, 
 int ScorePieces(const Board& board, Side side) { return PiecesTerm(board, side, ViewOf(board, side)); }
 
 int ScorePawns(const Board& board, Side side) {
-    return PawnsTerm(board, side, ViewOf(board, side), ViewOf(board, OtherSide(side)).Pawns());
+    const SideView own = ViewOf(board, side);
+    const SideView other = ViewOf(board, OtherSide(side));
+    const PawnStructure p = ReadPawnStructure(board, side, own.Pawns(), other.Pawns());
+    return p.score + PassedPawnTerms(board, side, p.passed);
 }
 
 int ScoreCastling(const Board& board, Side side) {
@@ -597,10 +660,12 @@ int ScorePositional(const Board& board) {
     SideView their;
     ReadSide(board, us, own);
     ReadSide(board, them, their);
-    int score = PlacementTerm(board, us, own) + PiecesTerm(board, us, own) + PawnsTerm(board, us, own, their.Pawns()) +
+    const PawnStructure* pawns = us == kWhite ? t_pawn_cache.Find(board, own.Pawns(), their.Pawns())
+                                              : t_pawn_cache.Find(board, their.Pawns(), own.Pawns());
+    int score = PlacementTerm(board, us, own) + PiecesTerm(board, us, own) + PawnsTerm(board, us, pawns) +
                 ScoreCastling(board, us) + KingSafetyTerm(board, us, their) + HungTerm(board, us, own);
     score -= PlacementTerm(board, them, their) + PiecesTerm(board, them, their) +
-             PawnsTerm(board, them, their, own.Pawns()) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
+             PawnsTerm(board, them, pawns) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
     return score;
 }
 
