@@ -29,14 +29,27 @@ inline uint64_t RayAttacks(int square, int r, uint64_t occupied) {
     return ray ^ kSteps.rays[first][r];
 }
 
+// Squares attacked along a line with at most one square per rank, from the
+// difference of the occupancy and the square's bit, both ways: reversing
+// the byte order reverses the line.
+inline uint64_t LineAttacks(int square, uint64_t line, uint64_t occupied) {
+    const uint64_t bit = uint64_t{1} << square;
+    uint64_t forward = occupied & line;
+    uint64_t reverse = __builtin_bswap64(forward);
+    forward -= bit;
+    reverse -= __builtin_bswap64(bit);
+    return (forward ^ __builtin_bswap64(reverse)) & line;
+}
+
 inline uint64_t DiagonalAttacks(int square, uint64_t occupied) {
-    return RayAttacks(square, 0, occupied) | RayAttacks(square, 1, occupied) | RayAttacks(square, 2, occupied) |
-           RayAttacks(square, 3, occupied);
+    return LineAttacks(square, kSteps.diagonal_line[square], occupied) |
+           LineAttacks(square, kSteps.antidiagonal_line[square], occupied);
 }
 
 inline uint64_t OrthogonalAttacks(int square, uint64_t occupied) {
-    return RayAttacks(square, 4, occupied) | RayAttacks(square, 5, occupied) | RayAttacks(square, 6, occupied) |
-           RayAttacks(square, 7, occupied);
+    const int shift = square & 56;
+    const uint64_t rank = kSteps.rank_attacks[square & 7][occupied >> (shift + 1) & 63];
+    return LineAttacks(square, kSteps.file_line[square], occupied) | rank << shift;
 }
 
 inline uint64_t PieceAttacks(int type, int side, int square, uint64_t occupied) {

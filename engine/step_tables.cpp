@@ -58,6 +58,9 @@ constexpr StepTables Build() {
         if (sq >= 8 && FileOf(sq) != 7) t.leaper_attacks[0][1][sq] |= uint64_t{1} << (sq - 7);
         if (sq < 56 && FileOf(sq) != 0) t.leaper_attacks[0][0][sq] |= uint64_t{1} << (sq + 7);
         if (sq < 56 && FileOf(sq) != 7) t.leaper_attacks[0][0][sq] |= uint64_t{1} << (sq + 9);
+        t.file_line[sq] = t.rays[sq][4] | t.rays[sq][5];
+        t.diagonal_line[sq] = t.rays[sq][0] | t.rays[sq][3];
+        t.antidiagonal_line[sq] = t.rays[sq][1] | t.rays[sq][2];
         for (int other = 0; other < 64; ++other) {
             t.ray_towards[sq][other] = kNoRay;
             for (int r = 0; r < 8; ++r)
@@ -67,6 +70,20 @@ constexpr StepTables Build() {
             t.distance[sq][other] = static_cast<uint8_t>(files > ranks ? files : ranks);
         }
     }
+    for (int file = 0; file < 8; ++file)
+        for (int inner = 0; inner < 64; ++inner) {
+            const int occupied = inner << 1;
+            int attacks = 0;
+            for (int f = file + 1; f < 8; ++f) {
+                attacks |= 1 << f;
+                if (occupied >> f & 1) break;
+            }
+            for (int f = file - 1; f >= 0; --f) {
+                attacks |= 1 << f;
+                if (occupied >> f & 1) break;
+            }
+            t.rank_attacks[file][inner] = static_cast<uint8_t>(attacks);
+        }
     return t;
 }
 

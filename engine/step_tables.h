@@ -29,6 +29,14 @@ struct StepTables {
     // which lets a bit scan with a sentinel stand in for "no piece".
     uint64_t rays[64][8];
     uint8_t ray_towards[64][64];  // the ray of the first square holding the second, or kNoRay
+    // Lines through a square holding at most one square per rank, the
+    // square itself left out: file, the -7/+7 diagonal, the -9/+9 one.
+    uint64_t file_line[64];
+    uint64_t diagonal_line[64];
+    uint64_t antidiagonal_line[64];
+    // Squares a rook on file f attacks along its rank, by the occupancy of
+    // the six inner squares of the rank (bit n for file n + 1).
+    uint8_t rank_attacks[8][64];
 };
 
 inline constexpr int kNoRay = 8;
