@@ -72,7 +72,7 @@ inline void AttackTable::Apply(int side, uint32_t unit, uint64_t add, uint64_t r
 
 inline void AttackTable::PlayNormalMove(const Board& after, int from, int to, Piece moved, Piece captured,
                                         uint64_t occupied_before) {
-    const uint64_t occupied = after.occupied_;
+    const uint64_t occupied = after.state_.occupied;
     const uint64_t to_bit = uint64_t{1} << to;
     const bool capture = !captured.IsEmpty();
     // Sliders that stay where they are and attack a square whose occupancy
@@ -80,8 +80,8 @@ inline void AttackTable::PlayNormalMove(const Board& after, int from, int to, Pi
     // occupied one. The words tell cheaply whether any slider attacks the
     // square at all (eight queens carry into the king bit, which counts).
     constexpr uint32_t kSliderOrKing = AttackCount::kSliderBits | 0x800;
-    const uint64_t diagonal = after.diagonal_sliders_ & ~to_bit;
-    const uint64_t orthogonal = after.orthogonal_sliders_ & ~to_bit;
+    const uint64_t diagonal = after.state_.diagonal_sliders & ~to_bit;
+    const uint64_t orthogonal = after.state_.orthogonal_sliders & ~to_bit;
     auto sliders_on = [&](int square) {
         uint64_t found = 0;
         if (((words_[square][0] | words_[square][1]) & kSliderOrKing) == 0) return found;
@@ -179,7 +179,7 @@ inline void AttackTable::Update(const Board& board, int square, int side) {
         break;
     }
     // Each ray up to and including its first piece.
-    const uint64_t occupied = board.occupied_;
+    const uint64_t occupied = board.state_.occupied;
     if (type == kBishop || type == kQueen)
         for (int r = 0; r < 4; ++r) {
             const int last = detail::FirstOnRay(occupied & kSteps.diagonal_mask[square][r], kDiagonalDown[r]);
@@ -204,13 +204,13 @@ inline void AttackTable::Lines(const Board& board, int square, int stop) {
     if (((words_[square][0] | words_[square][1]) & kSliderOrKing) == 0) return;
     // Only rays that hold a slider of their kind can carry a line through
     // the square.
-    const uint64_t orthogonal = board.orthogonal_sliders_;
-    const uint64_t diagonal = board.diagonal_sliders_;
+    const uint64_t orthogonal = board.state_.orthogonal_sliders;
+    const uint64_t diagonal = board.state_.diagonal_sliders;
     const bool any_orthogonal = (kSteps.orthogonal_lines[square] & orthogonal) != 0;
     const bool any_diagonal = (kSteps.diagonal_lines[square] & diagonal) != 0;
     if (!any_orthogonal && !any_diagonal) return;
     const Piece* squares = board.squares_;
-    const uint64_t occupied = board.occupied_;
+    const uint64_t occupied = board.state_.occupied;
     const uint64_t stop_bit = stop < 64 ? uint64_t{1} << stop : 0;
     const uint64_t ends = occupied | stop_bit;
     // Along one ray of the square: the first piece met, when it is a slider

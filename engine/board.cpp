@@ -22,27 +22,27 @@ void Board::SetInitialPosition() {
         squares_[56 + file] = Piece::Make(kBackRank[file], kWhite);
     }
     side_ = kWhite;
-    ep_[0] = ep_[1] = 127;
-    castling_[0] = castling_[1] = kCastleBoth;
+    state_.ep[0] = state_.ep[1] = 127;
+    state_.castling[0] = state_.castling[1] = kCastleBoth;
     Recompute();
 }
 
 void Board::Clear() {
     for (auto& p : squares_) p = Piece::Empty;
     side_ = kWhite;
-    ep_[0] = ep_[1] = 127;
-    castling_[0] = castling_[1] = kCastleNone;
+    state_.ep[0] = state_.ep[1] = 127;
+    state_.castling[0] = state_.castling[1] = kCastleNone;
     Recompute();
 }
 
 void Board::Recompute() {
     std::memset(slots_, 127, sizeof slots_);
-    material_[0].Clear();
-    material_[1].Clear();
-    std::memset(pawns_on_file_, 0, sizeof pawns_on_file_);
-    std::memset(rooks_on_file_, 0, sizeof rooks_on_file_);
+    state_.material[0].Clear();
+    state_.material[1].Clear();
+    std::memset(state_.pawns_on_file, 0, sizeof state_.pawns_on_file);
+    std::memset(state_.rooks_on_file, 0, sizeof state_.rooks_on_file);
     int filled[2] = {0, 0};
-    occupied_ = diagonal_sliders_ = orthogonal_sliders_ = 0;
+    state_.occupied = state_.diagonal_sliders = state_.orthogonal_sliders = 0;
     for (int sq = 0; sq < 64; ++sq) {
         const Piece p = squares_[sq];
         if (p.IsEmpty()) continue;
@@ -51,15 +51,15 @@ void Board::Recompute() {
         // A set-up position is validated before use; a seventeenth piece
         // gets no slot rather than overrunning the list.
         if (filled[side] < 16) slots_[side][filled[side]++] = static_cast<uint8_t>(sq);
-        material_[side].Add(p.Type());
-        if (p.Type() == kKing) king_[side] = static_cast<uint8_t>(sq);
-        if (p.Type() == kPawn) ++pawns_on_file_[sq & 7][side];
-        if (p.Type() == kRook) ++rooks_on_file_[sq & 7][side];
+        state_.material[side].Add(p.Type());
+        if (p.Type() == kKing) state_.king[side] = static_cast<uint8_t>(sq);
+        if (p.Type() == kPawn) ++state_.pawns_on_file[sq & 7][side];
+        if (p.Type() == kRook) ++state_.rooks_on_file[sq & 7][side];
     }
-    hash_ = ComputeHash(*this);
-    attacks_.Clear();
-    attacks_.AddSide(*this, kWhite);
-    attacks_.AddSide(*this, kBlack);
+    state_.hash = ComputeHash(*this);
+    state_.attacks.Clear();
+    state_.attacks.AddSide(*this, kWhite);
+    state_.attacks.AddSide(*this, kBlack);
 }
 
 int Board::Direction(Square from, Square to) {
@@ -85,7 +85,7 @@ int Board::SquaresBetween(Square from, Square to, Square* out) {
 }
 
 void Board::UpdateCastlingOnRook(Side side, Square square) {
-    CastlingStatus& c = castling_[side];
+    CastlingStatus& c = state_.castling[side];
     if (c == kCastledKingSide || c == kCastledQueenSide) return;
     const int queen_corner = side == kWhite ? 56 : 0;
     const int king_corner = side == kWhite ? 63 : 7;
@@ -100,15 +100,15 @@ void Board::UpdateCastlingOnRook(Side side, Square square) {
 
 bool Board::SamePosition(const Board& other) const {
     if (std::memcmp(squares_, other.squares_, sizeof squares_) != 0) return false;
-    if (side_ != other.side_ || hash_ != other.hash_ || occupied_ != other.occupied_) return false;
-    if (diagonal_sliders_ != other.diagonal_sliders_ || orthogonal_sliders_ != other.orthogonal_sliders_) return false;
-    if (std::memcmp(king_, other.king_, sizeof king_) != 0) return false;
-    if (!(material_[0] == other.material_[0]) || !(material_[1] == other.material_[1])) return false;
-    if (std::memcmp(pawns_on_file_, other.pawns_on_file_, sizeof pawns_on_file_) != 0) return false;
-    if (std::memcmp(rooks_on_file_, other.rooks_on_file_, sizeof rooks_on_file_) != 0) return false;
-    if (std::memcmp(ep_, other.ep_, sizeof ep_) != 0) return false;
-    if (castling_[0] != other.castling_[0] || castling_[1] != other.castling_[1]) return false;
-    if (!(attacks_ == other.attacks_)) return false;
+    if (side_ != other.side_ || state_.hash != other.state_.hash || state_.occupied != other.state_.occupied) return false;
+    if (state_.diagonal_sliders != other.state_.diagonal_sliders || state_.orthogonal_sliders != other.state_.orthogonal_sliders) return false;
+    if (std::memcmp(state_.king, other.state_.king, sizeof state_.king) != 0) return false;
+    if (!(state_.material[0] == other.state_.material[0]) || !(state_.material[1] == other.state_.material[1])) return false;
+    if (std::memcmp(state_.pawns_on_file, other.state_.pawns_on_file, sizeof state_.pawns_on_file) != 0) return false;
+    if (std::memcmp(state_.rooks_on_file, other.state_.rooks_on_file, sizeof state_.rooks_on_file) != 0) return false;
+    if (std::memcmp(state_.ep, other.state_.ep, sizeof state_.ep) != 0) return false;
+    if (state_.castling[0] != other.state_.castling[0] || state_.castling[1] != other.state_.castling[1]) return false;
+    if (!(state_.attacks == other.state_.attacks)) return false;
     // Piece lists as sets: move history may reorder the slots.
     for (int side = 0; side < 2; ++side) {
         bool mine[128] = {};

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/attack_table.h"
+#include "engine/board_state.h"
 #include "engine/castling_status.h"
 #include "engine/material_count.h"
 #include "engine/piece.h"
@@ -26,8 +27,8 @@ public:
     void Recompute();
 
     // Position editing (set-up code and the FEN reader); callers Recompute.
-    void SetCastling(Side side, CastlingStatus status) { castling_[side] = status; }
-    void SetEpSquare(Side side, Square square) { ep_[side] = static_cast<uint8_t>(square.Value()); }
+    void SetCastling(Side side, CastlingStatus status) { state_.castling[side] = status; }
+    void SetEpSquare(Side side, Square square) { state_.ep[side] = static_cast<uint8_t>(square.Value()); }
 
     // Writable for set-up code, which must Recompute before the board is
     // used again: every derived field, the occupancy included, follows the
@@ -38,29 +39,27 @@ public:
     const Piece& PieceAt(int sq) const { return squares_[sq]; }
     Side SideToMove() const { return side_; }
     Side Opponent() const { return OtherSide(side_); }
-    Square KingSquare(Side side) const { return Square(king_[side]); }
-    Square EpSquare(Side side) const { return Square(ep_[side]); }
-    CastlingStatus Castling(Side side) const { return castling_[side]; }
-    uint32_t HashCode() const { return hash_; }
+    Square KingSquare(Side side) const { return Square(state_.king[side]); }
+    Square EpSquare(Side side) const { return Square(state_.ep[side]); }
+    CastlingStatus Castling(Side side) const { return state_.castling[side]; }
+    uint32_t HashCode() const { return state_.hash; }
     Square PieceListSlot(Side side, int slot) const { return Square(slots_[side][slot]); }
-    const MaterialCount& Material(Side side) const { return material_[side]; }
-    int PawnsOnFile(int file_index, Side side) const { return pawns_on_file_[file_index][side]; }
-    int RooksOnFile(int file_index, Side side) const { return rooks_on_file_[file_index][side]; }
-    int PawnAttacks(Square sq, Side side) const { return attacks_.PawnCount(sq.Value(), side); }
+    const MaterialCount& Material(Side side) const { return state_.material[side]; }
+    int PawnsOnFile(int file_index, Side side) const { return state_.pawns_on_file[file_index][side]; }
+    int RooksOnFile(int file_index, Side side) const { return state_.rooks_on_file[file_index][side]; }
+    int PawnAttacks(Square sq, Side side) const { return state_.attacks.PawnCount(sq.Value(), side); }
     // Number of the side's pieces attacking the square; 0 off the board.
     int AttackCount(Square sq, Side side) const { return AttackCount(sq.Value(), side); }
     int AttackCount(int sq, Side side) const {
-        return sq < 64 ? static_cast<int>(attacks_.Word(sq, side) >> 12 & 15) : 0;
+        return sq < 64 ? static_cast<int>(state_.attacks.Word(sq, side) >> 12 & 15) : 0;
     }
-    const AttackTable& Attacks() const { return attacks_; }
-    // Bit n set when square n is occupied: lets the attack table find the
-    // first piece along a ray with one bit scan, and pass over rays that
-    // hold no slider at all.
-    uint64_t Occupied() const { return occupied_; }
-    uint64_t DiagonalSliders() const { return diagonal_sliders_; }
-    uint64_t OrthogonalSliders() const { return orthogonal_sliders_; }
+    const AttackTable& Attacks() const { return state_.attacks; }
+    // Bit n set when square n is occupied.
+    uint64_t Occupied() const { return state_.occupied; }
+    uint64_t DiagonalSliders() const { return state_.diagonal_sliders; }
+    uint64_t OrthogonalSliders() const { return state_.orthogonal_sliders; }
     // 1 when the side to move is not in check.
-    int NotInCheck() const { return AttackCount(king_[side_], OtherSide(side_)) == 0 ? 1 : 0; }
+    int NotInCheck() const { return AttackCount(state_.king[side_], OtherSide(side_)) == 0 ? 1 : 0; }
 
     // The step leading from one square to the other along a line, or 0.
     static int Direction(Square from, Square to);
@@ -79,6 +78,7 @@ public:
 
 private:
     friend class AttackTable;
+    friend class UndoableMove;
 
     void DoCastling(const MoveRecord& move);
     void UndoCastling(const UndoableMove& u);
@@ -87,36 +87,26 @@ private:
         Empty(sq);
         squares_[sq] = p;
         const uint64_t bit = uint64_t{1} << sq;
-        occupied_ |= bit;
+        state_.occupied |= bit;
         // Bit masks of the types, so that no branch depends on the piece.
         constexpr unsigned kDiagonalTypes = 1u << kBishop | 1u << kQueen;
         constexpr unsigned kOrthogonalTypes = 1u << kRook | 1u << kQueen;
         const unsigned type = static_cast<unsigned>(p.Type());
-        diagonal_sliders_ |= bit & (0 - static_cast<uint64_t>(kDiagonalTypes >> type & 1));
-        orthogonal_sliders_ |= bit & (0 - static_cast<uint64_t>(kOrthogonalTypes >> type & 1));
+        state_.diagonal_sliders |= bit & (0 - static_cast<uint64_t>(kDiagonalTypes >> type & 1));
+        state_.orthogonal_sliders |= bit & (0 - static_cast<uint64_t>(kOrthogonalTypes >> type & 1));
     }
     void Empty(int sq) {
         squares_[sq] = Piece::Empty;
         const uint64_t keep = ~(uint64_t{1} << sq);
-        occupied_ &= keep;
-        diagonal_sliders_ &= keep;
-        orthogonal_sliders_ &= keep;
+        state_.occupied &= keep;
+        state_.diagonal_sliders &= keep;
+        state_.orthogonal_sliders &= keep;
     }
 
     Piece squares_[64];
     Side side_ = kWhite;
     uint8_t slots_[2][16];  // [side][slot]; 127 marks a free slot
-    uint8_t king_[2] = {127, 127};
-    MaterialCount material_[2];
-    uint8_t pawns_on_file_[8][2] = {};
-    uint8_t rooks_on_file_[8][2] = {};
-    uint8_t ep_[2] = {127, 127};
-    CastlingStatus castling_[2] = {0, 0};
-    uint32_t hash_ = 0;
-    uint64_t occupied_ = 0;
-    uint64_t diagonal_sliders_ = 0;    // bishops and queens of both sides
-    uint64_t orthogonal_sliders_ = 0;  // rooks and queens of both sides
-    AttackTable attacks_;
+    BoardState state_;
 };
 
 // Move records are made for every move played; their constructors read the
@@ -152,12 +142,12 @@ inline void MoveRecord::Classify(const Board& board) {
 }
 
 inline UndoableMove::UndoableMove(const Board& board, Square from, Square to, int promotion)
-    : MoveRecord(board, from, to, promotion), saved_attacks_(board.Attacks()) {
+    : MoveRecord(board, from, to, promotion), saved_state_(board.state_) {
     SaveFrom(board);
 }
 
 inline UndoableMove::UndoableMove(const Board& board, const Move& move)
-    : MoveRecord(board, move), saved_attacks_(board.Attacks()) {
+    : MoveRecord(board, move), saved_state_(board.state_) {
     SaveFrom(board);
 }
 

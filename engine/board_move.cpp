@@ -37,15 +37,15 @@ int FirstSlotHolding(const uint8_t* slots, uint8_t value) {
 
 void Board::DoCastling(const MoveRecord& move) {
     const int s = side_;
-    const int k = king_[s];
+    const int k = state_.king[s];
     const bool king_side = move.Kind() == kCastleKing;
     const int rook_home = king_side ? k + 3 : k - 4;
     const int king_to = king_side ? k + 2 : k - 2;
     const int rook_to = king_side ? k + 1 : k - 1;
 
-    hash_ = UpdateHash(*this, move, hash_);
-    attacks_.RemovePiece(*this, k, s);
-    attacks_.RemovePiece(*this, rook_home, s);
+    state_.hash = UpdateHash(*this, move, state_.hash);
+    state_.attacks.RemovePiece(*this, k, s);
+    state_.attacks.RemovePiece(*this, rook_home, s);
 
     uint8_t* slots = slots_[s];
     const int i = FirstSlotHolding(slots, static_cast<uint8_t>(k));
@@ -54,8 +54,8 @@ void Board::DoCastling(const MoveRecord& move) {
     const int j = FirstSlotHolding(slots, static_cast<uint8_t>(rook_home));
     QV_CHECK(j < 16, "Board");
     slots[j] = static_cast<uint8_t>(rook_to);
-    king_[s] = static_cast<uint8_t>(king_to);
-    castling_[s] = king_side ? kCastledKingSide : kCastledQueenSide;
+    state_.king[s] = static_cast<uint8_t>(king_to);
+    state_.castling[s] = king_side ? kCastledKingSide : kCastledQueenSide;
 
     const Piece rook = squares_[rook_home];
     const Piece king = squares_[k];
@@ -63,13 +63,13 @@ void Board::DoCastling(const MoveRecord& move) {
     Empty(k);
     Put(rook_to, rook);
     Put(king_to, king);
-    --rooks_on_file_[rook_home & 7][s];
-    ++rooks_on_file_[rook_to & 7][s];
+    --state_.rooks_on_file[rook_home & 7][s];
+    ++state_.rooks_on_file[rook_to & 7][s];
 
-    attacks_.AddPiece(*this, rook_to, s);
-    attacks_.AddPiece(*this, king_to, s);
-    attacks_.OpenLines(*this, k, rook_to);
-    ep_[OtherSide(s)] = kFree;
+    state_.attacks.AddPiece(*this, rook_to, s);
+    state_.attacks.AddPiece(*this, king_to, s);
+    state_.attacks.OpenLines(*this, k, rook_to);
+    state_.ep[OtherSide(s)] = kFree;
     side_ = OtherSide(s);
 }
 
@@ -83,14 +83,14 @@ void Board::DoMove(const MoveRecord& move) {
     const int o = OtherSide(s);
     const int from = move.From().Value();
     const int to = move.To().Value();
-    const int c = kind == kEnPassant ? ep_[o] : to;
+    const int c = kind == kEnPassant ? state_.ep[o] : to;
     const Piece moving = squares_[from];
     const Piece captured = squares_[c];
     const bool capture = !captured.IsEmpty();
 
-    hash_ = UpdateHash(*this, move, hash_);
-    const uint64_t occupied_before = occupied_;
-    if (kind == kEnPassant) attacks_.RemovePiece(*this, from, s);
+    state_.hash = UpdateHash(*this, move, state_.hash);
+    const uint64_t occupied_before = state_.occupied;
+    if (kind == kEnPassant) state_.attacks.RemovePiece(*this, from, s);
 
     // The piece moves into the lowest free slot below its own, if any.
     uint8_t* slots = slots_[s];
@@ -104,29 +104,29 @@ void Board::DoMove(const MoveRecord& move) {
         slots[i] = static_cast<uint8_t>(to);
     }
 
-    if (kind == kEnPassant) attacks_.RemovePiece(*this, c, o);
+    if (kind == kEnPassant) state_.attacks.RemovePiece(*this, c, o);
 
     Put(to, kind == kPromotion ? Piece::Make(move.Promotion(), s) : moving);
     Empty(from);
-    ep_[s] = kFree;
+    state_.ep[s] = kFree;
 
     switch (moving.Type()) {
     case kKing:
-        king_[s] = static_cast<uint8_t>(to);
-        if (castling_[s] != kCastledKingSide && castling_[s] != kCastledQueenSide) castling_[s] = kCastleNone;
+        state_.king[s] = static_cast<uint8_t>(to);
+        if (state_.castling[s] != kCastledKingSide && state_.castling[s] != kCastledQueenSide) state_.castling[s] = kCastleNone;
         break;
     case kRook:
-        --rooks_on_file_[from & 7][s];
-        ++rooks_on_file_[to & 7][s];
+        --state_.rooks_on_file[from & 7][s];
+        ++state_.rooks_on_file[to & 7][s];
         UpdateCastlingOnRook(s, Square(from));
         break;
     case kPawn:
-        if (to - from == 16 || from - to == 16) ep_[s] = static_cast<uint8_t>(to);
+        if (to - from == 16 || from - to == 16) state_.ep[s] = static_cast<uint8_t>(to);
         if (kind == kPromotion) {
-            material_[s].Remove(kPawn);
-            material_[s].Add(move.Promotion());
-            if (move.Promotion() == kRook) ++rooks_on_file_[to & 7][s];
-            --pawns_on_file_[from & 7][s];
+            state_.material[s].Remove(kPawn);
+            state_.material[s].Add(move.Promotion());
+            if (move.Promotion() == kRook) ++state_.rooks_on_file[to & 7][s];
+            --state_.pawns_on_file[from & 7][s];
         }
         break;
     default:
@@ -134,50 +134,49 @@ void Board::DoMove(const MoveRecord& move) {
     }
 
     if (capture) {
-        material_[o].Remove(captured.Type());
+        state_.material[o].Remove(captured.Type());
         const int j = FirstSlotHolding(slots_[o], static_cast<uint8_t>(c));
         if (j < 16) slots_[o][j] = kFree;
-        if (captured.Type() == kPawn) --pawns_on_file_[c & 7][o];
+        if (captured.Type() == kPawn) --state_.pawns_on_file[c & 7][o];
         if (captured.Type() == kRook) {
-            --rooks_on_file_[to & 7][o];
+            --state_.rooks_on_file[to & 7][o];
             UpdateCastlingOnRook(o, Square(to));
         }
         if (moving.Type() == kPawn && kind != kPromotion) {
-            --pawns_on_file_[from & 7][s];
-            ++pawns_on_file_[to & 7][s];
+            --state_.pawns_on_file[from & 7][s];
+            ++state_.pawns_on_file[to & 7][s];
         }
     }
 
     if (kind == kEnPassant) {
-        attacks_.AddPiece(*this, to, s);
-        attacks_.OpenLines(*this, from, to);
-        attacks_.CloseLines(*this, to, from);
+        state_.attacks.AddPiece(*this, to, s);
+        state_.attacks.OpenLines(*this, from, to);
+        state_.attacks.CloseLines(*this, to, from);
         Empty(c);
-        attacks_.OpenLines(*this, c, kFree);
+        state_.attacks.OpenLines(*this, c, kFree);
     } else {
-        attacks_.PlayNormalMove(*this, from, to, moving, captured, occupied_before);
+        state_.attacks.PlayNormalMove(*this, from, to, moving, captured, occupied_before);
     }
-    ep_[o] = kFree;
+    state_.ep[o] = kFree;
     side_ = o;
 }
 
+// Taking a move back puts the pieces back on their squares and into the
+// piece lists; every other field returns with the copy saved in the undo
+// record, which is cheaper than reversing the attack-table updates.
+
 void Board::UndoCastling(const UndoableMove& u) {
     const int s = side_;
-    const int k = king_[s];
+    const int k = state_.king[s];
     const bool king_side = u.Kind() == kCastleKing;
     const int king_home = king_side ? k - 2 : k + 2;
     const int rook_now = king_side ? k - 1 : k + 1;
     const int rook_home = king_side ? k + 1 : k - 2;
 
-    const Piece king = squares_[k];
-    const Piece rook = squares_[rook_now];
-    Empty(k);
-    Put(rook_home, rook);
-    Empty(rook_now);
-    Put(king_home, king);
-    king_[s] = static_cast<uint8_t>(king_home);
-    ++rooks_on_file_[rook_home & 7][s];
-    --rooks_on_file_[rook_now & 7][s];
+    squares_[rook_home] = squares_[rook_now];
+    squares_[king_home] = squares_[k];
+    squares_[k] = Piece::Empty;
+    squares_[rook_now] = Piece::Empty;
 
     // The first free slot gets the rook, the next the king.
     uint8_t* slots = slots_[s];
@@ -199,39 +198,20 @@ void Board::UndoCastling(const UndoableMove& u) {
 void Board::UndoMove(const UndoableMove& u) {
     side_ = OtherSide(side_);
     const int s = side_;
-    const int o = OtherSide(s);
     const MoveKind kind = u.Kind();
     if (kind == kCastleKing || kind == kCastleQueen) {
         UndoCastling(u);
     } else {
         const int from = u.From().Value();
         const int to = u.To().Value();
-        const int c = kind == kEnPassant ? (s == kWhite ? to + 8 : to - 8) : to;
-        const Piece moving = u.MovingPiece();
         const Piece captured = u.CapturedPiece();
-
-        if (kind == kPromotion) {
-            Put(from, Piece::Make(kPawn, s));
-            ++pawns_on_file_[from & 7][s];
-            if (u.Promotion() == kRook) --rooks_on_file_[to & 7][s];
-        } else {
-            if (kind != kEnPassant) Put(from, moving);
-            switch (moving.Type()) {
-            case kPawn:
-                ++pawns_on_file_[from & 7][s];
-                --pawns_on_file_[to & 7][s];
-                break;
-            case kRook:
-                ++rooks_on_file_[from & 7][s];
-                --rooks_on_file_[to & 7][s];
-                break;
-            case kKing:
-                king_[s] = static_cast<uint8_t>(from);
-                break;
-            default:
-                break;
-            }
+        squares_[from] = kind == kPromotion ? Piece::Make(kPawn, s) : u.MovingPiece();
+        int c = to;
+        if (kind == kEnPassant) {
+            c = s == kWhite ? to + 8 : to - 8;
+            squares_[to] = Piece::Empty;
         }
+        squares_[c] = captured;
 
         // The from square goes back into the first free slot below the
         // one holding `to`, if any, else into that slot.
@@ -246,35 +226,9 @@ void Board::UndoMove(const UndoableMove& u) {
         } else {
             slots[at] = static_cast<uint8_t>(from);
         }
-
-        if (kind == kEnPassant) {
-            Empty(to);
-            Put(c, captured);
-            ++pawns_on_file_[to & 7][o];
-            material_[o].Add(kPawn);
-            PlaceInFirstFreeSlot(o, c);
-            Put(from, moving);
-        } else {
-            if (captured.IsEmpty()) Empty(to);
-            else Put(to, captured);
-            if (kind == kPromotion) {
-                material_[s].Add(kPawn);
-                material_[s].Remove(u.Promotion());
-            }
-            if (!captured.IsEmpty()) {
-                material_[o].Add(captured.Type());
-                PlaceInFirstFreeSlot(o, to);
-                if (captured.Type() == kRook) ++rooks_on_file_[to & 7][o];
-                if (captured.Type() == kPawn) ++pawns_on_file_[to & 7][o];
-            }
-        }
+        if (!captured.IsEmpty()) PlaceInFirstFreeSlot(OtherSide(s), c);
     }
-    for (int side = 0; side < 2; ++side) {
-        ep_[side] = static_cast<uint8_t>(u.SavedEpSquare(side).Value());
-        castling_[side] = u.SavedCastling(side);
-    }
-    hash_ = u.SavedHash();
-    attacks_ = u.SavedAttacks();
+    state_ = u.SavedState();
 }
 
 void Board::PlaceInFirstFreeSlot(Side side, int sq) {

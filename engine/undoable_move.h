@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/attack_table.h"
+#include "engine/board_state.h"
 #include "engine/castling_status.h"
 #include "engine/move_record.h"
 
@@ -19,9 +19,10 @@ public:
     uint32_t SavedHash() const { return saved_hash_; }
     CastlingStatus SavedCastling(int side) const { return saved_castling_[side]; }
     Square SavedEpSquare(int side) const { return saved_ep_[side]; }
-    // The attack table before the move: taking the move back restores it
-    // with one copy instead of reversing every line the move changed.
-    const AttackTable& SavedAttacks() const { return saved_attacks_; }
+    // The board's fields other than squares, side and piece lists before
+    // the move: taking the move back restores them with one copy instead of
+    // reversing every update (the attack table's lines above all).
+    const BoardState& SavedState() const { return saved_state_; }
 
 private:
     void SaveFrom(const Board& board);
@@ -29,7 +30,7 @@ private:
     uint32_t saved_hash_ = 0;
     CastlingStatus saved_castling_[2] = {0, 0};
     Square saved_ep_[2] = {Square(0), Square(0)};
-    AttackTable saved_attacks_;
+    BoardState saved_state_;
 };
 
 }  // namespace engine
