@@ -140,16 +140,43 @@ struct SideView {
     uint64_t Pawns() const { return of_type[kPawn]; }
 };
 
-void ReadSide(const Board& board, Side side, SideView& view) {
+// The last queen in piece-list order; only asked when a side has several.
+int LastQueen(const Board& board, Side side) {
+    int last = -1;
     for (int slot = 0; slot < 16; ++slot) {
         const Square s = board.PieceListSlot(side, slot);
-        if (!s.IsValid()) continue;
-        const int sq = s.Value();
-        const int type = board.PieceAt(sq).Type();
-        view.of_type[type] |= uint64_t{1} << sq;
-        if (type == kQueen) view.last_queen = sq;
+        if (s.IsValid() && board.PieceAt(s).Type() == kQueen) last = s.Value();
     }
+    return last;
+}
+
+void Finish(const Board& board, Side side, SideView& view) {
+    const uint64_t queens = view.of_type[kQueen];
+    if (queens == 0) view.last_queen = -1;
+    else if ((queens & (queens - 1)) == 0) view.last_queen = std::countr_zero(queens);
+    else view.last_queen = LastQueen(board, side);
     view.heavy_files = FilesOf(view.of_type[kRook] | view.of_type[kQueen]);
+}
+
+// Both sides in one pass over the occupied squares.
+void ReadSides(const Board& board, SideView& black, SideView& white) {
+    uint64_t by_code[16] = {};
+    for (uint64_t set = board.Occupied(); set != 0; set &= set - 1) {
+        const int sq = std::countr_zero(set);
+        by_code[board.PieceAt(sq).Code() & 15] |= uint64_t{1} << sq;
+    }
+    for (int type = 0; type < 8; ++type) {
+        black.of_type[type] = by_code[Piece::Make(type, kBlack).Code()];
+        white.of_type[type] = by_code[Piece::Make(type, kWhite).Code()];
+    }
+    Finish(board, kBlack, black);
+    Finish(board, kWhite, white);
+}
+
+void ReadSide(const Board& board, Side side, SideView& view) {
+    SideView other;
+    if (side == kWhite) ReadSides(board, other, view);
+    else ReadSides(board, view, other);
 }
 
 // Calls f(square) for each square of the set.
@@ -656,10 +683,10 @@ int ScorePositional(const Board& board) {
     const Side us = board.SideToMove();
     const Side them = OtherSide(us);
     Scratch().endgame = IsEndgame(board, us) ? 1 : 0;
-    SideView own;
-    SideView their;
-    ReadSide(board, us, own);
-    ReadSide(board, them, their);
+    SideView views[2];
+    ReadSides(board, views[kBlack], views[kWhite]);
+    const SideView& own = views[us];
+    const SideView& their = views[them];
     const PawnStructure* pawns = us == kWhite ? t_pawn_cache.Find(board, own.Pawns(), their.Pawns())
                                               : t_pawn_cache.Find(board, their.Pawns(), own.Pawns());
     int score = PlacementTerm(board, us, own) + PiecesTerm(board, us, own) + PawnsTerm(board, us, pawns) +
