@@ -352,14 +352,12 @@ bool HasPawnBeside(const Board& board, Square square, int from, int to, Side paw
 
 namespace {
 
-int PlacementTerm(const Board& board, Side side, const SideView& v) {
+int PlacementTerm(const Board& board, Side side, const SideView& v, int pawn_placement) {
     if (Scratch().endgame) {
         const Square k = board.KingSquare(side);
         return k.IsValid() && IsWinning(board, OtherSide(side)) ? kKingCentreTable[k.Value()] : 0;
     }
-    int sum = 0;
-    const int flip = side == kWhite ? 0 : 63;
-    ForSquares(v.of_type[kPawn], [&](int sq) { sum += kPawnTable[sq ^ flip]; });
+    int sum = pawn_placement;
     ForSquares(v.of_type[kKnight], [&](int sq) { sum += kKnightTable[sq]; });
     ForSquares(v.of_type[kBishop] | v.of_type[kQueen],
                [&](int sq) { sum += CentreLineTest(board, sq, kDiagonalCentreLines); });
@@ -450,6 +448,7 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
 // passed pawns, whose terms read the rest of the board.
 struct PawnStructure {
     int score = 0;
+    int placement = 0;  // the pawns' share of the placement term
     uint64_t passed = 0;
 };
 
@@ -463,6 +462,7 @@ PawnStructure ReadPawnStructure(const Board& board, Side side, uint64_t own_pawn
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int f = s.File();
+        p.placement += kPawnTable[side == kWhite ? sq : 63 - sq];
         if (r == 7) score += 4;
         bool unsupported = false;
         bool passed = false;
@@ -644,7 +644,11 @@ SideView ViewOf(const Board& board, Side side) {
 
 }  // namespace
 
-int ScorePlacement(const Board& board, Side side) { return PlacementTerm(board, side, ViewOf(board, side)); }
+int ScorePlacement(const Board& board, Side side) {
+    const SideView own = ViewOf(board, side);
+    const SideView other = ViewOf(board, OtherSide(side));
+    return PlacementTerm(board, side, own, ReadPawnStructure(board, side, own.Pawns(), other.Pawns()).placement);
+}
 
 int ScorePieces(const Board& board, Side side) { return PiecesTerm(board, side, ViewOf(board, side)); }
 
@@ -689,9 +693,9 @@ int ScorePositional(const Board& board) {
     const SideView& their = views[them];
     const PawnStructure* pawns = us == kWhite ? t_pawn_cache.Find(board, own.Pawns(), their.Pawns())
                                               : t_pawn_cache.Find(board, their.Pawns(), own.Pawns());
-    int score = PlacementTerm(board, us, own) + PiecesTerm(board, us, own) + PawnsTerm(board, us, pawns) +
+    int score = PlacementTerm(board, us, own, pawns[us].placement) + PiecesTerm(board, us, own) + PawnsTerm(board, us, pawns) +
                 ScoreCastling(board, us) + KingSafetyTerm(board, us, their) + HungTerm(board, us, own);
-    score -= PlacementTerm(board, them, their) + PiecesTerm(board, them, their) +
+    score -= PlacementTerm(board, them, their, pawns[them].placement) + PiecesTerm(board, them, their) +
              PawnsTerm(board, them, pawns) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
     return score;
 }

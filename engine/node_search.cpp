@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/consistency_check.h"
@@ -132,7 +133,8 @@ int Search::SearchMove(Board& board, const Move& emove, int ply, int& alpha, int
     }
     QV_CHECK(!emove.IsNull(), "Search");
     Ply& p = plies_[ply];
-    p.undo = UndoableMove(board, emove);
+    // Built in place: the record holds a copy of the attack table.
+    std::construct_at(&p.undo, board, emove);
     board.DoMove(p.undo);
     history_.Add(board, p.undo);
     int result;
