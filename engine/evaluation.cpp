@@ -683,7 +683,9 @@ int ScoreKingSafety(const Board& board, Side side) {
 
 int ScoreHungPieces(const Board& board, Side side) { return HungTerm(board, side, ViewOf(board, side)); }
 
-int ScorePositional(const Board& board) {
+namespace {
+
+int ComputePositional(const Board& board) {
     const Side us = board.SideToMove();
     const Side them = OtherSide(us);
     Scratch().endgame = IsEndgame(board, us) ? 1 : 0;
@@ -693,11 +695,67 @@ int ScorePositional(const Board& board) {
     const SideView& their = views[them];
     const PawnStructure* pawns = us == kWhite ? t_pawn_cache.Find(board, own.Pawns(), their.Pawns())
                                               : t_pawn_cache.Find(board, their.Pawns(), own.Pawns());
-    int score = PlacementTerm(board, us, own, pawns[us].placement) + PiecesTerm(board, us, own) + PawnsTerm(board, us, pawns) +
-                ScoreCastling(board, us) + KingSafetyTerm(board, us, their) + HungTerm(board, us, own);
+    int score = PlacementTerm(board, us, own, pawns[us].placement) + PiecesTerm(board, us, own) +
+                PawnsTerm(board, us, pawns) + ScoreCastling(board, us) + KingSafetyTerm(board, us, their) +
+                HungTerm(board, us, own);
     score -= PlacementTerm(board, them, their, pawns[them].placement) + PiecesTerm(board, them, their) +
              PawnsTerm(board, them, pawns) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
     return score;
 }
+
+// Positional scores met before, with the scratch values they left. The
+// score reads the squares, the side to move and the castling states only
+// (and the piece-list order when a side has several queens: such positions
+// are not kept), so an entry matching all of them is exact.
+class EvaluationCache {
+public:
+    int Score(const Board& board) {
+        if (!entries_) entries_ = std::make_unique<Entry[]>(kSize);
+        Entry& e = entries_[board.HashCode() & (kSize - 1)];
+        if (Matches(e, board)) {
+            Scratch() = e.scratch;
+            return e.score;
+        }
+        const int score = ComputePositional(board);
+        if (board.Material(kWhite).CountOf(kQueen) < 2 && board.Material(kBlack).CountOf(kQueen) < 2) {
+            for (int sq = 0; sq < 64; ++sq) e.squares[sq] = static_cast<uint8_t>(board.PieceAt(sq).Code());
+            e.side = static_cast<uint8_t>(board.SideToMove());
+            e.castling[0] = board.Castling(0);
+            e.castling[1] = board.Castling(1);
+            e.score = score;
+            e.scratch = Scratch();
+            e.valid = true;
+        }
+        return score;
+    }
+
+private:
+    static constexpr size_t kSize = size_t{1} << 14;
+    struct Entry {
+        uint8_t squares[64];
+        uint8_t side = 0;
+        CastlingStatus castling[2] = {0, 0};
+        bool valid = false;
+        int score = 0;
+        EvaluationScratch scratch;
+    };
+    static bool Matches(const Entry& e, const Board& board) {
+        if (!e.valid || e.side != board.SideToMove() || e.castling[0] != board.Castling(0) ||
+            e.castling[1] != board.Castling(1)) {
+            return false;
+        }
+        for (int sq = 0; sq < 64; ++sq) {
+            if (e.squares[sq] != board.PieceAt(sq).Code()) return false;
+        }
+        return true;
+    }
+    std::unique_ptr<Entry[]> entries_;
+};
+
+thread_local EvaluationCache t_evaluation_cache;
+
+}  // namespace
+
+int ScorePositional(const Board& board) { return t_evaluation_cache.Score(board); }
 
 }  // namespace engine
