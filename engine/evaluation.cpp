@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/evaluation_tables.h"
@@ -718,7 +719,7 @@ public:
         }
         const int score = ComputePositional(board);
         if (board.Material(kWhite).CountOf(kQueen) < 2 && board.Material(kBlack).CountOf(kQueen) < 2) {
-            for (int sq = 0; sq < 64; ++sq) e.squares[sq] = static_cast<uint8_t>(board.PieceAt(sq).Code());
+            std::memcpy(e.squares, Squares(board), sizeof e.squares);
             e.side = static_cast<uint8_t>(board.SideToMove());
             e.castling[0] = board.Castling(0);
             e.castling[1] = board.Castling(1);
@@ -732,7 +733,7 @@ public:
 private:
     static constexpr size_t kSize = size_t{1} << 14;
     struct Entry {
-        uint8_t squares[64];
+        Piece squares[64];
         uint8_t side = 0;
         CastlingStatus castling[2] = {0, 0};
         bool valid = false;
@@ -744,11 +745,11 @@ private:
             e.castling[1] != board.Castling(1)) {
             return false;
         }
-        for (int sq = 0; sq < 64; ++sq) {
-            if (e.squares[sq] != board.PieceAt(sq).Code()) return false;
-        }
-        return true;
+        return std::memcmp(e.squares, Squares(board), sizeof e.squares) == 0;
     }
+    // The board keeps its squares as one array of one-byte pieces, a8 first.
+    static const Piece* Squares(const Board& board) { return &board.PieceAt(0); }
+    static_assert(sizeof(Piece) == 1);
     std::unique_ptr<Entry[]> entries_;
 };
 
