@@ -210,8 +210,7 @@ int Search::RankMoves(const Board& board, const PositionHistory& history, Move* 
     return count;
 }
 
-void Search::Trace(int ply, const char* text, const char* move, const int* value) const {
-    if (!tracing_) return;
+void Search::TraceLine(int ply, const char* text, const char* move, const int* value) const {
     std::string line(static_cast<size_t>(ply), ' ');
     line += text;
     if (move) line += move;

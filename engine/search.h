@@ -80,7 +80,11 @@ private:
     void EasyMove();
     bool TakeSlot();
     void ReleaseSlot();
-    void Trace(int ply, const char* text, const char* move = nullptr, const int* value = nullptr) const;
+    // Inline so that the node search pays one test when tracing is off.
+    void Trace(int ply, const char* text, const char* move = nullptr, const int* value = nullptr) const {
+        if (tracing_) TraceLine(ply, text, move, value);
+    }
+    void TraceLine(int ply, const char* text, const char* move, const int* value) const;
 
     SearchHost& host_;
     SearchSettings settings_;
