@@ -54,6 +54,9 @@ struct Rays {
     uint64_t up[64][2];    // the diagonals toward higher square numbers (+7, +9)
     uint64_t down[64][2];  // and toward lower ones (-7, -9)
     uint64_t knight[64];
+    uint64_t right[64];   // along the rank toward higher square numbers (+1)
+    uint64_t left[64];    // and toward lower ones (-1)
+    uint8_t distance[64][64];  // king steps between two squares
 };
 
 constexpr uint64_t Ray(int sq, int df, int dr) {
@@ -72,6 +75,13 @@ constexpr Rays MakeRays() {
         t.up[sq][1] = Ray(sq, 1, 1);
         t.down[sq][0] = Ray(sq, 1, -1);
         t.down[sq][1] = Ray(sq, -1, -1);
+        t.right[sq] = Ray(sq, 1, 0);
+        t.left[sq] = Ray(sq, -1, 0);
+        for (int to = 0; to < 64; ++to) {
+            const int df = sq % 8 > to % 8 ? sq % 8 - to % 8 : to % 8 - sq % 8;
+            const int dr = sq / 8 > to / 8 ? sq / 8 - to / 8 : to / 8 - sq / 8;
+            t.distance[sq][to] = static_cast<uint8_t>(df > dr ? df : dr);
+        }
         for (const auto& d : kKnightSteps) {
             const int f = sq % 8 + d[0], r = sq / 8 + d[1];
             if (f >= 0 && f < 8 && r >= 0 && r < 8) t.knight[sq] |= uint64_t{1} << (r * 8 + f);
@@ -88,10 +98,12 @@ template <int kStep>
 int EmptyAlong(uint64_t ray, uint64_t occupied, int sq) {
     if (ray == 0) return 0;
     const uint64_t blockers = ray & occupied;
-    const uint64_t stop = blockers ? blockers : ray;
-    int end = kStep > 0 ? std::countr_zero(stop) : 63 - std::countl_zero(stop);
-    if (!blockers) end = (kStep > 0 ? 63 - std::countl_zero(ray) : std::countr_zero(ray)) + kStep;
-    return (end - sq) / kStep - 1;
+    if (blockers) {
+        const int first = kStep > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        return kRays.distance[sq][first] - 1;
+    }
+    const int last = kStep > 0 ? 63 - std::countl_zero(ray) : std::countr_zero(ray);
+    return kRays.distance[sq][last];
 }
 
 int BishopMobility(const Board& board, int sq) {
@@ -100,13 +112,10 @@ int BishopMobility(const Board& board, int sq) {
            EmptyAlong<-7>(kRays.down[sq][0], occupied, sq) + EmptyAlong<-9>(kRays.down[sq][1], occupied, sq);
 }
 
-int EmptyAlongRank(const Board& board, int sq, int df) {
-    int n = 0;
-    for (int f = FileOf(sq) + df; f >= 1 && f <= 8; f += df) {
-        if (!board.PieceAt(sq - FileOf(sq) + f).IsEmpty()) break;
-        ++n;
-    }
-    return n;
+// Empty squares beside sq along its rank, to the right and to the left.
+int EmptyAlongRank(const Board& board, int sq) {
+    const uint64_t occupied = board.Occupied();
+    return EmptyAlong<1>(kRays.right[sq], occupied, sq) + EmptyAlong<-1>(kRays.left[sq], occupied, sq);
 }
 
 // Bit f set when the set holds a square on file index f.
@@ -427,7 +436,7 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int f = s.File();
-        if (middlegame && r == 1 && EmptyAlongRank(board, sq, 1) + EmptyAlongRank(board, sq, -1) < 3) b -= 1;
+        if (middlegame && r == 1 && EmptyAlongRank(board, sq) < 3) b -= 1;
         if (r == 7) b += 5;
         if (board.PawnsOnFile(f - 1, side) == 0) b += 2;
         if (board.PawnsOnFile(f - 1, other) == 0) {
@@ -666,12 +675,12 @@ int ScoreCastling(const Board& board, Side side) {
     if (!ks.IsValid()) return 0;
     const int k = ks.Value();
     // Squares beside the king that leave its rank count as not attacked.
-    const bool queen_side = AttackedOnRank(board, k, -1, other) || AttackedOnRank(board, k, -2, other);
-    const bool king_side = AttackedOnRank(board, k, 1, other) || AttackedOnRank(board, k, 2, other);
+    const auto queen_side = [&] { return AttackedOnRank(board, k, -1, other) || AttackedOnRank(board, k, -2, other); };
+    const auto king_side = [&] { return AttackedOnRank(board, k, 1, other) || AttackedOnRank(board, k, 2, other); };
     switch (board.Castling(side)) {
-    case kCastleBoth: return -2 - (queen_side ? 3 : 0) - (king_side ? 3 : 0);
-    case kCastleKingSide: return -4 - (king_side ? 3 : 0);
-    case kCastleQueenSide: return -6 - (queen_side ? 3 : 0);
+    case kCastleBoth: return -2 - (queen_side() ? 3 : 0) - (king_side() ? 3 : 0);
+    case kCastleKingSide: return -4 - (king_side() ? 3 : 0);
+    case kCastleQueenSide: return -6 - (queen_side() ? 3 : 0);
     case kCastledKingSide: return 9;
     case kCastledQueenSide: return 6;
     default: return -12;
