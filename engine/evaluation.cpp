@@ -399,7 +399,15 @@ bool BlocksCentrePawn(const Board& board, int sq, Side side) {
     return HoldsPawn(board, Behind(sq, side, 1)) || HoldsPawn(board, Behind(sq, side, 2));
 }
 
-int PiecesTerm(const Board& board, Side side, const SideView& v) {
+// Squares the pawns of a side attack.
+uint64_t PawnAttackSet(uint64_t pawns, Side side) {
+    constexpr uint64_t kFileA = 0x0101010101010101ull;
+    constexpr uint64_t kFileH = 0x8080808080808080ull;
+    if (side == kWhite) return ((pawns & ~kFileA) >> 9) | ((pawns & ~kFileH) >> 7);
+    return ((pawns & ~kFileA) << 7) | ((pawns & ~kFileH) << 9);
+}
+
+int PiecesTerm(const Board& board, Side side, const SideView& v, uint64_t other_pawns) {
     const Side other = OtherSide(side);
     const bool middlegame = Scratch().endgame == 0;
     int a = 0;
@@ -412,15 +420,14 @@ int PiecesTerm(const Board& board, Side side, const SideView& v) {
             if (BlocksCentrePawn(board, sq, side)) a -= 5;
         });
     }
+    const uint64_t enemy_pawn_attacks = v.of_type[kKnight] && middlegame ? PawnAttackSet(other_pawns, other) : 0;
     ForSquares(v.of_type[kKnight], [&](int sq) {
         const Square s(sq);
         const int f = s.File();
         if (f == 1 || f == 8) b -= 2;
         if (!middlegame) return;
         if (s.RelativeRank(side) == 1) a -= 5;
-        ForSquares(kRays.knight[sq] & ~board.Occupied(), [&](int t) {
-            if (board.PawnAttacks(Square(t), other) == 0) a += 1;
-        });
+        ForSquares(kRays.knight[sq] & ~board.Occupied() & ~enemy_pawn_attacks, [&](int) { a += 1; });
     });
     ForSquares(v.of_type[kBishop], [&](int sq) {
         const Square s(sq);
@@ -660,7 +667,9 @@ int ScorePlacement(const Board& board, Side side) {
     return PlacementTerm(board, side, own, ReadPawnStructure(board, side, own.Pawns(), other.Pawns()).placement);
 }
 
-int ScorePieces(const Board& board, Side side) { return PiecesTerm(board, side, ViewOf(board, side)); }
+int ScorePieces(const Board& board, Side side) {
+    return PiecesTerm(board, side, ViewOf(board, side), ViewOf(board, OtherSide(side)).Pawns());
+}
 
 int ScorePawns(const Board& board, Side side) {
     const SideView own = ViewOf(board, side);
@@ -705,10 +714,10 @@ int ComputePositional(const Board& board) {
     const SideView& their = views[them];
     const PawnStructure* pawns = us == kWhite ? t_pawn_cache.Find(board, own.Pawns(), their.Pawns())
                                               : t_pawn_cache.Find(board, their.Pawns(), own.Pawns());
-    int score = PlacementTerm(board, us, own, pawns[us].placement) + PiecesTerm(board, us, own) +
+    int score = PlacementTerm(board, us, own, pawns[us].placement) + PiecesTerm(board, us, own, their.Pawns()) +
                 PawnsTerm(board, us, pawns) + ScoreCastling(board, us) + KingSafetyTerm(board, us, their) +
                 HungTerm(board, us, own);
-    score -= PlacementTerm(board, them, their, pawns[them].placement) + PiecesTerm(board, them, their) +
+    score -= PlacementTerm(board, them, their, pawns[them].placement) + PiecesTerm(board, them, their, own.Pawns()) +
              PawnsTerm(board, them, pawns) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
     return score;
 }
