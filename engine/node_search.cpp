@@ -180,8 +180,8 @@ int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal
     int i = 0;
     const bool in_check = board.NotInCheck() == 0;
     single_reply_[ply] = 0;
-    int j = iteration_depth_;
-    for (int q = 0; q < ply; ++q) j += single_reply_[q];
+    if (ply == 0) replies_above_[0] = 0;
+    const int j = iteration_depth_ + replies_above_[ply];
     if (ply == 0) root_count_ = 0;
 
     int repetitions = 0;
@@ -218,6 +218,7 @@ int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal
         nodes_ += count;
         if (!capture_search && count == 1) single_reply_[ply] = 1;
     }
+    replies_above_[ply + 1] = replies_above_[ply] + single_reply_[ply];
     node.child_line[ply + 1] = Move();
     no_filter = no_filter || single_reply_[ply] != 0;
     bool mate_found = false;

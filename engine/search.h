@@ -116,6 +116,7 @@ private:
     Move line_[kMaxSearchPly + 1];
     std::unique_ptr<Ply[]> plies_;
     int single_reply_[kMaxSearchPly + 1] = {};
+    int replies_above_[kMaxSearchPly + 2] = {};  // single replies on the path above each ply
     int extensions_ = 0;
     GameState state_ = kNormal;
     bool abort_ = false;
