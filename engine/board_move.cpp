@@ -88,7 +88,11 @@ void Board::DoMove(const MoveRecord& move) {
     const Piece captured = squares_[c];
     const bool capture = !captured.IsEmpty();
 
-    state_.hash = UpdateHash(*this, move, state_.hash);
+    const Piece placed = kind == kPromotion ? Piece::Make(move.Promotion(), s) : moving;
+    // UpdateHash for these kinds, without its dispatch on the kind.
+    uint32_t h = state_.hash ^ kHashKeys[from][moving.Code()] ^ kHashKeys[to][placed.Code()];
+    if (capture) h ^= kHashKeys[c][captured.Code()];
+    state_.hash = s == kWhite ? (h | 1u) : (h & ~1u);
     const uint64_t occupied_before = state_.occupied;
     if (kind == kEnPassant) state_.attacks.RemovePiece(*this, from, s);
 
@@ -106,14 +110,15 @@ void Board::DoMove(const MoveRecord& move) {
 
     if (kind == kEnPassant) state_.attacks.RemovePiece(*this, c, o);
 
-    Put(to, kind == kPromotion ? Piece::Make(move.Promotion(), s) : moving);
+    Put(to, placed);
     Empty(from);
     state_.ep[s] = kFree;
 
     switch (moving.Type()) {
     case kKing:
         state_.king[s] = static_cast<uint8_t>(to);
-        if (state_.castling[s] != kCastledKingSide && state_.castling[s] != kCastledQueenSide) state_.castling[s] = kCastleNone;
+        if (state_.castling[s] != kCastledKingSide && state_.castling[s] != kCastledQueenSide)
+            state_.castling[s] = kCastleNone;
         break;
     case kRook:
         --state_.rooks_on_file[from & 7][s];
