@@ -11,7 +11,7 @@ class Board;
 // For every square and side, the AttackCount of that side's pieces that
 // attack the square directly (own pieces on it count: they are defended).
 // Kept exact move by move by the board.
-class alignas(64) AttackTable {
+class alignas(16) AttackTable {
 public:
     AttackTable() : words_{} {}
     // Copies leave the words uninitialised first: a copy is made per move.
