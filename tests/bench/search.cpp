@@ -7,6 +7,7 @@
 
 #include "engine/evaluation.h"
 #include "engine/fen.h"
+#include "engine/legal_moves.h"
 #include "engine/plain_search_host.h"
 #include "engine/search.h"
 
@@ -34,8 +35,28 @@ std::vector<engine::Board> Middlegames() {
     return boards;
 }
 
+// Every position three plies from the first middlegame: far more boards
+// than the evaluation keeps scores for, so most calls compute afresh.
+std::vector<engine::Board> PositionsAfter(const engine::Board& board, int plies) {
+    std::vector<engine::Board> out;
+    if (plies == 0) {
+        out.push_back(board);
+        return out;
+    }
+    engine::MoveList moves;
+    const int n = engine::GenerateLegalMoves(board, moves);
+    for (int k = 0; k < n; ++k) {
+        engine::Board next = board;
+        const engine::UndoableMove u(next, moves[k]);
+        next.DoMove(u);
+        std::vector<engine::Board> deeper = PositionsAfter(next, plies - 1);
+        out.insert(out.end(), deeper.begin(), deeper.end());
+    }
+    return out;
+}
+
 void BM_Evaluate(benchmark::State& state) {
-    const std::vector<engine::Board> boards = Middlegames();
+    const std::vector<engine::Board> boards = PositionsAfter(Middlegames().front(), 3);
     size_t i = 0;
     for (auto _ : state) {
         const engine::Board& b = boards[i++ % boards.size()];
