@@ -631,20 +631,21 @@ bool IsTrapped(const Board& board, Square s, Piece piece) {
     return true;
 }
 
-int HungTerm(const Board& board, Side side, const SideView& v) {
+int HungTerm(const Board& board, const SideView& v) {
     EvaluationScratch& scratch = Scratch();
     int count = 0;
     bool trapped = false;
     // Pawns are never hung. The outcome does not depend on the order: the
     // trapped test runs until one hung piece is found trapped.
-    for (int type = kKnight; type <= kKing; ++type) {
-        const Piece piece = Piece::Make(type, side);
-        ForSquares(v.of_type[type], [&](int sq) {
-            if (!IsHung(board, Square(sq), piece)) return;
-            ++count;
-            if (!trapped) trapped = IsTrapped(board, Square(sq), piece);
-        });
-    }
+    const uint64_t pieces = v.of_type[kKnight] | v.of_type[kBishop] | v.of_type[kRook] | v.of_type[kQueen] |
+                            v.of_type[kKing];
+    ForSquares(pieces, [&](int sq) {
+        const Square s(sq);
+        const Piece piece = board.PieceAt(s);
+        if (!IsHung(board, s, piece)) return;
+        ++count;
+        if (!trapped) trapped = IsTrapped(board, s, piece);
+    });
     scratch.hung_count = count;
     scratch.hung_trapped = trapped ? 1 : 0;
     int score = -6 * count;
@@ -700,7 +701,7 @@ int ScoreKingSafety(const Board& board, Side side) {
     return KingSafetyTerm(board, side, ViewOf(board, OtherSide(side)));
 }
 
-int ScoreHungPieces(const Board& board, Side side) { return HungTerm(board, side, ViewOf(board, side)); }
+int ScoreHungPieces(const Board& board, Side side) { return HungTerm(board, ViewOf(board, side)); }
 
 namespace {
 
@@ -716,7 +717,7 @@ int ComputePositional(const Board& board) {
                                               : t_pawn_cache.Find(board, their.Pawns(), own.Pawns());
     int score = PlacementTerm(board, us, own, pawns[us].placement) + PiecesTerm(board, us, own, their.Pawns()) +
                 PawnsTerm(board, us, pawns) + ScoreCastling(board, us) + KingSafetyTerm(board, us, their) +
-                HungTerm(board, us, own);
+                HungTerm(board, own);
     score -= PlacementTerm(board, them, their, pawns[them].placement) + PiecesTerm(board, them, their, own.Pawns()) +
              PawnsTerm(board, them, pawns) + ScoreCastling(board, them) + KingSafetyTerm(board, them, own);
     return score;
