@@ -14,12 +14,6 @@ class Board;
 class alignas(16) AttackTable {
 public:
     AttackTable() : words_{} {}
-    // Copies leave the words uninitialised first: a copy is made per move.
-    AttackTable(const AttackTable& other) { CopyFrom(other); }
-    AttackTable& operator=(const AttackTable& other) {
-        CopyFrom(other);
-        return *this;
-    }
 
     AttackCount At(int square, int side) const { return AttackCount(words_[square][side]); }
     uint32_t Word(int square, int side) const { return words_[square][side]; }
@@ -44,22 +38,6 @@ public:
     bool operator==(const AttackTable&) const = default;
 
 private:
-    // Every move saves and restores the whole table: sixteen-byte moves
-    // beat the string copy the compiler would otherwise emit for it.
-    void CopyFrom(const AttackTable& other) {
-        using Block = uint32_t __attribute__((vector_size(16)));
-        auto* to = reinterpret_cast<Block*>(words_);
-        const auto* from = reinterpret_cast<const Block*>(other.words_);
-#pragma GCC unroll 8
-        for (int i = 0; i < 32; i += 4) {
-            const Block a = from[i], b = from[i + 1], c = from[i + 2], d = from[i + 3];
-            to[i] = a;
-            to[i + 1] = b;
-            to[i + 2] = c;
-            to[i + 3] = d;
-        }
-    }
-
     template <int Sign>
     void Update(const Board& board, int square, int side);
     template <int Sign>
