@@ -139,7 +139,6 @@ bool AttackedOnRank(const Board& board, int king, int k, Side by) {
     return sq >= 0 && Attacked(board, sq, by);
 }
 
-
 // One side's pieces by type as square sets, read from the board once per
 // evaluation instead of once per term. Every term but the queen's sums over
 // its pieces, so the order they are visited in does not matter.
@@ -160,7 +159,8 @@ int LastQueen(const Board& board, Side side) {
     return last;
 }
 
-void Finish(const Board& board, Side side, SideView& view) {
+// Fills what the view derives from its square sets.
+void CompleteView(const Board& board, Side side, SideView& view) {
     const uint64_t queens = view.of_type[kQueen];
     if (queens == 0) view.last_queen = -1;
     else if ((queens & (queens - 1)) == 0) view.last_queen = std::countr_zero(queens);
@@ -179,8 +179,8 @@ void ReadSides(const Board& board, SideView& black, SideView& white) {
         black.of_type[type] = by_code[Piece::Make(type, kBlack).Code()];
         white.of_type[type] = by_code[Piece::Make(type, kWhite).Code()];
     }
-    Finish(board, kBlack, black);
-    Finish(board, kWhite, white);
+    CompleteView(board, kBlack, black);
+    CompleteView(board, kWhite, white);
 }
 
 void ReadSide(const Board& board, Side side, SideView& view) {
