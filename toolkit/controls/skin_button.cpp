@@ -19,10 +19,7 @@ int CSkinButton::CreateWithPictures(std::string_view rest, plat::Window* parent,
     bitmap_mode = false;
     const auto line = ParseButtonLine(rest, ButtonSource::Pictures);
     if (!line) return 0;
-    modifier = line->modifier;
-    state = line->state;
-    name = line->name;
-    id = line->id;
+    TakeLine(*line);
     if (!pictures[0].LoadJpegResource(name) || !pictures[1].LoadJpegResource(name + "_")) return 0;
     if (disabled_picture && !pictures[2].LoadJpegResource(name + "D")) return 0;
     const Rect rect = Rect::FromSize(line->position + origin, Size{pictures[0].GetWidth(), pictures[1].GetHeight()});
@@ -33,12 +30,16 @@ int CSkinButton::CreateFromBitmaps(std::string_view rest, plat::Window* parent, 
     bitmap_mode = true;
     const auto line = ParseButtonLine(rest, ButtonSource::Bitmaps);
     if (!line) return 0;
-    modifier = line->modifier;
-    state = line->state;
-    name = line->name;
-    id = line->id;
+    TakeLine(*line);
     if (!bitmaps[0].LoadBitmapResource(id) || !bitmaps[1].LoadBitmapResource(id + 1)) return 0;
     return CreateWindow(parent, Rect::FromSize(line->position + origin, bitmaps[0].GetSize())) ? 1 : 0;
+}
+
+void CSkinButton::TakeLine(const ButtonLine& line) {
+    modifier = line.modifier;
+    state = line.state;
+    name = line.name;
+    id = line.id;
 }
 
 bool CSkinButton::CreateWindow(plat::Window* parent, const Rect& rect) {

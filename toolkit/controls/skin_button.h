@@ -5,6 +5,7 @@
 #include "platform/controls/owner_draw_button.h"
 #include "toolkit/controls/glow_fade.h"
 #include "toolkit/geometry.h"
+#include "toolkit/layout/control_lines.h"
 #include "toolkit/picture/skin_image.h"
 
 namespace tk {
@@ -52,6 +53,7 @@ protected:
 
 private:
     int CreateWithPictures(std::string_view rest, plat::Window* parent, Point origin, bool disabled_picture);
+    void TakeLine(const ButtonLine& line);
     bool CreateWindow(plat::Window* parent, const Rect& rect);
     void Apply(const GlowFade::Effects& effects);
 
