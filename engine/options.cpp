@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/settings_store.h"
+#include "platform/settings_store.h"
 
 namespace engine {
 

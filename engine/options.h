@@ -6,9 +6,13 @@
 
 #include "engine/time_control.h"
 
+namespace plat {
+class SettingsStore;
+}
+
 namespace engine {
 
-class SettingsStore;
+using plat::SettingsStore;
 
 // The nine on/off preferences, in the order the preferences dialog copies
 // them out and back as one array.

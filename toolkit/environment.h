@@ -8,7 +8,7 @@
 #include "platform/resources/program_resources.h"
 #include "platform/resources/resource_id.h"
 
-namespace engine {
+namespace plat {
 class SettingsStore;
 }
 
@@ -20,7 +20,7 @@ struct Environment {
     // The program's own resources; null means plat::ProgramResources().
     const plat::ResourcePack* resources = nullptr;
     // Scroller positions are kept here; null keeps nothing.
-    engine::SettingsStore* settings = nullptr;
+    plat::SettingsStore* settings = nullptr;
     // A modal box with an OK button; null uses the platform's message box
     // (stderr while no window system runs).
     std::function<void(const std::string& text)> message_box;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/options.h"
-#include "engine/settings_store.h"
+#include "platform/settings_store.h"
 #include "engine/time_control_state.h"
 #include "platform/settings_file_temp_home.h"
 
@@ -15,7 +15,7 @@ namespace {
 using engine::Options;
 using engine::Preference;
 using engine::Preferences;
-using engine::SettingsStore;
+using plat::SettingsStore;
 using engine::TimeControl;
 using engine::TimeControlType;
 using T = TimeControlType;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/settings_store.h"
+#include "platform/settings_store.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "toolkit/dialog/skin_dialog.h"
@@ -73,7 +73,7 @@ protected:
 
     plat::HeadlessSession session{{800, 600}};
     TestResources resources;
-    engine::SettingsStore settings;
+    plat::SettingsStore settings;
 
 private:
     std::filesystem::path folder_;

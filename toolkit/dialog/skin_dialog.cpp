@@ -1,6 +1,6 @@
 #include "toolkit/dialog/skin_dialog.h"
 
-#include "engine/settings_store.h"
+#include "platform/settings_store.h"
 #include "platform/gfx/blit.h"
 #include "platform/ui/loops.h"
 #include "toolkit/controls/control_math.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings_store.h"
+#include "platform/settings_store.h"
 #include "platform/settings_file_temp_home.h"
 
 namespace {
 
-using engine::SettingsStore;
+using plat::SettingsStore;
 using Bytes = std::vector<uint8_t>;
 
 constexpr const char* kKey = "Software\\Brantoft\\Quorvel 20";

@@ -1,4 +1,4 @@
-#include "engine/settings_store.h"
+#include "platform/settings_store.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include "platform/settings_file.h"
 #include "platform/settings_path.h"
 
-namespace engine {
+namespace plat {
 
 SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() = default;
@@ -74,4 +74,4 @@ std::vector<uint8_t> SettingsStore::ReadBinary(std::string_view name) const {
     return value ? value->data : std::vector<uint8_t>{};
 }
 
-}  // namespace engine
+}  // namespace plat

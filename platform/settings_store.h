@@ -11,7 +11,7 @@ namespace plat {
 class SettingsFile;
 }
 
-namespace engine {
+namespace plat {
 
 // The program's settings between runs: one per-user store of named values,
 // opened once at start-up. Names are compared without regard to ASCII case;
@@ -56,4 +56,4 @@ private:
     std::unique_ptr<plat::SettingsFile> file_;  // null until opened
 };
 
-}  // namespace engine
+}  // namespace plat
