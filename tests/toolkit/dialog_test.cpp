@@ -148,6 +148,20 @@ TEST_F(DialogTest, CommandsWithoutAButtonSender) {
     EXPECT_TRUE(dialog.Alive());
 }
 
+TEST_F(DialogTest, EndingAModelessDialogHidesItForShowingAgain) {
+    RecordingDialog dialog("routes", {0, 0}, nullptr, true, 1);
+    ASSERT_TRUE(dialog.CreateModeless());
+    session.PressKey(plat::Key::Escape);  // Escape and the OK/CANCEL buttons all end it
+    session.RunUntilIdle();
+    EXPECT_TRUE(dialog.Alive());
+    EXPECT_FALSE(dialog.IsVisible());
+    dialog.Show(true);
+    ClickOn(*dialog.FindButton("SKINOK", 0));
+    session.RunUntilIdle();
+    EXPECT_TRUE(dialog.Alive());
+    EXPECT_FALSE(dialog.IsVisible());
+}
+
 TEST_F(DialogTest, EnterAndEscapeGiveOkAndCancel) {
     for (auto [key, want] : {std::pair{plat::Key::Enter, IDOK}, std::pair{plat::Key::Escape, IDCANCEL}}) {
         RecordingDialog dialog("routes", {0, 0}, nullptr, false, 1);

@@ -77,7 +77,7 @@ void CSkinDialog::EndDialog(int result) {
     if (plat::InModalLoop(*this))
         plat::EndModal(*this, result);
     else if (modeless_)
-        Destroy();
+        Show(false);  // a modeless window is shown again later; its owner destroys it
     else
         pending_result_ = result;
 }

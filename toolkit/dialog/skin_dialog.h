@@ -38,7 +38,7 @@ public:
     // Runs the dialog modally; its result, or -1 when the script is missing.
     int DoModal();
     bool CreateModeless();
-    // Ends a modal dialog with result, or destroys a modeless one.
+    // Ends a modal dialog with result, or hides a modeless one.
     void EndDialog(int result);
 
     void ParseLayout(const std::string& script);

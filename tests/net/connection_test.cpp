@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_peer.h"
+#include "net/server_socket.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/loops.h"
+#include "platform/ui/window.h"
+#include "wire_bytes.h"
+
+namespace net {
+namespace {
+
+using namespace std::chrono_literals;
+using Log = std::vector<std::string>;
+
+struct Listener : NetListener {
+    Listener(std::string name, Log& log) : name(std::move(name)), log(log) {}
+    void OnNetMessage(const CMessage& m) override {
+        log.push_back(name + " " + std::to_string(m.kind) + " " + m.Text());
+        if (on_message) on_message(m);
+    }
+    void OnConnectionLost() override {
+        log.push_back(name + " lost");
+        if (on_lost) on_lost();
+    }
+    std::string name;
+    Log& log;
+    std::function<void(const CMessage&)> on_message;
+    std::function<void()> on_lost;
+};
+
+// A plain window whose modal loop stands for a dialog or a notice.
+struct Box : plat::Window {
+    Box() { Create({nullptr, {0, 0, 40, 40}, 0, "box", 0}); }
+};
+
+struct ConnectionTest : ::testing::Test {
+    plat::HeadlessSession session{{200, 200}};
+    test::FakePeer peer;
+    Log log;
+    Listener document{"doc", log};
+    SocketSlot slot;
+    Box outer;
+    std::vector<std::string> notices;
+
+    ConnectionTest() {
+        CServerSocket::Port() = peer.Port();
+        CServerSocket::TestNotice() = [this](const std::string& t) { notices.push_back(t); };
+    }
+    ~ConnectionTest() override {
+        slot.Reset();
+        peer.Join();
+        CServerSocket::Port() = SERVER_PORT;
+        CServerSocket::TestNotice() = [](const std::string&) {};
+    }
+    void Open(NetListener* dialog = nullptr) {
+        slot.Reset(new CServerSocket(dialog));
+        ASSERT_EQ(slot->Open("127.0.0.1"), 1);
+        slot->SetDocument(&document);
+    }
+    // Runs a modal loop until the connection reports its loss.
+    void RunUntilLost(Listener& last) {
+        auto before = last.on_lost;
+        last.on_lost = [&, before] {
+            if (before) before();
+            plat::EndModal(outer, 0);
+        };
+        plat::RunModal(outer);
+    }
+};
+
+TEST_F(ConnectionTest, RecordsArriveWholeAndInOrderHoweverTheStreamIsCut) {
+    peer.Serve([](plat::TcpConnection& c) {
+        c.WriteAll(test::TextRecord(MSG_CHAT, "a", "", "one") + test::TextRecord(MSG_CHAT, "a", "", "two"));
+        const std::string split = test::TextRecord(MSG_CHAT, "a", "", "three");
+        c.WriteAll(split.substr(0, 7));
+        std::this_thread::sleep_for(50ms);
+        c.WriteAll(split.substr(7) + test::Record(MSG_SERVER_TEST, "", ""));
+        c.WriteAll(test::TextRecord(MSG_CHAT, "a", "", "last"));  // then the peer closes
+    });
+    Open();
+    RunUntilLost(document);
+    EXPECT_EQ(log, (Log{"doc 14 one", "doc 14 two", "doc 14 three", "doc 7 ", "doc 14 last", "doc lost"}));
+    EXPECT_EQ(notices, Log{"Server test"});
+}
+
+TEST_F(ConnectionTest, TheNewestDialogReceivesFirstAndTheLossGoesToItAlone) {
+    peer.Serve([](plat::TcpConnection& c) {
+        c.WriteAll(test::Record(MSG_OFFER, "b", "a"));
+        if (test::ReadPeerRecord(c)) c.WriteAll(test::Record(MSG_ACCEPT, "b", "a"));
+        if (test::ReadPeerRecord(c)) c.WriteAll(test::Record(MSG_REFUSE, "b", "a"));
+    });
+    Listener lower("lower", log), upper("upper", log);
+    Open(&lower);
+    slot->PushDialog(&upper);
+    int step = 0;
+    document.on_message = [&](const CMessage&) {
+        if (++step == 1) slot->RemoveDialog(&lower);  // from below: the upper one keeps receiving
+        CMessage reply;
+        reply.kind = MSG_REMIND;
+        slot->SendMsg(reply);
+    };
+    RunUntilLost(upper);
+    EXPECT_EQ(log, (Log{"upper 3 ", "doc 3 ", "upper 4 ", "doc 4 ", "upper 5 ", "doc 5 ", "upper lost"}));
+}
+
+TEST_F(ConnectionTest, ALossDisposedInsideANestedLoopFreesTheConnectionAfterwards) {
+    // The first record opens a box; the close arrives inside it and the
+    // listener drops the connection; the outer handler then unwinds.
+    peer.Serve([](plat::TcpConnection& c) {
+        c.WriteAll(test::Record(MSG_OFFER, "b", "a") + test::Record(MSG_REMIND, "b", "a"));
+    });
+    Open();
+    Box notice;
+    document.on_message = [&](const CMessage& m) {
+        if (m.kind == MSG_OFFER) plat::RunModal(notice);
+    };
+    document.on_lost = [&] {
+        slot.Reset();  // freed later: its notification is still running
+        plat::EndModal(notice, 0);
+        plat::EndModal(outer, 0);
+    };
+    plat::RunModal(outer);
+    session.RunFor(50);
+    EXPECT_FALSE(slot);
+    EXPECT_EQ(log, (Log{"doc 3 ", "doc 15 ", "doc lost"}));
+}
+
+TEST_F(ConnectionTest, AnOversizedRecordClosesTheConnectionAndNothingAfterItIsRead) {
+    peer.Serve([](plat::TcpConnection& c) {
+        c.WriteAll(test::Record(MSG_REMIND, "b", "a") + test::Le32(MSG_CHAT) + test::Bytes({0xFF, 0, 0}) +
+                   test::Le32(0x7FFFFFFF) + test::Record(MSG_OFFER, "b", "a"));
+        test::ReadExactly(c, 1, 3000);  // waits for the client to hang up
+    });
+    Open();
+    RunUntilLost(document);
+    EXPECT_EQ(log, (Log{"doc 15 ", "doc lost"}));
+    EXPECT_FALSE(slot->IsOpen());
+    EXPECT_FALSE(slot->protocol_error().empty());
+    CMessage m;
+    m.kind = MSG_REMIND;
+    EXPECT_FALSE(slot->SendMsg(m));
+}
+
+TEST_F(ConnectionTest, FailedOpenReportsFailureAndSendsNothing) {
+    const uint16_t closed_port = [] {
+        plat::TcpListener l;
+        l.Listen();
+        return l.Port();
+    }();
+    CServerSocket::Port() = closed_port;
+    CServerSocket socket;
+    EXPECT_EQ(socket.Open("127.0.0.1"), 0);
+    EXPECT_FALSE(socket.IsOpen());
+    CMessage m;
+    m.kind = MSG_CHAT;
+    EXPECT_FALSE(socket.SendMsg(m));
+    CServerSocket never_opened;
+    EXPECT_FALSE(never_opened.SendMsg(m));
+}
+
+TEST_F(ConnectionTest, SendingToAVanishedPeerReportsTheLossOnce) {
+    peer.Serve([](plat::TcpConnection& c) {
+        test::ReadPeerRecord(c);
+        linger hard{1, 0};  // reset rather than close
+        setsockopt(c.fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    });
+    Open();
+    CMessage m;
+    m.SetText(MSG_CHAT, "a", "", "hello");
+    EXPECT_TRUE(slot->SendMsg(m));
+    peer.Join();
+    std::this_thread::sleep_for(50ms);
+    m.SetText(MSG_CHAT, "a", "", std::string(4 << 20, 'x'));
+    slot->SendMsg(m);  // fails without a signal
+    RunUntilLost(document);
+    session.RunFor(50);
+    EXPECT_EQ(log, Log{"doc lost"});
+}
+
+}  // namespace
+}  // namespace net
