@@ -21,6 +21,8 @@ endif()
 
 # qv_library(<name> [DEPS libs...] [PUBLIC_DEPS libs...])
 # Builds every .cpp under the calling folder into one static library.
+# PUBLIC_DEPS are libraries its headers include; DEPS are used only by its
+# .cpp files and stay out of its users' include path.
 function(qv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -30,7 +32,7 @@ function(qv_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${QV_WARNINGS})
-    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

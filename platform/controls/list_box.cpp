@@ -12,80 +12,70 @@ bool ListBox::CreateList(const WindowParams& params) {
     return true;
 }
 
-void ListBox::ResetContent() {
+void ListBox::Clear() {
     rows_.clear();
     selection_ = -1;
     top_ = 0;
     Invalidate(true);
 }
 
-int ListBox::AddString(const std::string& text) {
+int ListBox::AddRow(const std::string& text) {
     rows_.push_back(text);
     Invalidate(true);
-    return GetCount() - 1;
+    return RowCount() - 1;
 }
 
-int ListBox::InsertString(int index, const std::string& text) {
-    if (index == -1) return AddString(text);
-    if (index < 0 || index > GetCount()) return kListError;
+int ListBox::InsertRow(int index, const std::string& text) {
+    if (index == -1) return AddRow(text);
+    if (index < 0 || index > RowCount()) return kNoRow;
     rows_.insert(rows_.begin() + index, text);
     if (selection_ >= index) ++selection_;
     Invalidate(true);
     return index;
 }
 
-int ListBox::DeleteString(int index) {
-    if (index < 0 || index >= GetCount()) return kListError;
+int ListBox::DeleteRow(int index) {
+    if (index < 0 || index >= RowCount()) return kNoRow;
     rows_.erase(rows_.begin() + index);
     if (selection_ == index)
         selection_ = -1;
     else if (selection_ > index)
         --selection_;
-    top_ = std::clamp(top_, 0, std::max(0, GetCount() - 1));
+    top_ = std::clamp(top_, 0, std::max(0, RowCount() - 1));
     Invalidate(true);
-    return GetCount();
+    return RowCount();
 }
 
-int ListBox::GetText(int index, std::string& out) const {
-    if (index < 0 || index >= GetCount()) {
-        out.clear();
-        return kListError;
-    }
-    out = rows_[static_cast<size_t>(index)];
-    return static_cast<int>(out.size());
-}
-
-int ListBox::GetTextLen(int index) const {
-    if (index < 0 || index >= GetCount()) return kListError;
-    return static_cast<int>(rows_[static_cast<size_t>(index)].size());
+std::string ListBox::RowText(int index) const {
+    if (index < 0 || index >= RowCount()) return {};
+    return rows_[static_cast<size_t>(index)];
 }
 
 int ListBox::VisibleRows() const { return std::max(1, ClientRect().Height() / item_height_); }
 
-int ListBox::SetCurSel(int index) {
+bool ListBox::SetSelection(int index) {
     if (index == -1) {
         selection_ = -1;
         Invalidate(true);
-        return kListError;
+        return true;
     }
-    if (index < 0 || index >= GetCount()) return kListError;
+    if (index < 0 || index >= RowCount()) return false;
     selection_ = index;
     if (index < top_) top_ = index;
     if (index >= top_ + VisibleRows()) top_ = index - VisibleRows() + 1;
     Invalidate(true);
-    return index;
+    return true;
 }
 
 void ListBox::SetTopIndex(int index) {
-    top_ = std::clamp(index, 0, std::max(0, GetCount() - 1));
+    top_ = std::clamp(index, 0, std::max(0, RowCount() - 1));
     Invalidate(true);
 }
 
-bool ListBox::GetItemRect(int index, Rect& out) const {
-    if (index < 0 || index >= GetCount()) return false;
+std::optional<Rect> ListBox::RowRect(int index) const {
+    if (index < 0 || index >= RowCount()) return std::nullopt;
     const int top = (index - top_) * item_height_;
-    out = Rect{0, top, ClientRect().Width(), top + item_height_};
-    return true;
+    return Rect{0, top, ClientRect().Width(), top + item_height_};
 }
 
 unsigned ListBox::StateOf(int index) const {
@@ -102,9 +92,8 @@ void ListBox::OnPaint(Canvas& canvas) {
                                   Rect{0, 0, ClientRect().Width(), item_height_}});
         return;
     }
-    for (int i = top_; i < GetCount(); ++i) {
-        Rect r;
-        GetItemRect(i, r);
+    for (int i = top_; i < RowCount(); ++i) {
+        const Rect r = *RowRect(i);
         if (r.top >= ClientRect().Height()) break;
         DrawItem(canvas, ListItem{i, StateOf(i), r});
     }
@@ -114,14 +103,14 @@ void ListBox::OnButtonDown(Point p, unsigned /*state*/) {
     if (KeyboardFocus() != this) SetKeyboardFocus(this);
     if (p.y < 0) return;
     const int index = top_ + p.y / item_height_;
-    if (index < GetCount()) SetCurSel(index);
+    if (index < RowCount()) SetSelection(index);
 }
 
 void ListBox::OnMouseWheel(Point /*p*/, int steps) { SetTopIndex(top_ - steps * kWheelRows); }
 
 void ListBox::OnKeyDown(Key key, unsigned /*modifiers*/) {
-    if (key == Key::Up && selection_ > 0) SetCurSel(selection_ - 1);
-    if (key == Key::Down && selection_ + 1 < GetCount()) SetCurSel(selection_ + 1);
+    if (key == Key::Up && selection_ > 0) SetSelection(selection_ - 1);
+    if (key == Key::Down && selection_ + 1 < RowCount()) SetSelection(selection_ + 1);
 }
 
 }  // namespace plat

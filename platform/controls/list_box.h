@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ struct ListItem {
     Rect rect;
 };
 
-inline constexpr int kListError = -1;
+inline constexpr int kNoRow = -1;
 inline constexpr int kWheelRows = 3;
 
 // An owner-drawn list of strings with rows of one fixed height, kept in the
@@ -27,20 +28,23 @@ public:
     // The row height is asked once, from MeasureItem.
     bool CreateList(const WindowParams& params);
 
-    void ResetContent();
-    int AddString(const std::string& text);
+    void Clear();
+    // Each returns the row's index, or kNoRow.
+    int AddRow(const std::string& text);
     // index -1 appends; an index past the end fails.
-    int InsertString(int index, const std::string& text);
-    int DeleteString(int index);
-    int GetCount() const { return static_cast<int>(rows_.size()); }
-    // Empty text and kListError for a missing row.
-    int GetText(int index, std::string& out) const;
-    int GetTextLen(int index) const;
-    int GetCurSel() const { return selection_; }
+    int InsertRow(int index, const std::string& text);
+    // The number of rows left, or kNoRow for a missing row.
+    int DeleteRow(int index);
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    // Empty for a missing row.
+    std::string RowText(int index) const;
+    int Selection() const { return selection_; }
     // -1 clears the selection; a missing row fails and keeps the old one.
     // A selected row is scrolled into view.
-    int SetCurSel(int index);
-    bool GetItemRect(int index, Rect& out) const;
+    bool SetSelection(int index);
+    // Where the row lies in client coordinates (above or below the client
+    // area when scrolled out of view).
+    std::optional<Rect> RowRect(int index) const;
     int TopIndex() const { return top_; }
     void SetTopIndex(int index);
     int ItemHeight() const { return item_height_; }

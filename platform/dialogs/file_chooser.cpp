@@ -103,8 +103,8 @@ void FileChooser::Refill() {
     }
     entries_.insert(entries_.end(), files.begin(), files.end());
     if (!list_) return;
-    list_->ResetContent();
-    for (const std::string& row : Rows()) list_->AddString(row);
+    list_->Clear();
+    for (const std::string& row : Rows()) list_->AddRow(row);
     path_->SetText(folder_);
     path_->Invalidate(true);
 }
@@ -150,7 +150,7 @@ void FileChooser::Finish(std::string path) {
 
 void FileChooser::Accept() {
     if (options_.mode == ChooserMode::Folder) {
-        const int row = list_ ? list_->GetCurSel() : -1;
+        const int row = list_ ? list_->Selection() : -1;
         if (row >= 0 && entries_[static_cast<size_t>(row)].folder && entries_[static_cast<size_t>(row)].name != "..")
             return Finish(Join(folder_, entries_[static_cast<size_t>(row)].name));
         return Finish(folder_);

@@ -43,32 +43,32 @@ bool PlainList::OnEraseBackground(Canvas& canvas) {
 void PlainList::DrawItem(Canvas& canvas, const ListItem& item) {
     const bool selected = (item.state & kItemSelected) != 0;
     Fill(canvas, item.rect, selected ? plain::kSelection : plain::kLight);
-    std::string text;
-    if (GetText(item.index, text) > 0)
+    const std::string text = RowText(item.index);
+    if (!text.empty())
         DrawText(canvas, {item.rect.left + 3, item.rect.top + 1}, text, plain::TextFont(),
                  TextStyle(selected ? plain::kLight : plain::kText));
     if (item.state & kItemFocus) DrawFocusRect(canvas, item.rect);
 }
 
 void PlainList::OnButtonDown(Point p, unsigned state) {
-    const int before = GetCurSel();
+    const int before = Selection();
     ListBox::OnButtonDown(p, state);
-    if (GetCurSel() != before && GetCurSel() >= 0 && on_select) on_select(GetCurSel());
+    if (Selection() != before && Selection() >= 0 && on_select) on_select(Selection());
 }
 
 void PlainList::OnDoubleClick(Point p, unsigned state) {
     ListBox::OnButtonDown(p, state);
-    if (GetCurSel() >= 0 && on_activate) on_activate(GetCurSel());
+    if (Selection() >= 0 && on_activate) on_activate(Selection());
 }
 
 void PlainList::OnKeyDown(Key key, unsigned modifiers) {
     if (key == Key::Enter) {
-        if (GetCurSel() >= 0 && on_activate) on_activate(GetCurSel());
+        if (Selection() >= 0 && on_activate) on_activate(Selection());
         return;
     }
-    const int before = GetCurSel();
+    const int before = Selection();
     ListBox::OnKeyDown(key, modifiers);
-    if (GetCurSel() != before && on_select) on_select(GetCurSel());
+    if (Selection() != before && on_select) on_select(Selection());
 }
 
 }  // namespace plat

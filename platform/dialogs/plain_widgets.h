@@ -47,7 +47,7 @@ protected:
     void OnDoubleClick(Point p, unsigned state) override;
     void OnKeyDown(Key key, unsigned modifiers) override;
     // Enter opens the selected row; with none it is the dialog's OK.
-    bool WantsKey(Key key) const override { return key == Key::Enter && GetCurSel() >= 0; }
+    bool WantsKey(Key key) const override { return key == Key::Enter && Selection() >= 0; }
 };
 
 }  // namespace plat

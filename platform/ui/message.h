@@ -14,7 +14,9 @@ constexpr WindowId kNoWindow = 0;
 using MessageCode = uint32_t;
 
 // Message codes of the window system. Components define their own codes
-// from msg::kFirstUser up.
+// from msg::kFirstUser up; those that reach windows of other components:
+// kFirstUser + 29 (offer shown), + 200 (media mode), + 0x115 (skinned
+// scroll bar), 4000 (skinned edit done).
 namespace msg {
 constexpr MessageCode kNull = 0;
 constexpr MessageCode kDestroy = 0x02;

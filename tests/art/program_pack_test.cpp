@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/resources/program_resources.h"
-#include "tests/art/pack_reading.h"
+#include "pack_reading.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/perspective_scale.h"
-#include "tests/art/pack_reading.h"
+#include "pack_reading.h"
 
 namespace {
 

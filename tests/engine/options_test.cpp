@@ -8,7 +8,7 @@
 #include "engine/options.h"
 #include "platform/settings_store.h"
 #include "engine/time_control_state.h"
-#include "platform/settings_file_temp_home.h"
+#include "temp_config_home.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/media/music_window.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
-#include "platform/temp_dir.h"
+#include "temp_dir.h"
 #include "recording_window.h"
 
 namespace plat {

@@ -7,7 +7,7 @@
 #include "platform/files/name_matching.h"
 #include "platform/files/path_resolution.h"
 #include "platform/files/stored_path.h"
-#include "platform/temp_dir.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include "platform/resources/resource_stream.h"
 #include "platform/crc32.h"
 #include "platform/resources/pack_format.h"
-#include "platform/temp_dir.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "platform/secrets/secret_box.h"
-#include "platform/settings_file_temp_home.h"
-#include "platform/temp_dir.h"
+#include "temp_config_home.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/settings_file_temp_home.h"
+#include "temp_config_home.h"
 #include "platform/settings_path.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/settings_store.h"
-#include "platform/settings_file_temp_home.h"
+#include "temp_config_home.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/shell/launch.h"
-#include "platform/temp_dir.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 

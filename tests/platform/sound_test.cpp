@@ -12,7 +12,7 @@
 #include "platform/sound/audio_output.h"
 #include "platform/sound/music_player.h"
 #include "platform/sound/sound_thread.h"
-#include "platform/temp_dir.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/gfx/text.h"
 #include "platform/ui/input_state.h"
-#include "toolkit/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace tk {
 namespace {
@@ -58,7 +58,7 @@ protected:
         for (int step = 1; step <= std::abs(dy); ++step) {
             session.MoveMouse({start.x, start.y + (dy > 0 ? step : -step)});
             session.RunUntilIdle();
-            if (selections.empty() || selections.back() != list().GetCurSel()) selections.push_back(list().GetCurSel());
+            if (selections.empty() || selections.back() != list().Selection()) selections.push_back(list().Selection());
         }
         session.Release({start.x, start.y + dy});
         session.RunUntilIdle();
@@ -69,10 +69,8 @@ protected:
 };
 
 TEST_F(ControlsTest, ListBoxStartsWithTenPlaceholderRowsAndBarRangeNine) {
-    ASSERT_EQ(list().GetCount(), 10);
-    std::string row;
-    list().GetText(3, row);
-    EXPECT_EQ(row, "String3  ");
+    ASSERT_EQ(list().RowCount(), 10);
+    EXPECT_EQ(list().RowText(3), "String3  ");
     EXPECT_EQ(list().list_bar->maximum, 9);
     EXPECT_EQ(list().list_bar->thumb_rect, (Rect{0, 0, 18, 6}));
 }
@@ -92,61 +90,53 @@ TEST_F(ControlsTest, DraggingAboveTheBarReportsNegativePositionsAndKeepsTheThumb
 }
 
 TEST_F(ControlsTest, InPlaceEditCommitsToTheRowItWasOpenedOn) {
-    list().SetCurSel(3);
+    list().SetSelection(3);
     list().BeginEdit();
     ASSERT_NE(list().editor(), nullptr);
     EXPECT_EQ(plat::KeyboardFocus(), list().editor());
-    Rect row;
-    list().GetItemRect(3, row);
+    const Rect row = list().RowRect(3).value();
     EXPECT_EQ(list().editor()->GetRect(), (Rect{0, row.top, 200, row.bottom}));
     session.Type("Home");
     session.RunUntilIdle();
     // a click on another row meanwhile does not move the commit
-    Rect other;
-    list().GetItemRect(6, other);
+    const Rect other = list().RowRect(6).value();
     session.Click(list().ClientToDesktop({5, other.top + 2}));
     session.RunUntilIdle();
-    ASSERT_EQ(list().GetCurSel(), 6);
+    ASSERT_EQ(list().Selection(), 6);
     list().editor()->Send(plat::msg::kKeyDown, static_cast<uintptr_t>(plat::Key::Enter));  // delivered without the dialog manager
     EXPECT_EQ(list().editor(), nullptr);
-    std::string text;
-    list().GetText(3, text);
-    EXPECT_EQ(text, "Home  ");
-    list().GetText(6, text);
-    EXPECT_EQ(text, "String6  ");
-    EXPECT_EQ(list().GetCurSel(), -1);
-    EXPECT_EQ(list().GetCount(), 10);
+    EXPECT_EQ(list().RowText(3), "Home  ");
+    EXPECT_EQ(list().RowText(6), "String6  ");
+    EXPECT_EQ(list().Selection(), -1);
+    EXPECT_EQ(list().RowCount(), 10);
 }
 
 TEST_F(ControlsTest, CancelKeyAndScrollDiscardTheEdit) {
-    list().SetCurSel(2);
+    list().SetSelection(2);
     list().BeginEdit();
     session.Type("gone");
     session.PressKey(plat::Key::Cancel);
     session.RunUntilIdle();
     EXPECT_EQ(list().editor(), nullptr);
-    std::string text;
-    list().GetText(2, text);
-    EXPECT_EQ(text, "String2  ");
+    EXPECT_EQ(list().RowText(2), "String2  ");
 
     list().BeginEdit();
     session.Type("also gone");
     list().Send(WM_VSCROLL, (5u << 16) | SB_THUMBTRACK, 0);
     EXPECT_EQ(list().editor(), nullptr);
-    EXPECT_EQ(list().GetCurSel(), 5);
-    list().GetText(2, text);
-    EXPECT_EQ(text, "String2  ");
+    EXPECT_EQ(list().Selection(), 5);
+    EXPECT_EQ(list().RowText(2), "String2  ");
 }
 
 TEST_F(ControlsTest, EmptyListOpensNoEditorAndArrowsDoNothing) {
-    list().SetCurSel(1);
+    list().SetSelection(1);
     list().Send(plat::msg::kKeyDown, static_cast<uintptr_t>(plat::Key::Down));
-    EXPECT_EQ(list().GetCurSel(), 1);
+    EXPECT_EQ(list().Selection(), 1);
     dialog.FillListBox(0, {});
     list().BeginEdit();
     EXPECT_EQ(list().editor(), nullptr);
     list().EndEdit(false);  // nothing open: nothing happens
-    EXPECT_EQ(list().GetCount(), 0);
+    EXPECT_EQ(list().RowCount(), 0);
 }
 
 TEST_F(ControlsTest, ListRowsShowTheirTextInTheFlagColours) {

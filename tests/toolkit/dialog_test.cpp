@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace tk {
 namespace {
@@ -258,7 +258,7 @@ TEST_F(DialogTest, AccessorsFindControlsByExactName) {
     dialog.FillListBox(0, {"one  ", "two 0"});
     dialog.FillListBox(3, {"nothing"});
     EXPECT_EQ(dialog.GetListBoxSelection(0, text), -1);
-    dialog.list_boxes[0]->SetCurSel(1);
+    dialog.list_boxes[0]->SetSelection(1);
     EXPECT_EQ(dialog.GetListBoxSelection(0, text), 1);
     EXPECT_EQ(text, "two 0");
     EXPECT_EQ(dialog.GetListBoxSelection(1, text), -1);

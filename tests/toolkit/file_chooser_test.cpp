@@ -92,8 +92,9 @@ TEST_F(FileChooserTest, DoubleClickOnAFolderEntersIt) {
     FileChooser chooser(BoardFiles(ChooserMode::Save));
     ASSERT_TRUE(chooser.Open());
     session.RunUntilIdle();
-    Rect row;
-    ASSERT_TRUE(chooser.list().GetItemRect(1, row));  // [mates]
+    const std::optional<Rect> found = chooser.list().RowRect(1);  // [mates]
+    ASSERT_TRUE(found);
+    const Rect row = *found;
     const Point at = chooser.list().ClientToDesktop({row.left + 5, row.top + 3});
     session.Click(at);
     session.Click(at);

@@ -8,7 +8,7 @@
 #include "platform/gfx/blit.h"
 #include "platform/ui/input_state.h"
 #include "toolkit/dialog/message_popup.h"
-#include "toolkit/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace tk {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(Gallery, SkinnedDialogWithEveryControlKind) {
     dialog.FindButton("SOUND", 0)->state = 1;
     dialog.FindButton("PIECE", 0)->SetDisabledLook();
     dialog.FillListBox(0, {"Local server  ", "Club server 0", "Tournament hall  ", "Offline box 0"});
-    dialog.list_boxes[0]->SetCurSel(2);
+    dialog.list_boxes[0]->SetSelection(2);
     dialog.progress_bars[0]->SetValue(6, 10);
     CScrollThumb thumb;
     ASSERT_TRUE(thumb.Create(Rect{392, 40, 405, 110}, &dialog, &dialog.face_image));
@@ -147,7 +147,7 @@ TEST_F(Gallery, StandardFileDialog) {
     options.folder = QV_SOURCE_DIR;
     plat::FileChooser chooser(options);
     ASSERT_TRUE(chooser.Open());
-    chooser.list().SetCurSel(1);
+    chooser.list().SetSelection(1);
     session.RunUntilIdle();
     ASSERT_TRUE(session.SaveScreenshot(Shot("file_dialog.png")));
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "toolkit/jpeg_fixture.h"
+#include "jpeg_fixture.h"
 #include "toolkit/picture/imaging.h"
 #include "toolkit/picture/skin_image.h"
 
@@ -318,7 +318,7 @@ TEST(Compositing, AlphaSourceIsSourceOver) {
 }  // namespace
 }  // namespace tk
 
-#include "toolkit/test_environment.h"
+#include "test_resources.h"
 
 namespace tk {
 namespace {

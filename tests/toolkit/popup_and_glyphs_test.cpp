@@ -3,7 +3,7 @@
 #include "platform/gfx/blit.h"
 #include "toolkit/dialog/message_popup.h"
 #include "toolkit/glyphs/glyph_font.h"
-#include "toolkit/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace tk {
 namespace {

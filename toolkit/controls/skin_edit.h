@@ -11,7 +11,8 @@
 namespace tk {
 
 // Sent to the edit's parent: wparam the edit's id, lparam 0 for Enter and
-// 1 for the cancel key.
+// 1 for the cancel key. A message number; the list box's editor happens to
+// have the control id 4000 too (CSkinListBox::kEditorId), which is unrelated.
 inline constexpr plat::MessageCode WM_EDIT_DONE = 4000;
 
 // A borderless single-line edit in its line's colours, with a serif font

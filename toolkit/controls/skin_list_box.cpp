@@ -32,7 +32,7 @@ int CSkinListBox::CreateFromLayout(std::string_view rest, plat::Window* parent_d
     params.style = plat::kStyleVisible;
     if (!CreateList(params)) return 0;
     list_bar->owner = Handle();
-    for (int i = 0; i < 10; ++i) AddString("String" + std::to_string(i) + "  ");
+    for (int i = 0; i < 10; ++i) AddRow("String" + std::to_string(i) + "  ");
     list_bar->maximum = 9;
     return 1;
 }
@@ -42,8 +42,8 @@ int CSkinListBox::MeasureItem() { return plat::MeasureText(*plat::Font::Default(
 
 void CSkinListBox::DrawRow(plat::Canvas& canvas, int index, const Rect& rect, bool selected) {
     plat::Fill(canvas, rect, PixelOf(selected ? select_colour : back_colour));
-    std::string text;
-    if (GetText(index, text) <= 0) return;
+    const std::string text = RowText(index);
+    if (text.empty()) return;
     const RowLook look = ListRowLook(text);
     plat::DrawText(canvas, rect.TopLeft(), look.shown, *plat::Font::Default(),
                    plat::TextStyle(PixelOf(look.flagged ? flag_colour : text_colour)));
@@ -57,10 +57,10 @@ void CSkinListBox::DrawItem(plat::Canvas& canvas, const plat::ListItem& item) {
 void CSkinListBox::OnPaint(plat::Canvas& canvas) {
     const Rect client = ClientRect();
     plat::Fill(canvas, client, PixelOf(back_colour));
-    for (int i = 0; i < GetCount(); ++i) {
-        Rect row;
-        if (!GetItemRect(i, row) || row.top < 0 || row.bottom > client.bottom) continue;
-        DrawRow(canvas, i, row, i == GetCurSel());
+    for (int i = 0; i < RowCount(); ++i) {
+        const std::optional<Rect> row = RowRect(i);
+        if (!row || row->top < 0 || row->bottom > client.bottom) continue;
+        DrawRow(canvas, i, *row, i == Selection());
     }
 }
 
@@ -72,10 +72,11 @@ void CSkinListBox::CloseEditor() {
 
 void CSkinListBox::BeginEdit() {
     CloseEditor();
-    int row = GetCurSel();
+    int row = Selection();
     if (row < 0) row = 0;
-    Rect rect;
-    if (!GetItemRect(row, rect)) return;
+    const std::optional<Rect> found = RowRect(row);
+    if (!found) return;
+    const Rect rect = *found;
     EditLine line = edit_line;
     line.rect.top = rect.top;
     line.rect.bottom = rect.bottom;
@@ -93,11 +94,11 @@ void CSkinListBox::EndEdit(bool cancel) {
     CloseEditor();
     if (cancel) return;
     // The row the editor was opened on, whatever was selected meanwhile.
-    if (edited_row_ >= 0 && edited_row_ < GetCount()) {
-        DeleteString(edited_row_);
-        InsertString(edited_row_, text + "  ");
+    if (edited_row_ >= 0 && edited_row_ < RowCount()) {
+        DeleteRow(edited_row_);
+        InsertRow(edited_row_, text + "  ");
     }
-    SetCurSel(-1);
+    SetSelection(-1);
     Redraw();
 }
 
@@ -113,7 +114,7 @@ intptr_t CSkinListBox::OnMessage(const plat::Message& m) {
     }
     if (m.code == WM_VSCROLL) {
         EndEdit(true);
-        SetCurSel(static_cast<int>((m.wparam >> 16) & 0xFFFF));
+        SetSelection(static_cast<int>((m.wparam >> 16) & 0xFFFF));
         Redraw();
         return 0;
     }

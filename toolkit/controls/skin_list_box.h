@@ -16,6 +16,7 @@ namespace tk {
 // renamed.
 class CSkinListBox : public plat::ListBox {
 public:
+    // The in-place editor's control id; not WM_EDIT_DONE, which is a message.
     static constexpr int kEditorId = 4000;
 
     ~CSkinListBox() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "toolkit/geometry.h"
 #include "toolkit/picture/skin_image.h"
@@ -7,7 +8,8 @@ namespace tk {
 
 // Scroll message sent to the bar's owner: wparam SB_THUMBTRACK in the low
 // 16 bits and the position in the high 16 bits, lparam the bar's window.
-inline constexpr plat::MessageCode WM_VSCROLL = 0x0115;
+// A component's own message, so it lies in the components' range.
+inline constexpr plat::MessageCode WM_VSCROLL = plat::msg::kFirstUser + 0x115;
 inline constexpr int SB_THUMBTRACK = 5;
 
 // A vertical bar showing the face under it and a JPEG thumb; dragging the

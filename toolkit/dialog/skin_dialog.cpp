@@ -227,16 +227,16 @@ std::string CSkinDialog::GetCheckedButtonName() const {
 void CSkinDialog::FillListBox(int list_index, const std::vector<std::string>& texts) {
     if (list_index < 0 || list_index >= static_cast<int>(list_boxes.size())) return;
     CSkinListBox& list = *list_boxes[static_cast<size_t>(list_index)];
-    list.ResetContent();
-    for (const std::string& text : texts) list.AddString(text);
+    list.Clear();
+    for (const std::string& text : texts) list.AddRow(text);
 }
 
 int CSkinDialog::GetListBoxSelection(int list_index, std::string& out) const {
     if (list_index < 0 || list_index >= static_cast<int>(list_boxes.size())) return -1;
     const CSkinListBox& list = *list_boxes[static_cast<size_t>(list_index)];
-    const int selected = list.GetCurSel();
+    const int selected = list.Selection();
     if (selected < 0) return -1;
-    list.GetText(selected, out);
+    out = list.RowText(selected);
     return selected;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gfx/region.h"
+#include "platform/ui/message.h"
 #include "platform/ui/window.h"
 #include "toolkit/controls/bitmap_text.h"
 #include "toolkit/controls/img_view.h"
@@ -19,8 +20,10 @@
 
 namespace tk {
 
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+// The platform's dialog ids under the names the game's dialogs use: the
+// dialog manager sends them for Enter and Escape.
+inline constexpr int IDOK = plat::kIdOk;
+inline constexpr int IDCANCEL = plat::kIdCancel;
 // Commands in this range are button clicks routed through the hooks.
 inline constexpr int kFirstButtonCommand = 2000;
 inline constexpr int kLastButtonCommand = 2100;

@@ -11,8 +11,8 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "toolkit/dialog/skin_dialog.h"
-#include "toolkit/jpeg_fixture.h"
-#include "toolkit/test_environment.h"
+#include "jpeg_fixture.h"
+#include "test_resources.h"
 
 namespace tk::test {
 

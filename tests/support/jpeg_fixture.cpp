@@ -1,4 +1,4 @@
-#include "toolkit/jpeg_fixture.h"
+#include "jpeg_fixture.h"
 
 #include <cstdio>
 

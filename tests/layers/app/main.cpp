@@ -1,0 +1,2 @@
+// The program's composition root may include every layer.
+#include "net/connection.h"
