@@ -7,6 +7,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
+import gen_dialogs  # noqa: E402
 import gen_face  # noqa: E402
 import gen_manifests  # noqa: E402
 import gen_skin  # noqa: E402
@@ -24,7 +25,7 @@ def step(name, fn, *args):
 def main():
     work, skingeom = sys.argv[1:3]
     stale = set(gen_manifests.previous_files())
-    entries = step("face", gen_face.main) + step("sounds", gen_sounds.main)
+    entries = step("face", gen_face.main) + step("dialogs", gen_dialogs.main) + step("sounds", gen_sounds.main)
     step("skin", gen_skin.main, work, os.path.abspath(skingeom))
     for path in stale - {e[2] for e in entries}:
         full = os.path.join(RESOURCES, path)

@@ -1,0 +1,244 @@
+// Every dialog's layout script is in the program's pack, names only pictures
+// the pack holds, at sizes that keep each control on its face and clear of
+// the others; the layouts the game's code relies on are exact.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/resources/program_resources.h"
+#include "tests/art/pack_reading.h"
+
+namespace {
+
+using art_test::Lines;
+using art_test::PictureSize;
+using art_test::Size;
+using art_test::Text;
+using art_test::Words;
+
+const plat::ResourcePack& Pack() { return plat::ProgramResources(); }
+
+constexpr int kFaceWidth = 800, kFaceHeight = 600;  // the main face the dialogs are placed on
+constexpr size_t kMaxWord = 19;                      // the readers' word buffers
+
+const char* const kDialogScripts[] = {"promotew", "promoteb", "highlight", "exit", "new_game"};
+
+struct Box {
+    int left, top, right, bottom;
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    bool Inside(const Box& o) const { return left >= o.left && top >= o.top && right <= o.right && bottom <= o.bottom; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
+}
+
+struct Control {
+    std::string what;
+    Box box;
+};
+
+// A script read the way the dialog reader reads it: the face, and each
+// control with the rectangle it covers; problems found on the way.
+struct Layout {
+    std::string face;
+    int x = 0, y = 0;
+    Size face_size;
+    std::vector<Control> controls;
+    std::vector<std::string> problems;
+};
+
+bool IsNumber(const std::string& w) {
+    return !w.empty() && std::all_of(w.begin() + (w[0] == '-'), w.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+Box Rect(const std::vector<std::string>& w, size_t at) {
+    return {std::stoi(w[at]), std::stoi(w[at + 1]), std::stoi(w[at + 2]), std::stoi(w[at + 3])};
+}
+
+Layout Read(const std::string& script) {
+    Layout out;
+    const auto lines = Lines(Text(Pack(), script));
+    if (lines.empty()) {
+        out.problems.push_back("no script");
+        return out;
+    }
+    const auto head = Words(lines[0]);
+    if (head.size() != 4 || head[0] != "face" || !IsNumber(head[2]) || !IsNumber(head[3])) {
+        out.problems.push_back("first line: " + lines[0]);
+        return out;
+    }
+    out.face = head[1];
+    out.x = std::stoi(head[2]);
+    out.y = std::stoi(head[3]);
+    out.face_size = PictureSize(Pack(), out.face);
+    auto picture = [&](const std::string& name) {
+        const Size s = PictureSize(Pack(), name);
+        if (s.width <= 0) out.problems.push_back("missing picture " + name);
+        return s;
+    };
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const auto w = Words(lines[i]);
+        if (w.empty()) continue;
+        const std::string& key = w[0];
+        if (key == "jbut" || key == "jbutd") {
+            size_t at = 1;
+            if (at < w.size() && (w[at] == "check" || w[at] == "radio")) ++at;
+            if (at < w.size() && (w[at] == "left" || w[at] == "right" || w[at] == "type")) ++at;
+            if (w.size() != at + 4 || !IsNumber(w[at + 1]) || !IsNumber(w[at + 2]) || !IsNumber(w[at + 3])) {
+                out.problems.push_back("button line: " + lines[i]);
+                continue;
+            }
+            const std::string& name = w[at];
+            if (name.size() > kMaxWord) out.problems.push_back("name too long: " + name);
+            const Size pressed = picture(name), normal = picture(name + "_");
+            if (pressed != normal) out.problems.push_back(name + ": its two looks differ in size");
+            if (key == "jbutd" && picture(name + "D") != pressed)
+                out.problems.push_back(name + ": its greyed look differs in size");
+            if (pressed.width < 12 || pressed.height < 12) out.problems.push_back(name + ": too small to click");
+            const int x = std::stoi(w[at + 2]), y = std::stoi(w[at + 3]);
+            out.controls.push_back({name, {x, y, x + pressed.width, y + normal.height}});
+        } else if (key == "image") {
+            if (w.size() != 4) {
+                out.problems.push_back("image line: " + lines[i]);
+                continue;
+            }
+            const Size s = picture(w[1]);
+            const int x = std::stoi(w[2]), y = std::stoi(w[3]);
+            out.controls.push_back({"image " + w[1], {x, y, x + s.width, y + s.height}});
+        } else if (key == "edit") {
+            if (w.size() != 14 || !std::all_of(w.begin() + 2, w.end(), IsNumber)) {
+                out.problems.push_back("edit line: " + lines[i]);
+                continue;
+            }
+            const Box b = Rect(w, 4);
+            // The edit's font is 0.8 pixel per pixel of height: below 12 it is unreadable.
+            if (b.bottom - b.top < 12) out.problems.push_back("edit too low: " + w[1]);
+            out.controls.push_back({"edit " + w[1], b});
+        } else if (key == "static") {
+            if (w.size() != 9 || !std::all_of(w.begin() + 2, w.end(), IsNumber)) {
+                out.problems.push_back("static line: " + lines[i]);
+                continue;
+            }
+            out.controls.push_back({"static " + w[1], Rect(w, 2)});
+        } else if (key == "listbox") {
+            if (w.size() != 22 || IsNumber(w[17])) {
+                out.problems.push_back("listbox line: " + lines[i]);
+                continue;
+            }
+            const Box bar = Rect(w, 18);
+            const Size thumb = picture(w[17]);
+            // The bar's position divides by its height less the thumb's.
+            if (thumb.height >= bar.bottom - bar.top || thumb.width > bar.right - bar.left)
+                out.problems.push_back("list thumb does not fit its bar");
+            out.controls.push_back({"listbox", Rect(w, 1)});
+            out.controls.push_back({"listbox bar", bar});
+        } else if (key == "view") {
+            // name, rectangle, numbers, the thumb, its bar, then pictures the view draws
+            size_t at = 2;
+            while (at < w.size() && IsNumber(w[at])) ++at;
+            if (at < 6 || at + 5 > w.size() || !std::all_of(w.begin() + at + 1, w.begin() + at + 5, IsNumber)) {
+                out.problems.push_back("view line: " + lines[i]);
+                continue;
+            }
+            const Box bar = Rect(w, at + 1);
+            const Size thumb = picture(w[at]);
+            if (thumb.height >= bar.bottom - bar.top || thumb.width > bar.right - bar.left)
+                out.problems.push_back("view thumb does not fit its bar");
+            for (size_t k = at + 5; k < w.size(); ++k) picture(w[k]);
+            out.controls.push_back({"view " + w[1], Rect(w, 2)});
+            out.controls.push_back({"view bar " + w[1], bar});
+        } else {
+            out.problems.push_back("unknown line: " + lines[i]);
+        }
+    }
+    return out;
+}
+
+TEST(DialogPack, ScriptsUseCrLfAndTheirFacesFitTheScreen) {
+    for (const char* name : kDialogScripts) {
+        SCOPED_TRACE(name);
+        const std::string text = Text(Pack(), name);
+        ASSERT_FALSE(text.empty());
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool lone_lf = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+            const bool lone_cr = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+            EXPECT_FALSE(lone_lf || lone_cr) << "byte " << i;
+        }
+        // The reader skips the two characters after a line's last number.
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+        const Layout layout = Read(name);
+        ASSERT_GT(layout.face_size.width, 0) << "face " << layout.face;
+        // The face and its one-pixel shadow lie on the main face.
+        const Box placed{layout.x, layout.y, layout.x + layout.face_size.width + 1,
+                         layout.y + layout.face_size.height + 1};
+        EXPECT_TRUE(placed.Inside({0, 0, kFaceWidth, kFaceHeight})) << placed;
+    }
+}
+
+TEST(DialogPack, EveryNamedPictureExistsAndEachControlHasItsOwnRoom) {
+    for (const char* name : kDialogScripts) {
+        SCOPED_TRACE(name);
+        const Layout layout = Read(name);
+        for (const auto& p : layout.problems) ADD_FAILURE() << p;
+        const Box face{0, 0, layout.face_size.width, layout.face_size.height};
+        ASSERT_FALSE(layout.controls.empty());
+        for (size_t i = 0; i < layout.controls.size(); ++i) {
+            const Control& c = layout.controls[i];
+            EXPECT_TRUE(c.box.Inside(face)) << c.what << " " << c.box << " leaves the face";
+            for (size_t j = i + 1; j < layout.controls.size(); ++j)
+                EXPECT_FALSE(c.box.Overlaps(layout.controls[j].box)) << c.what << " and " << layout.controls[j].what;
+        }
+    }
+}
+
+// The layouts the game's code depends on, byte for byte: their ids, names and
+// places are what the dialogs' code reads back.
+TEST(DialogPack, GivenLayoutsAreExact) {
+    const struct {
+        const char* name;
+        const char* text;
+    } given[] = {
+        {"promotew",
+         "face PROMOTETO 280 120\r\njbut radio W1 2001 118 60\r\njbut radio W2 2002 118 99\r\n"
+         "jbut radio W3 2003 118 137\r\njbut radio W4 2004 118 175\r\njbut PROMOTE_OK 2005 83 247\r\n"
+         "jbut PROMOTE_CANCEL 2006 144 247\r\n"},
+        {"promoteb",
+         "face PROMOTETO 280 120\r\njbut radio B1 2001 118 60\r\njbut radio B2 2002 118 99\r\n"
+         "jbut radio B3 2003 118 137\r\njbut radio B4 2004 118 175\r\njbut PROMOTE_OK 2005 83 247\r\n"
+         "jbut PROMOTE_CANCEL 2006 144 247\r\n"},
+        {"highlight",
+         "face highlight 171 212\r\njbut check CHECK_BOX_1 2001 94 47\r\njbut check CHECK_BOX_2 2002 94 67\r\n"
+         "jbut check CHECK_BOX_3 2004 94 87\r\njbut check CHECK_BOX_4 2005 94 107\r\n"
+         "jbut PREF_OK 2008 162 172\r\njbut PREF_CANCEL 2009 252 172\r\n"},
+        {"exit", "face EXITDLG 280 140\r\njbut OK_EXIT 2000 57 74\r\njbut CANCEL_EXIT 2001 160 74\r\n"},
+        {"new_game",
+         "face BLACK_WHITE 280 140\r\njbut WHITE 2001 65 66\r\njbut BLACK 2000 65 107\r\n"
+         "jbut NEWNETWORK 2003 65 144\r\njbut 2PLAYER 2004 65 181\r\njbut NEW_CANCEL 2002 106 246\r\n"},
+    };
+    for (const auto& g : given) EXPECT_EQ(Text(Pack(), g.name), g.text) << g.name;
+}
+
+// Ivory pixels (every channel light; brass and the lit amber are not) in the
+// left half of a picture, where a radio button's piece sits.
+int IvoryPixels(const std::string& name) {
+    auto picture = art_test::Picture(Pack(), name);
+    if (!picture) return -1;
+    int n = 0;
+    for (int y = 0; y < picture->height(); ++y)
+        for (int x = 0; x < picture->width() / 2; ++x)
+            n += std::min({picture->at(x, y, 1), picture->at(x, y, 2), picture->at(x, y, 3)}) > 170;
+    return n;
+}
+
+TEST(DialogPack, PromotionPiecesAreDrawnInTheMoversColour) {
+    for (const char* look : {"", "_"})
+        for (int piece = 1; piece <= 4; ++piece) {
+            const std::string white = "W" + std::to_string(piece) + look, black = "B" + std::to_string(piece) + look;
+            EXPECT_GT(IvoryPixels(white), IvoryPixels(black) + 50) << white << " against " << black;
+        }
+}
+
+}  // namespace
