@@ -6,11 +6,24 @@
 #include "engine/piece.h"
 
 namespace engine {
+namespace {
+
+// True when text is exactly castle, or castle followed by one check or mate mark.
+bool IsCastlingText(const char* text, const char* castle) {
+    const size_t n = std::strlen(castle);
+    if (std::strncmp(text, castle, n) != 0) return false;
+    const char* rest = text + n;
+    if (*rest == '+' || *rest == '#') ++rest;
+    return *rest == '\0';
+}
+
+}  // namespace
 
 Move ParseCoordinateMove(const char* text, Side side) {
     const int king = side == kWhite ? 60 : 4;
-    if (std::strncmp(text, "O-O-O", 5) == 0) return Move(king, king - 2);
-    if (std::strncmp(text, "O-O", 3) == 0) return Move(king, king + 2);
+    // Whole texts only: "O-O-Q" or "O-O-X" is no king-side castling.
+    if (IsCastlingText(text, "O-O-O")) return Move(king, king - 2);
+    if (IsCastlingText(text, "O-O")) return Move(king, king + 2);
 
     while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
     const Square from = SquareFromText(text);

@@ -7,7 +7,7 @@
 namespace tk::test {
 
 std::vector<uint8_t> EncodeJpeg(int width, int height, int components,
-                                const std::function<uint32_t(int, int)>& pixel) {
+                                const std::function<uint32_t(int, int)>& pixel, bool progressive) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -25,6 +25,7 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, int components,
         info.comp_info[c].h_samp_factor = 1;
         info.comp_info[c].v_samp_factor = 1;
     }
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(width * components));
     for (int y = 0; y < height; ++y) {

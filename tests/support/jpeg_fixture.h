@@ -9,7 +9,7 @@ namespace tk::test {
 // colours survive decoding almost exactly. pixel(x, y) returns 0xRRGGBB
 // (grey pictures use the low byte).
 std::vector<uint8_t> EncodeJpeg(int width, int height, int components,
-                                const std::function<uint32_t(int, int)>& pixel);
+                                const std::function<uint32_t(int, int)>& pixel, bool progressive = false);
 std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t rgb);
 std::vector<uint8_t> GreyJpeg(int width, int height, uint8_t level);
 

@@ -95,10 +95,10 @@ TEST(JpegDecoding, GreyGivesEqualSamples) {
     }
 }
 
-// A valid JPEG whose frame header claims another size.
+// A valid JPEG whose frame header (baseline or progressive) claims another size.
 std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, int width, int height) {
     for (size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
             jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
             jpeg[i + 6] = static_cast<uint8_t>(height);
             jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
@@ -116,7 +116,9 @@ TEST(JpegDecoding, BadInputLeavesThePictureEmpty) {
         {"not a jpeg", std::vector<uint8_t>(100, 0x41)},
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
         {"four components", test::EncodeJpeg(4, 4, 4, [](int, int) { return 0x10203040u; })},
-        {"wider than allowed", WithFrameSize(good, kMaxPictureSide + 1, 16)},
+        {"wider than allowed", WithFrameSize(good, kMaxDecodedSide + 1, 16)},
+        {"taller than allowed", WithFrameSize(good, 16, kMaxDecodedSide + 1)},
+        {"more pixels than allowed", WithFrameSize(good, kMaxDecodedSide, kMaxDecodedSide)},
         {"zero height", WithFrameSize(good, 16, 0)},
     };
     for (const Case& c : cases) {
@@ -127,12 +129,49 @@ TEST(JpegDecoding, BadInputLeavesThePictureEmpty) {
     }
 }
 
-TEST(JpegDecoding, TruncatedDataStillDecodesWithoutEndingTheProcess) {
+// The offset just past the start-of-scan header (marker, length, contents).
+size_t AfterScanHeader(const std::vector<uint8_t>& jpeg) {
+    for (size_t i = 0; i + 3 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) return i + 2 + (jpeg[i + 2] << 8 | jpeg[i + 3]);
+    return jpeg.size();
+}
+
+// The library makes up the missing or unreadable part of such streams and
+// only warns; each must be refused, not shown with grey or smeared blocks.
+TEST(JpegDecoding, CutAndDamagedStreamsAreRefused) {
     const auto good = test::EncodeJpeg(64, 64, 3, [](int x, int y) { return static_cast<uint32_t>(x * 4 + y * 1024); });
-    const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    const long scan = static_cast<long>(AfterScanHeader(good));
+    auto damaged = good;
+    for (size_t i = static_cast<size_t>(scan) + 40; i < static_cast<size_t>(scan) + 48; ++i) damaged[i] = 0xFF;
+    damaged[static_cast<size_t>(scan) + 48] = 0xD3;  // a restart marker where none belongs
+    const auto progressive = test::EncodeJpeg(64, 64, 3, [](int x, int) { return x * 0x030201u; }, true);
+    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    const Case cases[] = {
+        {"cut right after the scan header", std::vector<uint8_t>(good.begin(), good.begin() + scan)},
+        {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+        {"without its end marker", std::vector<uint8_t>(good.begin(), good.end() - 2)},
+        {"damaged scan data", damaged},
+        {"progressive, cut short", std::vector<uint8_t>(progressive.begin(), progressive.begin() + static_cast<long>(progressive.size() / 2))},
+    };
+    ASSERT_LT(scan + 49, static_cast<long>(good.size()));
+    CSkinImage whole;
+    ASSERT_EQ(whole.LoadJpegBytes(good), 1);
+    ASSERT_EQ(whole.LoadJpegBytes(progressive), 1);
+    for (const Case& c : cases) {
+        CSkinImage picture;
+        EXPECT_EQ(picture.LoadJpegBytes(c.bytes), 0) << c.what;
+        EXPECT_TRUE(picture.empty()) << c.what;
+    }
+}
+
+// A few hundred bytes claiming 8192 x 8192 would make the library allocate
+// for every coefficient of the picture before reading any of them.
+TEST(JpegDecoding, SmallProgressiveFileClaimingAHugePictureIsRefusedFromItsHeader) {
+    const auto tiny = test::EncodeJpeg(8, 8, 1, [](int, int) { return 0x80u; }, true);
+    ASSERT_LT(tiny.size(), 1000u);
     CSkinImage picture;
-    picture.LoadJpegBytes(cut);  // either outcome is fine; surviving is the point
-    SUCCEED();
+    EXPECT_EQ(picture.LoadJpegBytes(WithFrameSize(tiny, 8192, 8192)), 0);
+    EXPECT_EQ(picture.LoadJpegBytes(WithFrameSize(tiny, 4096, 4000)), 0);  // within each side, past the pixel count
 }
 
 TEST(JpegDecoding, MissingFileFails) {

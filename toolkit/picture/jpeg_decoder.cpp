@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace tk {
 namespace {
@@ -30,6 +31,17 @@ struct ErrorManager {
 
 void OnMessage(j_common_ptr) {}
 
+// The library warns, and goes on with made-up data, when the stream is cut
+// short or damaged; such a picture is refused. Warnings about unknown header
+// revisions say nothing about the data and are let pass.
+void OnEmit(j_common_ptr info, int level) {
+    constexpr int kWarning = -1;
+    if (level != kWarning) return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR) return;
+    OnError(info);
+}
+
 void OnProgress(j_common_ptr info) {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > kMaxScans) OnError(info);
@@ -45,6 +57,7 @@ bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes,
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
     errors.base.output_message = OnMessage;
+    errors.base.emit_message = OnEmit;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -58,9 +71,11 @@ bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes,
         jpeg_destroy_decompress(&info);
         return false;
     }
-    if ((info.num_components != 1 && info.num_components != 3) || info.image_width == 0 ||
-        info.image_height == 0 || info.image_width > static_cast<unsigned>(kMaxPictureSide) ||
-        info.image_height > static_cast<unsigned>(kMaxPictureSide)) {
+    // The size is checked before jpeg_start_decompress, which allocates for
+    // the whole picture (all coefficients of a progressive one).
+    if ((info.num_components != 1 && info.num_components != 3) || info.image_width > static_cast<unsigned>(kMaxDecodedSide) ||
+        info.image_height > static_cast<unsigned>(kMaxDecodedSide) ||
+        !WithinDecodeLimits(static_cast<int>(info.image_width), static_cast<int>(info.image_height))) {
         jpeg_destroy_decompress(&info);
         return false;
     }

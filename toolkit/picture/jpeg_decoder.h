@@ -10,8 +10,8 @@ namespace tk {
 
 // Decodes a 1- or 3-component JPEG into a colour picture (B,G,R rows padded
 // to 4 bytes; grey samples are repeated into all three). Any other count,
-// a picture larger than kMaxPictureSide, or a damaged stream gives nullopt;
-// the decoder never ends the process.
+// a picture past the decode limits, or a damaged or cut stream gives
+// nullopt; the decoder never ends the process.
 std::optional<PixelImage> DecodeJpeg(std::span<const uint8_t> bytes);
 std::optional<PixelImage> DecodeJpegFile(const std::string& path);
 

@@ -24,6 +24,15 @@ struct RegionOfInterest {
 // skin packs, so the size bounds memory before anything is allocated.
 inline constexpr int kMaxPictureSide = 8192;
 
+// What a decoder accepts from a file before it allocates anything. The
+// game's largest picture is 800 x 600; a small file may claim far more.
+inline constexpr int kMaxDecodedSide = 4096;
+inline constexpr int64_t kMaxDecodedPixels = 16'000'000;
+constexpr bool WithinDecodeLimits(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide &&
+           int64_t{width} * height <= kMaxDecodedPixels;
+}
+
 class PixelImage {
 public:
     // Fails (nullopt) for non-positive or oversized dimensions.
