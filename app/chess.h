@@ -111,6 +111,8 @@ public:
     void Announce(const engine::MoveRecord& move, bool beep, bool speech);
     // One second of the clock: redraws it and lets a fallen flag be known.
     void TickClock();
+    // The end of a game.
+    void StopClock();
 
     // ---- Hints, take-back, forward
     void OnGiveHint();

@@ -125,8 +125,7 @@ void Chess::ApplyMove(const engine::MoveRecord& move, const engine::SearchResult
             }
             default: break;
         }
-        clock_model.Stop();
-        if (clock) clock->Invalidate();
+        StopClock();
         return;
     }
     // Only a move played advances the time control: a null move would charge
@@ -225,12 +224,15 @@ int Chess::CheckGameEnd() {
     engine::MoveRecord move;
     const engine::Board position = board;
     Think(position, FixedDepth(1), true, scratch, move);
+    // The game is over: the clock stops, so that nobody loses on time after it.
     if (scratch.state == engine::kEngineMated) {
         ShowStatus("Checkmate!");
+        StopClock();
         return 1;
     }
     if (scratch.state == engine::kStalemate) {
         ShowStatus("Stalemate!");
+        StopClock();
         return 2;
     }
     if (!board.NotInCheck()) ShowStatus("Check!");
@@ -242,6 +244,11 @@ void Chess::OnFlagFall() {
     char text[64];
     std::snprintf(text, sizeof text, "%s loses on time!", engine::SideName(clock_model.GetSide()));
     ShowStatus(text);
+}
+
+void Chess::StopClock() {
+    clock_model.Stop();
+    if (clock) clock->Invalidate();
 }
 
 void Chess::TickClock() {

@@ -13,6 +13,10 @@ constexpr int kTickMs = 1000;
 
 Clock::Clock(Chess& document) : document_(document) {}
 
+Clock::~Clock() {
+    if (document_.clock == this) document_.clock = nullptr;
+}
+
 ClockModel& Clock::Model() { return document_.clock_model; }
 
 bool Clock::CreateFromLayout(plat::Window& frame, std::string_view text, const tk::CSkinImage* face_picture,

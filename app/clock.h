@@ -22,6 +22,7 @@ public:
     static constexpr int kControlId = 101;
 
     explicit Clock(Chess& document);
+    ~Clock() override;
 
     // text: "70 12 150 28 675 12 755 28 digits" - White's rectangle, Black's
     // rectangle (face coordinates) and the glyph-font script. Attaches the

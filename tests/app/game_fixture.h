@@ -1,0 +1,217 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/chess.h"
+#include "app/clock.h"
+#include "app/document_views.h"
+#include "engine/fen.h"
+#include "engine/opening_book.h"
+#include "platform/resources/program_resources.h"
+#include "platform/settings_store.h"
+#include "platform/ui/command_routing.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/loops.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_system.h"
+#include "temp_dir.h"
+
+namespace app::test {
+
+// The main frame as the document sees it: notices, player indicator, info
+// line, thinking animation and face buttons are recorded, not drawn.
+class FakeFrame : public plat::FrameWindow, public FrameView {
+public:
+    plat::Window* MainWindow() override { return this; }
+    plat::Point FaceOrigin() const override { return {0, 0}; }
+    void ShowMessage(std::string_view text) override {
+        notices.emplace_back(text);
+        if (on_notice) on_notice(notices.back());
+    }
+    void SetPlayer(engine::Side side, int kind) override { players.push_back({side, kind}); }
+    void SetInfoText(std::string_view text) override { info = text; }
+    void SetThinking(bool on) override {
+        thinking = on;
+        if (on && on_thinking) on_thinking();
+    }
+    void ShowFaceButton(int id, bool show) override { buttons[id] = show; }
+    void MoveLogChanged() override {}
+
+    std::vector<std::string> notices;
+    std::vector<std::pair<engine::Side, int>> players;
+    std::string info;
+    bool thinking = false;
+    std::map<int, bool> buttons;
+    std::function<void()> on_thinking;  // runs when the engine starts thinking
+    std::function<void(const std::string&)> on_notice;
+};
+
+// The board view as the document sees it: a real view window (the document
+// posts its commands there) that records marks.
+class FakeBoardView : public plat::ViewWindow, public BoardView {
+public:
+    plat::WindowId CommandWindow() const override { return Handle(); }
+    void HighlightMove(const engine::Move& move) override { marked.push_back(move); }
+    void ClearHighlights() override { ++clears; }
+    void ShowHint() override { ++hint_requests; }
+    void ShowSearchStatus(const engine::SearchResult& result) override { statuses.push_back(result); }
+    bool IsTurned() const override { return turned; }
+    void SetTurned(bool on) override { turned = on; }
+    void Toggle2D() override { flat = !flat; }
+    bool Is2D() const override { return flat; }
+    void LoadSkins(std::string_view, std::string_view, std::string_view) override {}
+    void RedrawNow() override {}
+
+    std::vector<engine::Move> marked;
+    int clears = 0;
+    int hint_requests = 0;
+    std::vector<engine::SearchResult> statuses;
+    bool turned = false;
+    bool flat = false;
+};
+
+class RecordingSounds : public SoundQueue {
+public:
+    void PostSound(int id) override { ids.push_back(id); }
+    std::vector<int> ids;
+};
+
+// A window that runs closures when its message is dispatched: lets a test act
+// inside a search's pump or a modal loop, in queue order.
+class ActionWindow : public plat::Window {
+public:
+    static constexpr plat::MessageCode kRun = plat::msg::kFirstUser + 77;
+    void Queue(std::function<void()> action) {
+        actions_.push_back(std::move(action));
+        Post(kRun);
+    }
+
+protected:
+    intptr_t OnMessage(const plat::Message& m) override {
+        if (m.code == kRun && !actions_.empty()) {
+            auto action = std::move(actions_.front());
+            actions_.pop_front();
+            action();
+        }
+        return 0;
+    }
+
+private:
+    std::deque<std::function<void()>> actions_;
+};
+
+struct Prefs {
+    bool use_book = false;
+    bool think_when_idle = false;
+    bool show_comp_move = false;
+    bool beep = true;
+    bool speech = false;
+    std::string search_type = "Ply";
+    int ply = 2;
+    int minutes = 10;
+    int moves = 10;
+};
+
+// A headless game: the document with a fake frame and board view, the real
+// clock window, recorded sounds, settings in a temporary file and the
+// program's opening books drawn with a fixed sequence.
+class GameTest : public ::testing::Test {
+protected:
+    void Start(const Prefs& prefs = {}) {
+        settings.OpenFile(dir / "settings");
+        settings.WriteInt("Preferences/Use Book", prefs.use_book);
+        settings.WriteInt("Preferences/Think When Idle", prefs.think_when_idle);
+        settings.WriteInt("Preferences/Show Comp. Move", prefs.show_comp_move);
+        settings.WriteInt("Preferences/Beep After Move", prefs.beep);
+        settings.WriteInt("Preferences/Speech", prefs.speech);
+        settings.WriteInt("Preferences/Randomize Moves", 0);
+        settings.WriteInt("Preferences/Can Resign", 0);
+        settings.WriteString("Primary Time Control/Search Type", prefs.search_type);
+        settings.WriteInt("Primary Time Control/ply", prefs.ply);
+        settings.WriteInt("Primary Time Control/Minutes", prefs.minutes);
+        settings.WriteInt("Primary Time Control/Moves", prefs.moves);
+        settings.WriteString("Secondary Time Control/Search Type", "None");
+        chess = std::make_unique<Chess>(settings, Books());
+        frame.Create({nullptr, {0, 0, 800, 600}, 0, "frame"});
+        view.Create({&frame, {148, 11, 548, 411}, 100, "boardview"});
+        view.AttachDocument(chess.get());
+        frame.SetActiveView(&view);
+        plat::SetMainWindow(&frame);
+        actions.Create({nullptr, plat::Rect{}, 0, "actions", 0});
+        chess->display = &view;
+        chess->frame = &frame;
+        chess->sounds = &sounds;
+        clock = std::make_unique<Clock>(*chess);
+        ASSERT_TRUE(clock->CreateFromLayout(frame, "70 12 150 28 675 12 755 28 digits", nullptr, {0, 0}));
+        clock->OnInitialUpdate();
+    }
+
+    void TearDown() override {
+        clock.reset();
+        if (chess) {
+            chess->display = nullptr;
+            chess->frame = nullptr;
+        }
+    }
+
+    static std::unique_ptr<engine::OpeningBook> Books() {
+        const plat::ResourcePack& pack = plat::ProgramResources();
+        auto bytes = [&pack](const char* name) {
+            auto span = pack.FindBytes("BOOK", name);
+            return std::vector<uint8_t>(span.begin(), span.end());
+        };
+        return std::make_unique<engine::OpeningBook>(bytes("BOOKW"), bytes("BOOKB"), [] { return 0; });
+    }
+
+    // Sets up a position as a new game (the board-file path without the file).
+    void SetPosition(const std::string& fen) {
+        std::istringstream in(fen);
+        engine::ReadFen(in, chess->board);
+        chess->ResetGame();
+        chess->clock_model.SwitchTo(chess->board.SideToMove());
+    }
+    std::string Fen() const {
+        std::ostringstream out;
+        engine::WriteFen(out, chess->board);
+        return out.str();
+    }
+
+    // What the board view does after a legal drop.
+    void Drop(const char* from, const char* to) {
+        chess->current_move = engine::UndoableMove(chess->board, engine::SquareFromText(from),
+                                                   engine::SquareFromText(to), engine::kNoPromotion);
+        view.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUserMove));
+    }
+    void Play(const char* from, const char* to) {
+        Drop(from, to);
+        session.RunUntilIdle();
+    }
+    // A face button or menu command, through the main window's routing.
+    void Command(int id) {
+        frame.Post(plat::msg::kCommand, plat::CommandParam(id));
+        session.RunUntilIdle();
+    }
+    int Notices(const std::string& text) const {
+        return static_cast<int>(std::count(frame.notices.begin(), frame.notices.end(), text));
+    }
+
+    TempDir dir;
+    plat::HeadlessSession session{{800, 600}};
+    plat::SettingsStore settings;
+    std::unique_ptr<Chess> chess;
+    FakeFrame frame;
+    FakeBoardView view;
+    RecordingSounds sounds;
+    ActionWindow actions;
+    std::unique_ptr<Clock> clock;
+};
+
+}  // namespace app::test
