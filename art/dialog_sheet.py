@@ -91,15 +91,23 @@ def compose(src, text, look):
             # the chat panes: rectangle, colours, then the thumb picture and its bar
             n = list(map(int, w[2:12]))
             x1, y1, x2, y2 = n[0:4]
-            d.rectangle((x1, y1, x2 - 1, y2 - 1), outline=(90, 200, 90))
+            ink, paper = tuple(n[4:7]), tuple(n[7:10])
+            d.rectangle((x1, y1, x2 - 1, y2 - 1), fill=paper)
+            rows = ["Ann(1520)1", "Bob(1480)0", "Carla(1390)1"] if w[1] == "players" else \
+                   ["Bob:good game", "Ann:anyone for a game?"]
+            for k, row in enumerate(rows):
+                d.text((x1 + 1, y1 + 16 * k), row if w[1] != "players" else row.split("(")[0], font=small,
+                       fill=ink)
+                if w[1] == "players":
+                    d.text((x1 + 77, y1 + 16 * k), "(%s)" % row.split("(")[1][:4], font=small, fill=ink)
+                    for icon, at, shown in ((w[18], 106, True), (w[17], 116, row[-1] == "1")):
+                        pic = src.picture(icon)
+                        if pic is not None and shown:
+                            img.paste(pic, (x1 + at, y1 + 16 * k))
             thumb = src.picture(w[12])
             if thumb is not None:
                 sx1, sy1, sx2 = int(w[13]), int(w[14]), int(w[15])
                 img.paste(thumb, (sx1 + (sx2 - sx1 - thumb.width) // 2, sy1))
-            for k, icon in enumerate(w[17:19]):
-                pic = src.picture(icon)
-                if pic is not None:
-                    img.paste(pic, (x1 + 106 + 10 * (1 - k), y1 + 2))
     shadowed = Image.new("RGB", (img.width + 1, img.height + 1), (0, 0, 0))
     shadowed.paste(img, (0, 0))
     return shadowed.resize((shadowed.width * SCALE, shadowed.height * SCALE), Image.NEAREST)

@@ -58,14 +58,19 @@ class Choice:
     icon: object = None
     greyed: bool = False
     size: int = ds.LABEL_SIZE
+    look: str = "socket"  # "socket": jewel or box and label; "plate": a button plate lit while checked;
+    #                       "lamp": a bare round jewel
 
     def line(self):
         return "%s %s %s %d %d %d" % ("jbutd" if self.greyed else "jbut", self.kind, self.name, self.id,
                                       self.x, self.y)
 
     def pictures(self, face):
-        on, off = ds.choice(face, self.x, self.y, self.w, self.h, self.text, self.kind == "check", self.icon,
-                            self.size)
+        if self.look == "plate":
+            on, off = ds.push_button(face, self.x, self.y, self.w, self.h, self.text, self.icon, self.size)
+        else:
+            on, off = ds.choice(face, self.x, self.y, self.w, self.h, self.text,
+                                self.kind == "check" and self.look != "lamp", self.icon, self.size)
         out = {self.name: on, self.name + "_": off}
         if self.greyed:
             out[self.name + "D"] = ds.disabled(off, face[self.y:self.y + self.h, self.x:self.x + self.w])
@@ -137,6 +142,16 @@ class Raw:
 
 
 @dataclass
+class Picture:
+    """A picture that a view line or the dialog's code names; no line of its own."""
+    name: str
+    draw: object  # function() -> picture
+
+    def pictures(self, face):
+        return {self.name: self.draw()}
+
+
+@dataclass
 class Label:
     """Engraved text on the face only; no script line."""
     text: str
@@ -164,11 +179,11 @@ class Dialog:
     seed: int = 0
     panel: bool = True
     ornament: object = None  # function(face) -> face, for drawings of its own
-    share_face: bool = False  # another script already made this face
+    slim: bool = False  # frame without inner line, for controls near the edge
 
     def lines(self):
         return ["face %s %d %d" % (self.face, self.x, self.y)] + [
-            i.line() for i in self.items if not isinstance(i, Label)]
+            i.line() for i in self.items if hasattr(i, "line")]
 
 
 # ---------------------------------------------------------------- icons
@@ -193,7 +208,7 @@ def promotion(white):
     items += [Button("PROMOTE_OK", 2005, 83, 247, 56, 26, "OK"),
               Button("PROMOTE_CANCEL", 2006, 144, 247, 62, 26, "Cancel")]
     return Dialog("promotew" if white else "promoteb", "PROMOTETO", 280, 120, 289, 286, "Promote to", items,
-                  seed=31, ornament=promotion_ornament, share_face=not white)
+                  seed=31, ornament=promotion_ornament)
 
 
 def promotion_ornament(img):
@@ -285,16 +300,173 @@ def new_game():
                   ornament=lambda img: ds.flourish(img, 150, 229, 100))
 
 
+# ---------------------------------------------------------------- network dialogs
+
+EDIT_INK = (236, 226, 200)
+EDIT_PAPER = (14, 10, 7)
+# The chat panes' colours and the server list's are the scripts' own.
+PANE_INK, PANE_PAPER = (244, 156, 4), (0, 8, 65)
+LIST_PAPER = (5, 13, 75)
+
+
+def track(box):
+    """The groove a scroll thumb runs in: the bar shows the face under it."""
+    def draw(img):
+        return ds.recess(img, box, radius=3, fill=(12, 8, 5), depth=0.8)
+    return draw
+
+
+def pane(box, paper, bar=None):
+    def draw(img):
+        img = ds.well(img, box, paper)
+        return track(bar)(img) if bar else img
+    return draw
+
+
+def net_error():
+    """Network notices, and the wait for an answer to an offer, where the
+    button withdraws it: "Close" fits both."""
+    items = [Static("msg", (20, 48, 380, 70)),
+             Button("closecancel", 2000, 156, 84, 88, 26, "Close")]
+    return Dialog("net_error", "ERROR_MSG", 200, 238, 400, 124, "Game Server", items, seed=71)
+
+
+def net_ip():
+    items = [Label("Your name", 106, 66, anchor="rs"), Label("Server", 106, 98, anchor="rs"),
+             Edit("NAME", 0, 2002, (116, 52, 318, 70), EDIT_INK, EDIT_PAPER),
+             Edit("IP1", 0, 2003, (116, 84, 318, 102), EDIT_INK, EDIT_PAPER),
+             Button("SERV_LIST", 2004, 328, 80, 90, 26, "Servers..."),
+             Button("CONNECT", 2000, 122, 124, 96, 26, "Connect"),
+             Button("NET_CANCEL", 2001, 228, 124, 88, 26, "Cancel")]
+    return Dialog("net_ip", "NET_IP", 180, 200, 440, 166, "Connect to Server", items, seed=72)
+
+
+def registerdlg():
+    items = [Label("Name", 116, 66, anchor="rs"), Label("Password", 116, 98, anchor="rs"),
+             Label("Repeat it", 116, 130, anchor="rs"),
+             Edit("NAME", 0, 2001, (126, 52, 350, 70), EDIT_INK, EDIT_PAPER),
+             Edit("PASS1", 0, 2002, (126, 84, 350, 102), EDIT_INK, EDIT_PAPER),
+             Edit("PASS2", 0, 2003, (126, 116, 350, 134), EDIT_INK, EDIT_PAPER),
+             Button("NETMSG_OK", 2004, 106, 154, 88, 26, "OK"),
+             Button("NET_CANCEL", 2005, 206, 154, 88, 26, "Cancel")]
+    return Dialog("registerdlg", "RegisterDlg", 200, 190, 400, 196, "Player Account", items, seed=73)
+
+
+def net_new():
+    """An offer from another player: the static shows the player's name."""
+    items = [Static("msg", (20, 46, 380, 68)),
+             Label("offers you a game.", 200, 92, anchor="ms", size=15, colour=IVORY),
+             Button("NET_ACCEPT", 2000, 52, 108, 96, 26, "Accept"),
+             Button("DONT_ACCEPT", 2001, 152, 108, 96, 26, "Decline"),
+             Button("NETNEW_CANCEL", 2002, 252, 108, 96, 26, "Cancel")]
+    return Dialog("net_new", "NET_NEW", 200, 220, 400, 150, "Game Offer", items, seed=74)
+
+
+def send_message():
+    """A private message; REPLY is never shown, so it stands aside, clear of
+    the pair the player uses."""
+    items = [Button("CLOSECANCEL", 2000, 212, 86, 88, 26, "Close"),
+             Button("SEND", 2001, 112, 86, 88, 26, "Send"),
+             Button("REPLY", 2002, 316, 86, 72, 26, "Reply"),
+             Edit("EDIT1", 0, 2001, (24, 50, 396, 70), EDIT_INK, EDIT_PAPER)]
+    return Dialog("send_message", "SEND_MESSAGE", 190, 230, 420, 130, "Private Message", items, seed=75)
+
+
+def dnt_agree():
+    items = [Label("Your opponent declined the game.", 180, 62, anchor="ms", size=15, colour=IVORY),
+             Button("NETMSG_OK", 2000, 136, 76, 88, 26, "OK")]
+    return Dialog("dnt_agree", "DNT_AGREE_MSG", 220, 240, 360, 120, "Game Offer", items, seed=76)
+
+
+def envelope_icon():
+    """The players pane's message icon, on the pane's own colour."""
+    w, h = 10, 14
+    cover = ds.shape_mask(h, w, lambda d, k: (
+        d.rectangle((0.5 * k, 3.5 * k, 9.5 * k, 10.5 * k), outline=255, width=int(1.1 * k)),
+        d.line((0.8 * k, 3.8 * k, 5 * k, 7.6 * k, 9.2 * k, 3.8 * k), fill=255, width=int(1.1 * k))))
+    return ds.over(np.zeros((h, w, 3)) + PANE_PAPER, BRASS_LIGHT, cover)
+
+
+def offer_icon():
+    """The players pane's offer icon: a small knight, on the pane's colour."""
+    w, h = 10, 14
+    rgb, cover = flatpieces.draw(flatpieces.knight(), flatpieces.WHITE, 12)
+    img = np.zeros((h, w, 3)) + PANE_PAPER
+    img[1:13, :] = ds.over(img[1:13, :], (255, 214, 120), cover[:, 1:11])
+    return img
+
+
+def slider_thumb():
+    """The chat panes' scroll thumb, 13 x 22: a brass bar with grip lines."""
+    w, h = 13, 22
+    base = np.zeros((h, w, 3)) + (12, 8, 5)
+    img = ds.plate(base, radius=3)
+    for y in (8, 11, 14):
+        img[y, 3:10] = BRASS_LIGHT
+        img[y + 1, 3:10] = (40, 26, 14)
+    return img
+
+
+def chatdlg():
+    """The chat window over the top of the board view: page tabs over the text
+    pane, sort tabs over the players pane, the chat line under the text pane.
+    ONE only toggles (nothing reads it): a lamp with no words, promising
+    nothing."""
+    tabs = [("TOP20", 2000, 13, 70, "Top 20"), ("STATISTIC", 2001, 86, 78, "Statistics"),
+            ("NEWS", 2002, 167, 62, "News"), ("CHAT", 2003, 232, 80, "Chat"),
+            ("NAME", 2004, 346, 74, "By Name"), ("RATING", 2005, 423, 78, "By Rating")]
+    items = [Choice("check", n, i, x, 3, w, 18, t, look="plate", size=13) for n, i, x, w, t in tabs]
+    items += [Choice("check", "ONE", 2006, 316, 4, 16, 16, look="lamp"),
+              Raw("view chatfield 13 24 312 159 244 156 4 0 8 65 SLIDER 316 24 331 159",
+                  pane((13, 24, 312, 159), PANE_PAPER, (316, 24, 331, 159))),
+              Raw("view players 346 24 482 183 244 156 4 0 8 65 SLIDER 486 24 501 183 netgame sendmessage",
+                  pane((346, 24, 482, 183), PANE_PAPER, (486, 24, 501, 183))),
+              Label("Say", 40, 179, anchor="rs", size=13),
+              Edit("chatmessage", 0, 2007, (46, 166, 331, 182), EDIT_INK, EDIT_PAPER),
+              Picture("netgame", offer_icon), Picture("sendmessage", envelope_icon), Picture("SLIDER", slider_thumb)]
+    return Dialog("chatdlg", "CHATDLG", 148, 11, 508, 192, "", items, seed=77, panel=False, slim=True)
+
+
+def servlist():
+    buttons = [("ADD", 2000, "Add"), ("DEL", 2001, "Delete"), ("REN", 2002, "Rename"), ("USE", 2003, "Use"),
+               ("SERVCANCEL", 2004, "Cancel")]
+    items = [Label("Servers you know", 22, 58, size=13),
+             Raw("listbox 22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199",
+                 pane((22, 65, 222, 197), LIST_PAPER, (228, 65, 246, 199)))]
+    items += [Button(n, i, 262, 65 + 28 * k + (8 if n == "SERVCANCEL" else 0), 96, 24, t)
+              for k, (n, i, t) in enumerate(buttons)]
+    return Dialog("servlist", "NETSERV", 210, 170, 380, 226, "Game Servers", items, seed=78)
+
+
+def netoptions():
+    """The name and its local rating, and how the player likes to find an
+    opponent. The edit RATING holds the name and OPPONENT the rating: the
+    names are the script's."""
+    radios = [("RADIO_RAND", 2000, "Play a random opponent"), ("RADIO_WAIT", 2001, "Wait for offers"),
+              ("RADIO_SELECT", 2002, "Choose my opponent")]
+    items = [Choice("radio", n, i, 70, 48 + 22 * k, 220, 20, t) for k, (n, i, t) in enumerate(radios)]
+    items += [Label("Name", 106, 136, anchor="rs"), Label("Rating", 106, 166, anchor="rs"),
+              Edit("RATING", 0, 2007, (116, 122, 336, 140), EDIT_INK, EDIT_PAPER),
+              Edit("OPPONENT", 1, 2007, (116, 152, 196, 170), EDIT_INK, EDIT_PAPER),
+              Button("RESET", 2004, 206, 148, 130, 26, "Look Up"),
+              Button("SOK", 2005, 92, 194, 88, 26, "OK"),
+              Button("SCANCEL", 2006, 200, 194, 88, 26, "Cancel")]
+    return Dialog("netoptions", "netoptions", 210, 170, 380, 236, "Network Options", items, seed=79)
+
+
 def dialogs():
-    return [promotion(True), promotion(False), highlight(), exit_dialog(), new_game()]
+    return [promotion(True), promotion(False), highlight(), exit_dialog(), new_game(),
+            net_error(), net_ip(), registerdlg(), net_new(), send_message(), dnt_agree(), chatdlg(), servlist(),
+            netoptions()]
 
 
 # ---------------------------------------------------------------- output
 
 def build(dialog, made):
     """Face and control pictures of one dialog into made (name -> picture);
-    a picture already made by another dialog must have the same size."""
-    img = ds.face(dialog.w, dialog.h, dialog.title, dialog.seed, dialog.panel)
+    a picture already made by another dialog keeps its first drawing and
+    must have the same size."""
+    img = ds.face(dialog.w, dialog.h, dialog.title, dialog.seed, dialog.panel, dialog.slim)
     if dialog.ornament:
         img = dialog.ornament(img)
     for item in dialog.items:
@@ -307,8 +479,10 @@ def build(dialog, made):
         elif isinstance(item, Image):
             pictures[item.name] = item.draw(img[item.y:, item.x:])
     for name, pic in pictures.items():
-        if name in made:
-            if made[name].shape != pic.shape:
+        # the game finds pictures whatever their case: one picture per name
+        known = next((n for n in made if n.upper() == name.upper()), None)
+        if known:
+            if made[known].shape != pic.shape:
                 raise ValueError("%s: %s drawn at two sizes" % (dialog.script, name))
             continue
         made[name] = pic

@@ -105,9 +105,10 @@ def text_width(text, size=LABEL_SIZE, bold=True):
 
 # ---------------------------------------------------------------- faces
 
-def face(w, h, title, seed, panel=True):
+def face(w, h, title, seed, panel=True, slim=False):
     """A dialog face: walnut in a brass frame, the title engraved between two
-    ornaments, and a dark inner panel below it for the controls."""
+    ornaments, and a dark inner panel below it for the controls. A slim
+    frame (no inner line, no corner studs) leaves the edges to controls."""
     rng = np.random.default_rng(seed)
     img = wood(h, w, (30, 19, 12), (60, 38, 23), rng, ring=9, figure=0.6)
     yy, xx = np.mgrid[0:h, 0:w]
@@ -121,12 +122,13 @@ def face(w, h, title, seed, panel=True):
     img[2, 2:-2] *= 0.6
     img[-3, 2:-2] *= 0.75
     img[2:-2, 2] *= 0.6
-    line = np.zeros((h, w))
-    line[6, 6:-6] = line[-7, 6:-6] = 1
-    line[6:-6, 6] = line[6:-6, -7] = 1
-    img = over(img, BRASS_DARK, 0.8 * line)
-    for cx, cy in ((6, 6), (w - 7, 6), (6, h - 7), (w - 7, h - 7)):
-        img = diamond(img, cx, cy, 3.2, BRASS)
+    if not slim:
+        line = np.zeros((h, w))
+        line[6, 6:-6] = line[-7, 6:-6] = 1
+        line[6:-6, 6] = line[6:-6, -7] = 1
+        img = over(img, BRASS_DARK, 0.8 * line)
+        for cx, cy in ((6, 6), (w - 7, 6), (6, h - 7), (w - 7, h - 7)):
+            img = diamond(img, cx, cy, 3.2, BRASS)
     if title:
         tw = text_width(title.upper(), TITLE_SIZE)
         img = engraved_text(img, title.upper(), font(SERIF_BOLD, TITLE_SIZE), (w / 2, 27), colour=BRASS,

@@ -23,7 +23,10 @@ const plat::ResourcePack& Pack() { return plat::ProgramResources(); }
 constexpr int kFaceWidth = 800, kFaceHeight = 600;  // the main face the dialogs are placed on
 constexpr size_t kMaxWord = 19;                      // the readers' word buffers
 
-const char* const kDialogScripts[] = {"promotew", "promoteb", "highlight", "exit", "new_game"};
+const char* const kDialogScripts[] = {
+    "promotew", "promoteb", "highlight",   "exit",      "new_game", "net_error", "net_ip",     "registerdlg",
+    "net_new",  "send_message", "dnt_agree", "chatdlg", "servlist", "netoptions",
+};
 
 struct Box {
     int left, top, right, bottom;
@@ -219,6 +222,20 @@ TEST(DialogPack, GivenLayoutsAreExact) {
          "jbut NEWNETWORK 2003 65 144\r\njbut 2PLAYER 2004 65 181\r\njbut NEW_CANCEL 2002 106 246\r\n"},
     };
     for (const auto& g : given) EXPECT_EQ(Text(Pack(), g.name), g.text) << g.name;
+
+    // Lines given whole inside scripts whose other places are ours.
+    const struct {
+        const char* name;
+        const char* line;
+    } lines[] = {
+        {"chatdlg", "view chatfield 13 24 312 159 244 156 4 0 8 65 SLIDER 316 24 331 159"},
+        {"chatdlg", "view players 346 24 482 183 244 156 4 0 8 65 SLIDER 486 24 501 183 netgame sendmessage"},
+        {"servlist", "listbox 22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199"},
+    };
+    for (const auto& l : lines) {
+        const auto got = Lines(Text(Pack(), l.name));
+        EXPECT_NE(std::find(got.begin(), got.end(), l.line), got.end()) << l.name << ": " << l.line;
+    }
 }
 
 // Ivory pixels (every channel light; brass and the lit amber are not) in the
