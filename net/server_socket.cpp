@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ui/message_box.h"
+#include "toolkit/environment.h"
 
 namespace net {
 namespace {
@@ -15,13 +15,6 @@ constexpr size_t kReadChunk = 4096;
 uint16_t& CServerSocket::Port() {
     static uint16_t port = SERVER_PORT;
     return port;
-}
-
-std::function<void(const std::string&)>& CServerSocket::TestNotice() {
-    static std::function<void(const std::string&)> notice = [](const std::string& text) {
-        plat::ShowMessageBox(text);
-    };
-    return notice;
 }
 
 CServerSocket::CServerSocket(NetListener* dialog) {
@@ -101,7 +94,7 @@ bool CServerSocket::DispatchHeld() {
 
 void CServerSocket::Dispatch(const CMessage& message) {
     if (message.kind == MSG_SERVER_TEST) {
-        TestNotice()("Server test");
+        tk::ShowMessageBox("Server test");
         if (closed_) return;
     }
     // Each listener is taken afresh: a handler may close the dialog or

@@ -48,8 +48,6 @@ public:
 
     // Where the port comes from; tests use a free one.
     static uint16_t& Port();
-    // What a record of the connection test shows; a standard box by default.
-    static std::function<void(const std::string&)>& TestNotice();
 
     const std::string& protocol_error() const { return protocol_error_; }
 
