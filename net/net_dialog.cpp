@@ -76,14 +76,14 @@ void CNetDialog::Finish(int result) {
     EndDialog(result);
 }
 
-bool CNetDialog::Send(const CMessage& message) {
+bool CNetDialog::SendRecord(const CMessage& message) {
     return socket_slot && *socket_slot && (*socket_slot)->SendMsg(message);
 }
 
-bool CNetDialog::Send(int kind, const std::string& to) {
+bool CNetDialog::SendRecord(int kind, const std::string& to) {
     CMessage message;
     message.Set(kind, own_name, to, nullptr, -1);
-    return Send(message);
+    return SendRecord(message);
 }
 
 CNetErrorDlg::CNetErrorDlg(std::string text, tk::Point origin, plat::Window* parent)
@@ -216,7 +216,7 @@ void CNetConnectDlg::SendLogin(const std::string& login_name, const std::string&
     StorePassword(login_name, password);
     CMessage login;
     login.SetText(MSG_LOGIN, login_name, "", password);
-    Send(login);
+    SendRecord(login);
 }
 
 void CNetConnectDlg::OnNetMessage(const CMessage& message) {

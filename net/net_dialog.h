@@ -46,8 +46,8 @@ protected:
     void Finish(int result);
     bool finished() const { return finished_; }
     // Sends when the connection is still there.
-    bool Send(const CMessage& message);
-    bool Send(int kind, const std::string& to);
+    bool SendRecord(const CMessage& message);
+    bool SendRecord(int kind, const std::string& to);
     void Detach();
 
 private:

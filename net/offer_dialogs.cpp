@@ -24,7 +24,7 @@ bool CNetOfferDlg::OnInitDialog() {
 }
 
 void CNetOfferDlg::Answer(bool accept) {
-    Send(accept ? MSG_ACCEPT : MSG_REFUSE, offering_player);
+    SendRecord(accept ? MSG_ACCEPT : MSG_REFUSE, offering_player);
     Finish(accept ? NET_ACCEPTED : tk::IDCANCEL);
 }
 
@@ -52,7 +52,7 @@ void CNetOfferDlg::OnNetMessage(const CMessage& message) {
     CNetDialog::OnNetMessage(message);
     if (finished() || message.kind != MSG_WITHDRAW || message.from != offering_player) return;
     ShowError(offering_player + " change one mind");
-    Send(MSG_WITHDRAW, "");
+    SendRecord(MSG_WITHDRAW, "");
     Finish(NET_WITHDRAWN);
 }
 
@@ -63,7 +63,7 @@ CNetAnswerDlg::CNetAnswerDlg(std::string peer_name, SocketSlot* slot, std::vecto
 bool CNetAnswerDlg::OnInitDialog() {
     CNetDialog::OnInitDialog();
     SetStaticText("msg", "Please wait for opponent.");
-    Send(peer.empty() ? MSG_WAIT_OFFERS : MSG_OFFER, peer);
+    SendRecord(peer.empty() ? MSG_WAIT_OFFERS : MSG_OFFER, peer);
     return true;
 }
 
@@ -81,7 +81,7 @@ void CNetAnswerDlg::OnNetMessage(const CMessage& message) {
     case MSG_REFUSE:
         if (!peer.empty() && message.from == peer) {
             ShowRefusal();
-            Send(MSG_REFUSE, "");
+            SendRecord(MSG_REFUSE, "");
             Finish(tk::IDCANCEL);
         }
         break;
@@ -91,11 +91,11 @@ void CNetAnswerDlg::OnNetMessage(const CMessage& message) {
             // moves first. Offers that crossed: the smaller name moves first.
             plays_white = !peer.empty() && own_name < message.from;
             peer = message.from;
-            Send(MSG_ACCEPT, peer);
+            SendRecord(MSG_ACCEPT, peer);
             Finish(NET_ACCEPTED);
         } else {
             // A third player: answered at once rather than left waiting.
-            Send(MSG_REFUSE, message.from);
+            SendRecord(MSG_REFUSE, message.from);
         }
         break;
     default: break;
@@ -103,7 +103,7 @@ void CNetAnswerDlg::OnNetMessage(const CMessage& message) {
 }
 
 void CNetAnswerDlg::Withdraw() {
-    Send(MSG_WITHDRAW, peer);
+    SendRecord(MSG_WITHDRAW, peer);
     Finish(tk::IDCANCEL);
 }
 

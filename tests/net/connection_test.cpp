@@ -12,6 +12,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/window.h"
+#include "toolkit/environment.h"
 #include "wire_bytes.h"
 
 namespace net {
@@ -52,13 +53,13 @@ struct ConnectionTest : ::testing::Test {
 
     ConnectionTest() {
         CServerSocket::Port() = peer.Port();
-        CServerSocket::TestNotice() = [this](const std::string& t) { notices.push_back(t); };
+        tk::Env().message_box = [this](const std::string& t) { notices.push_back(t); };
     }
     ~ConnectionTest() override {
         slot.Reset();
         peer.Join();
         CServerSocket::Port() = SERVER_PORT;
-        CServerSocket::TestNotice() = [](const std::string&) {};
+        tk::Env().message_box = nullptr;
     }
     void Open(NetListener* dialog = nullptr) {
         slot.Reset(new CServerSocket(dialog));
