@@ -59,6 +59,7 @@ private:
 class CNetErrorDlg : public tk::CSkinDialog {
 public:
     CNetErrorDlg(std::string text, tk::Point origin, plat::Window* parent);
+    const std::string& text() const { return message_; }
 
 protected:
     bool OnInitDialog() override;

@@ -1,0 +1,325 @@
+#include "net/network_game.h"
+
+#include "net/move_block.h"
+#include "net/net_dialog.h"
+#include "net/net_environment.h"
+#include "net/offer_dialogs.h"
+#include "net/payloads.h"
+#include "platform/settings_store.h"
+#include "toolkit/environment.h"
+
+namespace net {
+namespace {
+
+// Posted when an offer arrives, so that its dialog opens after the
+// connection's notification has returned.
+constexpr plat::MessageCode WM_SHOW_OFFER = plat::msg::kFirstUser + 29;
+constexpr int kReminderSound = 800;
+constexpr int kWin = 2, kStalemate = 1, kLoss = -2;
+constexpr int kLocalMated = 1, kStalemated = 2;
+
+}  // namespace
+
+class NetworkGame::OfferPoster : public plat::Window {
+public:
+    explicit OfferPoster(NetworkGame* game) : game_(game) {
+        Create(plat::WindowParams(nullptr, tk::Rect{0, 0, 1, 1}, 0, "offers", 0));
+    }
+
+protected:
+    intptr_t OnMessage(const plat::Message& message) override {
+        if (message.code == WM_SHOW_OFFER) game_->ShowOffer();
+        return 0;
+    }
+
+private:
+    NetworkGame* game_;
+};
+
+NetworkGame::NetworkGame(app::Chess& document) : doc_(document) {}
+
+NetworkGame::~NetworkGame() {
+    if (doc_.network == this) doc_.network = nullptr;
+    CloseConnection();
+}
+
+CChatDialog* NetworkGame::chat_dialog() const { return dynamic_cast<CChatDialog*>(plat::WindowFromId(chat_)); }
+
+void NetworkGame::Attach() {
+    if (!socket) return;
+    socket->SetDocument(this);
+}
+
+void NetworkGame::SendRecord(const CMessage& message) {
+    if (socket) socket->SendMsg(message);
+}
+
+void NetworkGame::SendMove(const engine::MoveRecord& move) {
+    const auto block = PackMoveBlock(move);
+    CMessage record;
+    record.Set(MSG_MOVE, doc_.local_name, doc_.opponent_name, block.data(), kMoveBlockBytes - 1);
+    SendRecord(record);
+    // The local player's turn is over until the opponent's move arrives.
+    doc_.Frame().SetThinking(true);
+}
+
+void NetworkGame::GameOver(int outcome) {
+    if (outcome == 2) NetGameOver(kWin);
+    if (outcome == 1) NetGameOver(kStalemate);
+}
+
+void NetworkGame::Connect() {
+    if (socket) {
+        if (!Ask("Interrupt Connection?", plat::MessageBoxButtons::YesNo)) return;
+        CloseConnection();
+    }
+    std::vector<std::string> list;
+    CNetConnectDlg dialog(&socket, &list, NetEnv().face_origin, NetEnv().main_window);
+    const int result = dialog.DoModal();
+    if (result == tk::IDCANCEL || !socket || !socket->IsOpen()) {
+        // Without a connection there is nobody to play: both sides move here.
+        socket.Reset();
+        if (doc_.game_mode == app::kNetworkGame) doc_.game_mode = app::kTwoPlayers;
+        doc_.local_to_move = true;
+        return;
+    }
+    doc_.local_name = dialog.own_name;
+    socket->RemoveDialog(&dialog);
+    Attach();
+    if (doc_.View().Is2D()) {
+        doc_.View().Toggle2D();
+        doc_.View().RedrawNow();
+    }
+    doc_.players = std::move(list);
+    if (!poster_) poster_ = std::make_unique<OfferPoster>(this);
+    if (!chat_dialog()) {
+        auto* chat = new CChatDialog(this, NetEnv().face_origin, NetEnv().main_window);
+        if (chat->CreateModeless())
+            chat_ = chat->Handle();
+        else
+            delete chat;
+    }
+    RefreshChatPlayers();
+    doc_.game_mode = app::kNetworkGame;
+    doc_.opponent_name.clear();
+    doc_.local_to_move = false;
+    playing_ = false;
+}
+
+void NetworkGame::CloseConnection() {
+    socket.Reset();
+    doc_.local_to_move = false;
+    playing_ = false;
+    pending_offers_.clear();
+    // The window deletes itself once no handler of it runs.
+    if (CChatDialog* chat = chat_dialog()) chat->Destroy();
+    chat_ = plat::kNoWindow;
+}
+
+void NetworkGame::ShowChat(bool show) {
+    if (CChatDialog* chat = chat_dialog()) chat->Show(show);
+}
+
+void NetworkGame::RefreshChatPlayers() {
+    if (CChatDialog* chat = chat_dialog()) chat->SetPlayers(doc_.players);
+}
+
+bool NetworkGame::FromOpponent(const CMessage& message) const {
+    return playing_ && !doc_.opponent_name.empty() && message.from == doc_.opponent_name &&
+           message.to == doc_.local_name;
+}
+
+void NetworkGame::Refuse(const std::string& player) {
+    CMessage refusal;
+    refusal.Set(MSG_REFUSE, doc_.local_name, player, nullptr, -1);
+    SendRecord(refusal);
+}
+
+void NetworkGame::OnNetMessage(const CMessage& message) {
+    switch (message.kind) {
+    case MSG_SERVER_RESPOND: tk::ShowMessageBox("Server respond"); return;
+    case MSG_GIVE_UP:
+        // Only the opponent of the game being played can give it up.
+        if (!FromOpponent(message)) return;
+        ShowNotice("Your opponent have given up");
+        NetGameOver(kWin);
+        return;
+    case MSG_CHAT:
+        if (CChatDialog* chat = chat_dialog()) chat->AddChatLine(message.from, message.Text());
+        return;
+    case MSG_REMIND:
+        if (message.to == doc_.local_name && NetEnv().play_sound) NetEnv().play_sound(kReminderSound);
+        return;
+    case MSG_MOVE: OnRemoteMove(message); return;
+    case MSG_LOGIN: OnPlayerList(message); return;
+    case MSG_SERVER_INFO:
+        if (CChatDialog* chat = chat_dialog()) chat->SetServerInfo(message.Text());
+        return;
+    case MSG_OFFER:
+        if (message.to != doc_.local_name || message.from.empty() || message.from == doc_.local_name) return;
+        // An offer during a game is declined; the game and its opponent stay.
+        if (playing_) return Refuse(message.from);
+        pending_offers_.push_back(message.from);
+        if (poster_) poster_->Post(WM_SHOW_OFFER);
+        return;
+    default: return;
+    }
+}
+
+void NetworkGame::OnRemoteMove(const CMessage& message) {
+    // The opponent's move, on the opponent's turn, and legal here; built
+    // from our own board, never from the bytes received.
+    if (!FromOpponent(message) || doc_.local_to_move) return;
+    const auto move = ReadMoveBlock(message.data);
+    if (!move) return;
+    if (!doc_.ApplyRemoteMove(engine::MoveRecord(doc_.board, *move))) return;
+    doc_.Frame().SetPlayer(doc_.board.SideToMove(), app::kPlayerLocal);
+    doc_.Frame().SetThinking(false);
+    doc_.ShowMoveCount();
+    doc_.local_to_move = true;
+    const int end = doc_.CheckGameEnd();
+    if (end == kLocalMated) NetGameOver(kLoss);
+    if (end == kStalemated) NetGameOver(kStalemate);
+}
+
+void NetworkGame::OnPlayerList(const CMessage& message) {
+    bool opponent_seen = doc_.opponent_name.empty();
+    doc_.players.clear();
+    for (std::string& line : SplitPlayerList(message.Text(), doc_.local_name)) {
+        if (PlayerLineName(line) == doc_.opponent_name) opponent_seen = true;
+        doc_.players.push_back(std::move(line));
+    }
+    RefreshChatPlayers();
+    if (!opponent_seen) ShowNotice(doc_.opponent_name + " close connection");
+}
+
+void NetworkGame::ShowOffer() {
+    // One offer dialog at a time; the next is shown when it closes.
+    if (showing_offer_) return;
+    while (!pending_offers_.empty()) {
+        const std::string from = pending_offers_.front();
+        pending_offers_.pop_front();
+        if (!socket) {
+            pending_offers_.clear();
+            return;
+        }
+        // A game started since this offer came: it is declined.
+        if (playing_) {
+            Refuse(from);
+            continue;
+        }
+        doc_.opponent_name = from;
+        showing_offer_ = true;
+        int result;
+        {
+            CNetOfferDlg dialog(from, NetEnv().face_origin, &socket, &doc_.players, NetEnv().main_window);
+            dialog.own_name = doc_.local_name;
+            result = dialog.DoModal();
+        }
+        showing_offer_ = false;
+        RefreshChatPlayers();
+        if (!socket) {
+            CloseConnection();
+            return;
+        }
+        Attach();
+        if (result == NET_ACCEPTED) {
+            doc_.game_mode = app::kNetworkGame;
+            StartNetGame(0);
+        } else {
+            doc_.opponent_name.clear();
+        }
+    }
+}
+
+void NetworkGame::OfferGameTo(const std::string& name) {
+    if (!socket || playing_) return;
+    doc_.opponent_name = name;
+    int result;
+    bool plays_white;
+    std::string peer;
+    {
+        CNetAnswerDlg dialog(name, &socket, &doc_.players, NetEnv().face_origin, NetEnv().main_window);
+        dialog.own_name = doc_.local_name;
+        result = dialog.DoModal();
+        plays_white = dialog.plays_white;
+        peer = dialog.peer;
+    }
+    RefreshChatPlayers();
+    if (!socket) {
+        CloseConnection();
+        return;
+    }
+    Attach();
+    if (result == NET_ACCEPTED || result == NET_PEER_ACCEPTED) {
+        doc_.opponent_name = peer;
+        doc_.game_mode = app::kNetworkGame;
+        StartNetGame(plays_white ? 1 : 0);
+    } else {
+        doc_.opponent_name.clear();
+    }
+    // Offers that came while waiting are shown now.
+    if (!pending_offers_.empty() && poster_) poster_->Post(WM_SHOW_OFFER);
+}
+
+void NetworkGame::StartNetGame(int local_side) {
+    const bool white = local_side == 1;
+    doc_.View().SetTurned(!white);
+    doc_.OnNewGame();
+    doc_.other_side = white ? engine::kBlack : engine::kWhite;
+    doc_.local_to_move = white;
+    playing_ = true;
+    if (white) {
+        ShowNotice("You play White");
+    } else {
+        ShowNotice("You play Black");
+        doc_.Frame().SetPlayer(doc_.board.SideToMove(), app::kPlayerRemote);
+        doc_.Frame().SetThinking(true);
+    }
+}
+
+void NetworkGame::NetGameOver(int change) {
+    doc_.opponent_name.clear();
+    doc_.local_to_move = false;
+    playing_ = false;
+    if (plat::SettingsStore* settings = Settings()) {
+        const std::string value = "rating_" + doc_.local_name;
+        settings->WriteInt(value, settings->ReadInt(value, 0) + change);
+    }
+    SendRecord(RatingRecord(doc_.local_name, change));
+}
+
+void NetworkGame::GiveUp() {
+    if (!socket) return;
+    if (!Ask("Give up?", plat::MessageBoxButtons::OkCancel)) return;
+    CMessage record;
+    record.Set(MSG_GIVE_UP, doc_.local_name, doc_.opponent_name, nullptr, -1);
+    SendRecord(record);
+    NetGameOver(kLoss);
+}
+
+void NetworkGame::Remind() {
+    CMessage record;
+    record.Set(MSG_REMIND, doc_.local_name, doc_.opponent_name, nullptr, -1);
+    SendRecord(record);
+}
+
+void NetworkGame::SendPrivateMessageTo(const std::string& name) {
+    if (!socket) return;
+    const std::string target = name.empty() ? doc_.opponent_name : name;
+    int result;
+    std::string text;
+    {
+        CSendMessageDlg dialog(&socket, NetEnv().face_origin, NetEnv().main_window);
+        result = dialog.DoModal();
+        text = dialog.text;
+    }
+    if (result == NET_SEND_MESSAGE) {
+        CMessage line;
+        line.SetText(MSG_CHAT, doc_.local_name, target, text);
+        SendRecord(line);
+    }
+    if (!socket) CloseConnection();
+}
+
+}  // namespace net

@@ -1,0 +1,76 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chess.h"
+#include "app/network_play.h"
+#include "net/chat_dialog.h"
+#include "net/net_listener.h"
+#include "net/server_socket.h"
+#include "platform/ui/window.h"
+
+namespace net {
+
+// The game's network side: the connection, the lobby with its chat window,
+// offers, the remote player's moves, the end of a network game with the
+// local ratings. It drives the document through its public members.
+class NetworkGame : public app::NetworkPlay, public NetListener, public ChatOwner {
+public:
+    explicit NetworkGame(app::Chess& document);
+    ~NetworkGame() override;
+    NetworkGame(const NetworkGame&) = delete;
+    NetworkGame& operator=(const NetworkGame&) = delete;
+
+    // app::NetworkPlay
+    bool Connected() const override { return static_cast<bool>(socket); }
+    void SendMove(const engine::MoveRecord& move) override;
+    void GameOver(int outcome) override;
+    void Connect() override;
+    void CloseConnection() override;
+    void SendPrivateMessage() override { SendPrivateMessageTo(""); }
+    void GiveUp() override;
+    void Remind() override;
+    void ShowChat(bool show) override;
+
+    // NetListener: the document's share of the records.
+    void OnNetMessage(const CMessage& message) override;
+    void OnConnectionLost() override { CloseConnection(); }
+
+    // ChatOwner
+    const std::string& LocalName() const override { return doc_.local_name; }
+    const std::string& OpponentName() const override { return doc_.opponent_name; }
+    void SendRecord(const CMessage& message) override;
+    void SendPrivateMessageTo(const std::string& name) override;
+    void OfferGameTo(const std::string& name) override;
+
+    void ShowOffer();
+    void StartNetGame(int local_side);
+    void NetGameOver(int change);
+
+    // A game against opponent_name has started and not ended.
+    bool playing() const { return playing_; }
+    CChatDialog* chat_dialog() const;
+    const std::deque<std::string>& pending_offers() const { return pending_offers_; }
+
+    SocketSlot socket;
+
+private:
+    class OfferPoster;
+    void Attach();
+    void OnPlayerList(const CMessage& message);
+    void OnRemoteMove(const CMessage& message);
+    bool FromOpponent(const CMessage& message) const;
+    void RefreshChatPlayers();
+    void Refuse(const std::string& player);
+
+    app::Chess& doc_;
+    plat::WindowId chat_ = plat::kNoWindow;
+    std::unique_ptr<OfferPoster> poster_;
+    std::deque<std::string> pending_offers_;
+    bool showing_offer_ = false;
+    bool playing_ = false;
+};
+
+}  // namespace net
