@@ -112,8 +112,9 @@ int CHighlight::Draw(plat::Canvas& dc, tk::Point origin, tk::Rect& out) {
     }
     rect = out;
     if (owner->Fading() && fade_start != 0) {
-        // Unsigned difference: a tick count that wrapped still gives the age.
-        const uint32_t age = plat::TickCount() - fade_start;
+        // Unsigned difference, read as signed: a tick count that wrapped
+        // still gives the age, and a start nudged off 0 never looks ancient.
+        const int32_t age = std::max(0, static_cast<int32_t>(plat::TickCount() - fade_start));
         const int64_t faded = kFullStrength - static_cast<int64_t>(age) * kFullStrength / kFadeMs;
         if (faded < kFadedOut) {
             owner->Remove(this);

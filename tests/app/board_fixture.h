@@ -69,13 +69,17 @@ inline std::string SyntheticPlainText() {
     return t;
 }
 
-// Pieces 20 x 40 standing on (10, 38); reflections hanging from (10, 2);
-// shadows 30 x 10 centred.
+// Pieces 20 x 40 standing on (10, 38), kings 30 x 70 on (15, 68);
+// reflections hanging from the top middle; shadows 30 x 10 centred.
+inline bool IsKing(int sprite) { return sprite % 6 == 5; }
 inline std::string SyntheticVolumeText(const std::string& scales = "1.0 0.75") {
     std::string t = scales + "\r\n";
     for (int i = 0; i < 12; ++i) {
         const std::string n = std::to_string(i);
-        t += "v" + n + " V" + n + " VM R" + n + " VM SM 10 38 10 2 15 5\r\n";
+        if (IsKing(i))
+            t += "v" + n + " V" + n + " KM R" + n + " KM SM 15 68 15 2 15 5\r\n";
+        else
+            t += "v" + n + " V" + n + " VM R" + n + " VM SM 10 38 10 2 15 5\r\n";
     }
     return t;
 }
@@ -96,8 +100,8 @@ inline std::vector<plat::PackInput> SyntheticPackInputs(const PackParts& parts =
     if (!parts.volume.empty()) in.push_back({"TXT", std::string("VOLUME"), Bytes(parts.volume)});
     jpeg("B3", SolidJpeg(600, 500, kPerspectiveColour));
     jpeg("B3_", SolidJpeg(600, 500, kPerspectiveTurnedColour));
-    jpeg("B2", SolidJpeg(440, 440, kFlatBoardColour));
-    jpeg("B2_", SolidJpeg(440, 440, kFlatTurnedColour));
+    jpeg("B2", SolidJpeg(600, 500, kFlatBoardColour));
+    jpeg("B2_", SolidJpeg(600, 500, kFlatTurnedColour));
     for (int i = 0; i < 3; ++i) {
         jpeg("L" + std::to_string(i + 1), SolidJpeg(440, 440, kLookColours[i]));
         jpeg("P" + std::to_string(i + 1), SolidJpeg(600, 500, kLookColours[i]));
@@ -106,12 +110,14 @@ inline std::vector<plat::PackInput> SyntheticPackInputs(const PackParts& parts =
     jpeg("CM", GreyJpeg(kCellMaskSide, kCellMaskSide, 255));
     jpeg("FM", GreyJpeg(50, 50, 255));
     jpeg("VM", GreyJpeg(20, 40, 255));
+    jpeg("KM", GreyJpeg(30, 70, 255));
     jpeg("SM", GreyJpeg(30, 10, 0));
     for (int i = 0; i < 12; ++i) {
         const std::string n = std::to_string(i);
         jpeg("F" + n, SolidJpeg(50, 50, SpriteColour(i)));
-        jpeg("V" + n, SolidJpeg(20, 40, SpriteColour(i)));
-        jpeg("R" + n, SolidJpeg(20, 40, ReflectionColour(i)));
+        const int w = IsKing(i) ? 30 : 20, h = IsKing(i) ? 70 : 40;
+        jpeg("V" + n, SolidJpeg(w, h, SpriteColour(i)));
+        jpeg("R" + n, SolidJpeg(w, h, ReflectionColour(i)));
     }
     return in;
 }

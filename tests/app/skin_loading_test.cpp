@@ -26,10 +26,10 @@ protected:
         return in;
     }
     void ExpectSyntheticParts() {
-        EXPECT_EQ(view.pictures[kFlatPicture].GetSize(), (tk::Size{440, 440}));
+        EXPECT_EQ(view.pictures[kFlatPicture].GetSize(), (tk::Size{600, 500}));
         EXPECT_EQ(view.board_rect, (tk::Rect{20, 20, 420, 420}));
         EXPECT_EQ(view.sprites[11].flat_piece.GetSize(), (tk::Size{50, 50}));
-        EXPECT_EQ(view.sprites[11].piece.GetSize(), (tk::Size{20, 40}));
+        EXPECT_EQ(view.sprites[10].piece.GetSize(), (tk::Size{20, 40}));
     }
 
     test::SkinFolder folder;
@@ -69,7 +69,7 @@ TEST_F(SkinLoading, MissingOrRefusedPacksFallBackToTheDefault) {
         EXPECT_TRUE(fresh.LoadSkins(name, "skin01.dll", "skin01.dll")) << name;
         EXPECT_EQ(messages.messages, std::vector<std::string>{std::string("Can't find ") + name});
         EXPECT_GT(fresh.pictures[kPerspectivePicture].GetWidth(), 0) << name;
-        EXPECT_NE(fresh.pictures[kFlatPicture].GetSize(), (tk::Size{440, 440})) << name;
+        EXPECT_NE(fresh.pictures[kFlatPicture].GetSize(), (tk::Size{600, 500})) << name;
     }
 }
 

@@ -32,8 +32,8 @@ TEST(SkinText, SyntheticTextsReadBack) {
     ASSERT_TRUE(volume) << error;
     EXPECT_DOUBLE_EQ(volume->near_scale, 1.0);
     EXPECT_DOUBLE_EQ(volume->far_scale, 0.75);
-    EXPECT_EQ(volume->lines[11].anchor, (tk::Point{10, 38}));
-    EXPECT_EQ(volume->lines[11].shadow_offset, (tk::Point{15, 5}));
+    EXPECT_EQ(volume->lines[10].anchor, (tk::Point{10, 38}));
+    EXPECT_EQ(volume->lines[11].anchor, (tk::Point{15, 68}));
     ASSERT_TRUE(ParsePlainText(test::SyntheticPlainText(), &error)) << error;
 }
 

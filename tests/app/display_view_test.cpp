@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/display.h"
+#include "board_fixture.h"
+#include "engine/legal_moves.h"
+#include "fake_document.h"
+#include "pixel_probe.h"
+#include "platform/settings_store.h"
+#include "platform/ui/headless.h"
+#include "toolkit/test_environment.h"
+
+namespace app {
+namespace {
+
+using engine::Square;
+
+Square Sq(const char* text) { return engine::SquareFromText(text); }
+
+// The view, recording the commands that reach it.
+class RecordingDisplay : public Display {
+public:
+    using Display::Display;
+    std::vector<int> commands;
+
+protected:
+    bool OnCommand(int id, int notification, plat::WindowId sender) override {
+        commands.push_back(id);
+        return Display::OnCommand(id, notification, sender);
+    }
+};
+
+class DisplayView : public ::testing::Test {
+protected:
+    DisplayView() {
+        folder.WritePack("skin01.dll", test::SyntheticPackInputs());
+        frame.Create({nullptr, {0, 0, 800, 600}});
+    }
+    // The view at the face's top-left corner, flat or in perspective.
+    void Open(bool flat, bool turned = false, const std::string& fen = test::kStartFen) {
+        document = std::make_unique<test::FakeDocument>(fen);
+        view = std::make_unique<RecordingDisplay>(nullptr);
+        ASSERT_TRUE(view->CreateFromLayout(&frame, document.get(), "0 0 1 board", {0, 0}));
+        view->OnInitialUpdate();
+        view->d2view = flat ? 1 : 0;
+        view->turned = turned ? 1 : 0;
+        view->Redraw();
+        session.RunUntilIdle();
+    }
+    tk::Point Centre(const char* square) const {
+        tk::Point p;
+        view->SquareToPoint(Sq(square), p);
+        return p;
+    }
+    plat::Pixel At(tk::Point p) const { return view->ReadPixels({p.x, p.y, p.x + 1, p.y + 1}).At(0, 0); }
+    void Drag(tk::Point from, std::vector<tk::Point> path) {
+        session.Press(from);
+        session.RunUntilIdle();
+        for (tk::Point p : path) {
+            session.MoveMouse(p);
+            session.RunUntilIdle();
+        }
+        session.Release(path.empty() ? from : path.back());
+        session.RunUntilIdle();
+    }
+    // A point whose piece lies on the sprite of the square: pieces stand on
+    // the centre, so look a little above it.
+    tk::Point Body(const char* square) const { return Centre(square) + tk::Point{0, view->d2view ? 0 : -12}; }
+
+    plat::HeadlessSession session{{800, 600}};
+    test::SkinFolder folder;
+    tk::test::TestResources messages;
+    plat::Window frame;
+    std::unique_ptr<test::FakeDocument> document;
+    std::unique_ptr<RecordingDisplay> view;
+};
+
+TEST_F(DisplayView, CreationSizesTheWindowByTheFlatPicture) {
+    test::FakeDocument doc;
+    Display a(nullptr);
+    ASSERT_TRUE(a.CreateFromLayout(&frame, &doc, "148 11 1 board", {112, 84}));
+    EXPECT_EQ(a.GetRect(), (tk::Rect{260, 95, 860, 595}));
+    EXPECT_EQ(a.ControlId(), kBoardWindowId);
+    EXPECT_EQ(a.Text(), "board");
+    for (const char* bad : {"148 11 0 board", "148 11 -2 board", "148 x 1 board", ""}) {
+        Display b(nullptr);
+        EXPECT_FALSE(b.CreateFromLayout(&frame, &doc, bad, {0, 0})) << bad;
+    }
+}
+
+TEST_F(DisplayView, PiecesStandOnTheirSquaresEitherWayUp) {
+    for (bool flat : {true, false}) {
+        for (bool turned : {false, true}) {
+            Open(flat, turned);
+            EXPECT_TRUE(test::Near(At(Body("e2")), test::SpriteColour(6))) << flat << turned << test::Hex(At(Body("e2")));
+            EXPECT_TRUE(test::Near(At(Body("d8")), test::SpriteColour(4))) << flat << turned;
+            const uint32_t board = flat ? (turned ? test::kFlatTurnedColour : test::kFlatBoardColour)
+                                        : (turned ? test::kPerspectiveTurnedColour : test::kPerspectiveColour);
+            EXPECT_TRUE(test::Near(At(Centre("e4") + tk::Point{0, -20}), board)) << flat << turned;
+        }
+    }
+}
+
+TEST_F(DisplayView, LegalDropHandsTheMoveToTheDocument) {
+    for (bool flat : {true, false}) {
+        Open(flat);
+        Drag(Centre("e2"), {Centre("e3"), Centre("e4")});
+        ASSERT_TRUE(document->current_move) << flat;
+        EXPECT_EQ(document->current_move->From(), Sq("e2"));
+        EXPECT_EQ(document->current_move->To(), Sq("e4"));
+        EXPECT_EQ(document->current_move->Promotion(), engine::kNoPromotion);
+        EXPECT_EQ(view->commands, std::vector<int>{kUserMoveCommand});
+        EXPECT_EQ(view->picked, Square::None);
+        EXPECT_EQ(document->picked_square, Sq("e2"));
+        EXPECT_TRUE(view->highlights.items.empty());
+    }
+}
+
+TEST_F(DisplayView, IllegalDropsSendThePieceBack) {
+    for (bool flat : {true, false}) {
+        Open(flat);
+        view->highlights.status = 1;
+        session.Press(Centre("e2"));
+        session.RunUntilIdle();
+        session.MoveMouse(Centre("e5"));
+        session.RunUntilIdle();
+        ASSERT_FALSE(view->highlights.items.empty());
+        EXPECT_EQ(view->highlights.items.back().square, Sq("e5"));
+        EXPECT_EQ(view->highlights.items.back().kind, kHighlightIllegalDrop);
+        // The lifted piece is drawn where the mouse took it.
+        EXPECT_TRUE(test::Near(At(Body("e5")), test::SpriteColour(6))) << flat;
+        session.Release(Centre("e5"));
+        session.RunUntilIdle();
+        EXPECT_FALSE(document->current_move) << flat;
+        EXPECT_TRUE(view->commands.empty());
+        EXPECT_EQ(view->picked, Square::None);
+        EXPECT_TRUE(test::Near(At(Body("e2")), test::SpriteColour(6))) << flat;
+        EXPECT_FALSE(test::Near(At(Body("e5")), test::SpriteColour(6))) << flat;
+    }
+}
+
+TEST_F(DisplayView, ReleaseOutsideTheViewSendsThePieceBack) {
+    Open(false);
+    Drag(Centre("g1"), {{620, 300}, {790, 590}});
+    EXPECT_FALSE(document->current_move);
+    EXPECT_TRUE(view->commands.empty());
+    EXPECT_TRUE(test::Near(At(Body("g1")), test::SpriteColour(7)));
+    // An opponent's piece may be lifted, but every drop sends it back.
+    Drag(Centre("e7"), {Centre("e5")});
+    EXPECT_FALSE(document->current_move);
+    EXPECT_TRUE(test::Near(At(Body("e7")), test::SpriteColour(0)));
+}
+
+TEST_F(DisplayView, PressingWhileTheEngineThinksOnlyBeeps) {
+    Open(true);
+    document->local_to_move = false;
+    for (bool beep : {false, true}) {
+        document->beep_on_error = beep;
+        const int before = session.Backend().WarningCount();
+        Drag(Centre("e2"), {Centre("e4")});
+        EXPECT_EQ(session.Backend().WarningCount() - before, beep ? 1 : 0);
+        EXPECT_EQ(document->picked_square, Square::None);
+        EXPECT_FALSE(document->current_move);
+        EXPECT_TRUE(view->highlights.items.empty());
+    }
+    // Pressing on an empty square or off the board lifts nothing.
+    document->local_to_move = true;
+    Drag(Centre("e4"), {Centre("e5")});
+    Drag({590, 490}, {Centre("e5")});
+    EXPECT_FALSE(document->current_move);
+    EXPECT_EQ(view->picked, Square::None);
+}
+
+TEST_F(DisplayView, PickingUpMarksThePieceAndItsTargets) {
+    Open(true);
+    view->highlights.status = 1;
+    view->highlights.allmoves = 1;
+    view->highlights.fade = 0;
+    session.Press(Centre("e2"));
+    session.RunUntilIdle();
+    std::vector<std::pair<int, int>> marks;
+    for (const CHighlight& h : view->highlights.items) marks.push_back({h.square.Value(), h.kind});
+    EXPECT_EQ(marks, (std::vector<std::pair<int, int>>{{Sq("e2").Value(), 0},
+                                                       {Sq("e3").Value(), 3},
+                                                       {Sq("e4").Value(), 3},
+                                                       {Sq("e2").Value(), 2}}));
+    // Moving without the button held changes nothing.
+    const auto before = view->drag_pos;
+    view->Send(plat::msg::kMouseMove, 0, 0);
+    EXPECT_EQ(view->drag_pos, before);
+    session.Release(Centre("e2"));
+    session.RunUntilIdle();
+    EXPECT_TRUE(view->highlights.items.empty());
+}
+
+TEST_F(DisplayView, TargetMarksFadeOutOnTheFlatBoard) {
+    Open(true);
+    view->highlights.allmoves = 1;
+    session.Press(Centre("b1"));
+    session.RunUntilIdle();
+    EXPECT_EQ(view->highlights.items.size(), 2u);  // a3 and c3
+    session.RunFor(1000);
+    EXPECT_TRUE(view->highlights.items.empty());
+    session.Release(Centre("b1"));
+    session.RunUntilIdle();
+}
+
+TEST_F(DisplayView, EveryTargetOfTheBusiestPositionIsMarked) {
+    // 218 legal moves: more than the old fixed list of 75 held.
+    const char* fen = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1";
+    Open(true, false, fen);
+    view->highlights.allmoves = 1;
+    view->highlights.fade = 0;
+    engine::MoveList moves;
+    ASSERT_EQ(engine::GenerateLegalMoves(document->board, moves), 218);
+    for (int sq = 0; sq < 64; ++sq) {
+        if (document->board.PieceAt(sq).Side() != engine::kWhite || document->board.PieceAt(sq).IsEmpty()) continue;
+        int expected = 0;
+        for (int i = 0; i < 218; ++i) expected += moves[static_cast<size_t>(i)].From() == Square(sq);
+        view->highlights.Clear();
+        view->HighlightLegalTargets(document->board, Square(sq));
+        EXPECT_EQ(static_cast<int>(view->highlights.items.size()), expected) << sq;
+    }
+}
+
+TEST_F(DisplayView, DraggedPieceIsSlottedInByDepth) {
+    Open(false);
+    // The white king lifted just above and just below the queen on d1's centre.
+    for (int dy : {-6, 6}) {
+        session.Press(Centre("e1"));
+        session.RunUntilIdle();
+        const tk::Point target = Centre("d1") + tk::Point{8, dy};
+        session.MoveMouse(target);
+        session.RunUntilIdle();
+        // Where both sprites cover the view, the nearer one is on top.
+        const tk::Point overlap = Centre("d1") + tk::Point{4, -20};
+        const uint32_t expected = dy > 0 ? test::SpriteColour(11) : test::SpriteColour(10);
+        EXPECT_TRUE(test::Near(At(overlap), expected)) << dy << " " << test::Hex(At(overlap));
+        session.Release(Centre("e1"));
+        session.RunUntilIdle();
+    }
+}
+
+TEST_F(DisplayView, DragRepaintsLeaveNoTrail) {
+    // The king is taller than the pawn, with shadow and reflection: its own
+    // repaint box must cover it, whatever the first sprite's size.
+    for (bool flat : {false, true}) {
+        Open(flat);
+        document->board.PieceAt(Sq("e4")) = engine::Piece::Make(engine::kKing, engine::kBlack);
+        document->board.PieceAt(Sq("e8")) = engine::Piece::Empty;
+        view->Redraw();
+        session.Press(Centre("e4"));
+        session.RunUntilIdle();
+        for (tk::Point p : {Centre("d5"), Centre("c6"), Centre("c7") + tk::Point{3, 7}, Centre("f3"),
+                            tk::Point{300, 20}, tk::Point{300, -200}, Centre("h4")}) {
+            session.MoveMouse(p);
+            session.RunUntilIdle();
+        }
+        const plat::Surface dragged = view->ReadPixels(view->ClientRect());
+        view->Redraw();
+        const plat::Surface whole = view->ReadPixels(view->ClientRect());
+        int different = 0;
+        for (int y = 0; y < whole.Height(); ++y)
+            for (int x = 0; x < whole.Width(); ++x) different += dragged.At(x, y) != whole.At(x, y);
+        EXPECT_EQ(different, 0) << (flat ? "flat" : "perspective");
+        session.Release(Centre("e4"));
+        session.RunUntilIdle();
+    }
+}
+
+TEST_F(DisplayView, DocumentHooks) {
+    Open(false);
+    view->HighlightMove(engine::Move(Sq("g8"), Sq("f6")));
+    ASSERT_EQ(view->highlights.items.size(), 2u);
+    EXPECT_EQ(view->highlights.items[0].kind, kHighlightMove);
+    EXPECT_TRUE(test::Near(At(Centre("f6")), test::kLookColours[1], 20)) << test::Hex(At(Centre("f6")));
+    view->ClearHighlights();
+    EXPECT_TRUE(view->highlights.items.empty());
+
+    document->hint = engine::Move(Sq("d2"), Sq("d4"));
+    view->ShowHint();
+    EXPECT_TRUE(view->highlights.items.empty());  // "highl_hint" off
+    view->highlights.hint = 1;
+    view->ShowHint();
+    ASSERT_EQ(view->highlights.items.size(), 2u);
+    EXPECT_EQ(view->highlights.items[0].square, Sq("d4"));
+
+    view->Send(kShowOfferMessage);
+    EXPECT_EQ(document->offers, 1);
+    EXPECT_FALSE(view->IsTurned());
+    view->SetTurned(true);
+    view->Toggle2D();
+    EXPECT_TRUE(view->IsTurned());
+    EXPECT_EQ(view->d2view, 1);
+}
+
+TEST(DisplaySettings, FlagsAreReadAtCreationAndSavedOnDestroy) {
+    plat::HeadlessSession session({800, 600});
+    const auto file = std::filesystem::temp_directory_path() / "qv_display_settings";
+    std::filesystem::remove(file);
+    plat::SettingsStore store;
+    store.OpenFile(file);
+    {
+        Display fresh(&store);
+        // First run: perspective, White at the bottom, every effect, mode 3.
+        EXPECT_EQ(fresh.d2view, 0);
+        EXPECT_EQ(fresh.turned, 0);
+        EXPECT_EQ(fresh.shadow, 1);
+        EXPECT_EQ(fresh.reflect, 1);
+        EXPECT_EQ(fresh.stretch_quality, kStretchSuper);
+        EXPECT_EQ(fresh.highlights.fade, 1);
+        fresh.Create({nullptr, {0, 0, 10, 10}});
+        fresh.SetTurned(true);
+        fresh.Toggle2D();
+        fresh.Destroy();
+    }
+    store.WriteInt("visualfx/stretch", 0);
+    Display again(&store);
+    EXPECT_EQ(again.turned, 1);
+    EXPECT_EQ(again.d2view, 1);
+    EXPECT_EQ(again.stretch_quality, kStretchLinear);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace app
