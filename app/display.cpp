@@ -1,5 +1,7 @@
 #include "app/display.h"
 
+#include "app/chess_display_document.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -51,7 +53,17 @@ Display::Display(plat::SettingsStore* store) : highlights(store), settings(store
     drag_bounds = {};
 }
 
-Display::~Display() = default;
+Display::~Display() {
+    if (chess_ && chess_->display == this) chess_->display = nullptr;
+}
+
+bool Display::CreateFromLayout(plat::Window* parent, Chess& chess, std::string_view text, tk::Point origin) {
+    owned_document_ = std::make_unique<ChessDisplayDocument>(chess);
+    chess_ = &chess;
+    if (!CreateFromLayout(parent, owned_document_.get(), text, origin)) return false;
+    AttachDocument(&chess);
+    return true;
+}
 
 bool Display::CreateFromLayout(plat::Window* parent, DisplayDocument* doc, std::string_view text, tk::Point origin) {
     std::istringstream in{std::string(text)};
@@ -64,7 +76,7 @@ bool Display::CreateFromLayout(plat::Window* parent, DisplayDocument* doc, std::
     auto read = [&](const char* key) {
         return settings ? settings->ReadString(key, kDefaultSkin) : std::string(kDefaultSkin);
     };
-    LoadSkins(read("skin\\board"), read("skin\\plain"), read("skin\\volume"));
+    LoadSkinModules(read("skin\\board"), read("skin\\plain"), read("skin\\volume"));
     const tk::CSkinImage& flat = pictures[kFlatPicture];
     const tk::Size size{std::max(0, flat.GetWidth()) / factor, std::max(0, flat.GetHeight()) / factor};
     const tk::Rect rect = tk::Rect::FromSize({x + origin.x, y + origin.y}, size);
@@ -72,11 +84,13 @@ bool Display::CreateFromLayout(plat::Window* parent, DisplayDocument* doc, std::
 }
 
 void Display::OnInitialUpdate() {
+    if (chess_) chess_->display = this;
     picked = engine::Square::None;
     drag_bounds = {};
 }
 
 void Display::OnDestroy() {
+    if (chess_ && chess_->display == this) chess_->display = nullptr;
     if (!settings) return;
     settings->WriteInt("turned", turned);
     settings->WriteInt("d2view", d2view);

@@ -1,11 +1,14 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/command_ids.h"
 #include "app/display_document.h"
+#include "app/document_views.h"
 #include "app/highlight.h"
 #include "app/perspective_scale.h"
 #include "app/piece_sprite.h"
@@ -23,9 +26,10 @@ namespace app {
 
 inline constexpr int kFadeTimer = 1001;
 inline constexpr int kFadeTimerPeriodMs = 10;
-inline constexpr int kHighlightSettingsCommand = 2055;
+inline constexpr int kHighlightSettingsCommand = cmd::kHighlight;
+// A board command no control issues; taken and ignored.
 inline constexpr int kIdleBoardCommand = 2015;
-inline constexpr int kUserMoveCommand = 1043;
+inline constexpr int kUserMoveCommand = cmd::kUserMove;
 inline constexpr plat::MessageCode kShowOfferMessage = plat::msg::kFirstUser + 29;
 inline constexpr int kBoardWindowId = 100;
 inline constexpr const char* kDefaultSkin = "skin01.dll";
@@ -33,9 +37,11 @@ inline constexpr const char* kDefaultSkin = "skin01.dll";
 // Board pictures: flat, flat turned, perspective, perspective turned.
 enum BoardPicture : int { kFlatPicture = 0, kFlatTurnedPicture, kPerspectivePicture, kPerspectiveTurnedPicture };
 
+class Chess;
+
 // The view of the game that shows the board, flat or in perspective, either
 // way up, with highlights under the pieces and the piece being dragged.
-class Display : public plat::ViewWindow, public HighlightHost {
+class Display : public plat::ViewWindow, public BoardView, public HighlightHost {
 public:
     // Reads "turned", "d2view" and the visual effects; null settings: defaults.
     explicit Display(plat::SettingsStore* settings);
@@ -43,19 +49,32 @@ public:
 
     // text: the face line after "display": x y factor name. Loads the three
     // skins named by the settings, then makes the window at x, y + origin.
+    // The game's view: the window becomes a view of the document.
+    bool CreateFromLayout(plat::Window* parent, Chess& chess, std::string_view text, tk::Point origin);
     bool CreateFromLayout(plat::Window* parent, DisplayDocument* document, std::string_view text, tk::Point origin);
+    // Stores this view in the game document.
     void OnInitialUpdate();
-    void SetDocument(DisplayDocument* doc) { document = doc; }
 
-    bool IsTurned() const { return turned != 0; }
-    void SetTurned(bool flag) { turned = flag ? 1 : 0; }
-    void Toggle2D() { d2view = d2view == 0 ? 1 : 0; }
-    void HighlightMove(const engine::Move& move);
-    void ClearHighlights() { highlights.Clear(); }
-    void ShowHint();
+    // BoardView: what the document asks of the view.
+    plat::WindowId CommandWindow() const override { return Handle(); }
+    bool IsTurned() const override { return turned != 0; }
+    void SetTurned(bool flag) override { turned = flag ? 1 : 0; }
+    void Toggle2D() override { d2view = d2view == 0 ? 1 : 0; }
+    bool Is2D() const override { return d2view != 0; }
+    void HighlightMove(const engine::Move& move) override;
+    void ClearHighlights() override { highlights.Clear(); }
+    void ShowHint() override;
+    void ShowSearchStatus(const engine::SearchResult& result) override { ShowStatus(result); }
+    void LoadSkins(std::string_view board, std::string_view plain, std::string_view volume) override {
+        LoadSkinModules(std::string(board), std::string(plain), std::string(volume));
+    }
+    void RedrawNow() override {
+        if (Alive()) Redraw();
+    }
+
     // Loads each part from its pack in folder "skin"; a part that cannot be
     // read keeps what was shown before. True when all three loaded.
-    bool LoadSkins(const std::string& board, const std::string& plain, const std::string& volume);
+    bool LoadSkinModules(const std::string& board, const std::string& plain, const std::string& volume);
     // Tells the player module could not be opened (message), then opens the
     // default pack instead; module becomes its name.
     std::optional<plat::ResourcePack> LoadFallbackSkin(std::string& module, const std::string& message);
@@ -136,6 +155,8 @@ private:
     tk::Rect DraggedPieceBox(tk::Point n) const;
     void StartFadeTimer();
 
+    std::unique_ptr<DisplayDocument> owned_document_;
+    Chess* chess_ = nullptr;
     // The piece being dragged (kept apart from the board, which may change
     // under a drag when the engine's pump runs a command).
     engine::Piece drag_piece;

@@ -95,7 +95,7 @@ std::optional<std::string> Display::SkinText(const plat::ResourcePack& pack, con
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool Display::LoadSkins(const std::string& board, const std::string& plain, const std::string& volume) {
+bool Display::LoadSkinModules(const std::string& board, const std::string& plain, const std::string& volume) {
     // Each part comes from its own pack; the current folder is never changed.
     bool loaded = true;
     const std::string names[3] = {board, plain, volume};

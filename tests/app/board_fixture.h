@@ -14,7 +14,7 @@
 #include "app/perspective_scale.h"
 #include "platform/files/current_directory.h"
 #include "platform/resources/pack_writer.h"
-#include "toolkit/jpeg_fixture.h"
+#include "jpeg_fixture.h"
 
 namespace app::test {
 

@@ -9,7 +9,7 @@
 #include "pixel_probe.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
-#include "toolkit/test_environment.h"
+#include "test_resources.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/gfx/surface.h"
 #include "platform/time/clock.h"
 #include "platform/ui/input_state.h"
-#include "toolkit/ui_fixture.h"
+#include "ui_fixture.h"
 
 namespace app {
 namespace {

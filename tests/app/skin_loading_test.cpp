@@ -7,7 +7,7 @@
 #include "board_fixture.h"
 #include "platform/files/current_directory.h"
 #include "platform/settings_store.h"
-#include "toolkit/test_environment.h"
+#include "test_resources.h"
 
 namespace app {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(SkinLoading, ThreePartsFromThreePacks) {
     folder.WritePack("sub/plain.dll", Pack(false, true, false));
     folder.WritePack("VOLUME.DLL", Pack(false, false, true));
     // Stored names are upper case and may double their separators.
-    EXPECT_TRUE(view.LoadSkins("BOARD.DLL", "SUB//PLAIN.DLL", "volume.dll"));
+    EXPECT_TRUE(view.LoadSkinModules("BOARD.DLL", "SUB//PLAIN.DLL", "volume.dll"));
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
     ExpectSyntheticParts();
     EXPECT_EQ(view.trapezoid[3], (tk::Point{580, 450}));
@@ -66,7 +66,7 @@ TEST_F(SkinLoading, MissingOrRefusedPacksFallBackToTheDefault) {
     for (const char* name : names) {
         messages.messages.clear();
         Display fresh(nullptr);
-        EXPECT_TRUE(fresh.LoadSkins(name, "skin01.dll", "skin01.dll")) << name;
+        EXPECT_TRUE(fresh.LoadSkinModules(name, "skin01.dll", "skin01.dll")) << name;
         EXPECT_EQ(messages.messages, std::vector<std::string>{std::string("Can't find ") + name});
         EXPECT_GT(fresh.pictures[kPerspectivePicture].GetWidth(), 0) << name;
         EXPECT_NE(fresh.pictures[kFlatPicture].GetSize(), (tk::Size{600, 500})) << name;
@@ -75,9 +75,9 @@ TEST_F(SkinLoading, MissingOrRefusedPacksFallBackToTheDefault) {
 
 TEST_F(SkinLoading, NoDefaultPackKeepsWhatWasShown) {
     folder.WritePack("good.dll", Pack(true, true, true));
-    ASSERT_TRUE(view.LoadSkins("good.dll", "good.dll", "good.dll"));
+    ASSERT_TRUE(view.LoadSkinModules("good.dll", "good.dll", "good.dll"));
     const std::string before = plat::CurrentDirectory();
-    EXPECT_FALSE(view.LoadSkins("gone.dll", "good.dll", "good.dll"));
+    EXPECT_FALSE(view.LoadSkinModules("gone.dll", "good.dll", "good.dll"));
     EXPECT_EQ(messages.messages, (std::vector<std::string>{"Can't find gone.dll", "Can't load skin01.dll"}));
     ExpectSyntheticParts();
     EXPECT_EQ(plat::CurrentDirectory(), before);
@@ -86,7 +86,7 @@ TEST_F(SkinLoading, NoDefaultPackKeepsWhatWasShown) {
 TEST_F(SkinLoading, WithoutASkinFolderTheCurrentFolderStays) {
     std::filesystem::remove_all(folder.Root() / "skin");
     const std::string before = plat::CurrentDirectory();
-    EXPECT_FALSE(view.LoadSkins("skin01.dll", "skin01.dll", "skin01.dll"));
+    EXPECT_FALSE(view.LoadSkinModules("skin01.dll", "skin01.dll", "skin01.dll"));
     EXPECT_EQ(plat::CurrentDirectory(), before);
     EXPECT_EQ(view.pictures[kFlatPicture].GetWidth(), -1);
 }
@@ -94,14 +94,14 @@ TEST_F(SkinLoading, WithoutASkinFolderTheCurrentFolderStays) {
 TEST_F(SkinLoading, DamagedPackGivesItsMessageThenTheDefault) {
     folder.AddDefaultPack();
     folder.Write("broken.dll", std::vector<uint8_t>(300, 0x5A));
-    EXPECT_TRUE(view.LoadSkins("broken.dll", "skin01.dll", "skin01.dll"));
+    EXPECT_TRUE(view.LoadSkinModules("broken.dll", "skin01.dll", "skin01.dll"));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].find("broken.dll"), std::string::npos) << messages.messages[0];
 }
 
 TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
     folder.WritePack("good.dll", Pack(true, true, true));
-    ASSERT_TRUE(view.LoadSkins("good.dll", "good.dll", "good.dll"));
+    ASSERT_TRUE(view.LoadSkinModules("good.dll", "good.dll", "good.dll"));
     auto flat_rect_line = [](const std::string& line) {
         test::PackParts parts;
         const size_t start = parts.board.find("flat ");
@@ -134,7 +134,7 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
     for (const Case& c : cases) {
         folder.WritePack("bad.dll", c.pack);
         messages.messages.clear();
-        EXPECT_FALSE(view.LoadSkins("bad.dll", "bad.dll", "bad.dll")) << c.message;
+        EXPECT_FALSE(view.LoadSkinModules("bad.dll", "bad.dll", "bad.dll")) << c.message;
         ASSERT_FALSE(messages.messages.empty()) << c.message;
         EXPECT_EQ(messages.messages[0], c.message);
         ExpectSyntheticParts();
@@ -145,7 +145,7 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
 
 TEST_F(SkinLoading, TheDeliveredPackLoadsWhole) {
     folder.AddDefaultPack();
-    EXPECT_TRUE(view.LoadSkins("SKIN01.DLL", "skin01.dll", "Skin01.dll"));
+    EXPECT_TRUE(view.LoadSkinModules("SKIN01.DLL", "skin01.dll", "Skin01.dll"));
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
     for (const auto& p : view.pictures) EXPECT_GT(p.GetWidth(), 0);
     for (const auto& s : view.sprites) {
