@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/settings_format.h"
@@ -43,23 +47,36 @@ int WriteAll(int fd, std::span<const uint8_t> bytes) {
     return 0;
 }
 
-// Reads the whole file; an error text when it cannot.
-std::string ReadAll(int fd, const struct stat& st, std::vector<uint8_t>& out) {
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    if (static_cast<uint64_t>(st.st_size) > kMaxSettingsFileBytes) return "file too large";
-    out.resize(static_cast<size_t>(st.st_size));
+// Temporary files are the settings file's name, this infix and six
+// characters from mkostemp.
+constexpr const char* kTempInfix = ".tmp.";
+constexpr size_t kTempRandomChars = 6;
+// A temporary older than this, found while we hold the folder lock, was left
+// by a writer that died: a live writer holds the lock for its whole write.
+constexpr time_t kStaleTempSeconds = 60;
+
+// Reads the whole file into out; 0 or an errno value.
+int ReadAll(int fd, std::vector<uint8_t>& out, size_t expected) {
+    out.resize(expected);
     size_t got = 0;
     while (got < out.size()) {
         ssize_t n = read(fd, out.data() + got, out.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::strerror(errno);
+            return errno;
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
     out.resize(got);
-    return {};
+    return 0;
+}
+
+bool IsOurTemporary(std::string_view name, std::string_view file_name) {
+    const std::string prefix = std::string(file_name) + kTempInfix;
+    if (name.size() != prefix.size() + kTempRandomChars || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 class FolderLock {
@@ -91,6 +108,7 @@ void SettingsFile::Close() {
     dir_fd_ = -1;
     values_ = {};
     stamp_.reset();
+    read_error_ = 0;
 }
 
 int SettingsFile::Open(const std::filesystem::path& path) {
@@ -109,6 +127,7 @@ int SettingsFile::Open(const std::filesystem::path& path) {
     int err = 0;
     {
         FolderLock lock(dir_fd_);
+        RemoveStaleTemporaries();
         struct stat st {};
         if (stat(path_.c_str(), &st) == 0) {
             LoadExisting();
@@ -134,6 +153,8 @@ int SettingsFile::Put(std::string_view name, SettingsKind kind, std::span<const 
     if (name.size() > kMaxSettingsNameBytes) return ENAMETOOLONG;
     FolderLock lock(dir_fd_);
     bool present = Refresh();
+    // Writing now would replace a file we could not read with what we hold.
+    if (read_error_ != 0) return read_error_;
     const SettingsValue* old = values_.Find(name);
     if (present && old && old->kind == kind && std::ranges::equal(old->data, data)) return 0;
 
@@ -146,45 +167,88 @@ int SettingsFile::Put(std::string_view name, SettingsKind kind, std::span<const 
 
 bool SettingsFile::Refresh() {
     struct stat st {};
-    if (stat(path_.c_str(), &st) != 0) return false;
+    if (stat(path_.c_str(), &st) != 0) {
+        if (errno == ENOENT) read_error_ = 0;  // nothing left there to overwrite
+        return false;
+    }
     if (stamp_ != StampOf(st)) LoadExisting();
     return true;
 }
 
 void SettingsFile::LoadExisting() {
-    std::vector<uint8_t> bytes;
-    std::string error;
+    // Without O_NONBLOCK a FIFO in the file's place would block here, with
+    // the folder lock held, until some writer opened it.
+    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return ReadFailed(errno);
     struct stat st {};
-    // The stamp is taken even for a file that cannot be read, so that it is
-    // reported once and not again at every refresh.
-    if (stat(path_.c_str(), &st) == 0) stamp_ = StampOf(st);
-    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-    } else {
-        if (fstat(fd, &st) != 0) {
-            error = std::strerror(errno);
-        } else {
-            stamp_ = StampOf(st);
-            error = ReadAll(fd, st, bytes);
-        }
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
         close(fd);
+        return ReadFailed(err);
     }
-    if (error.empty()) {
+    std::string malformed;
+    std::vector<uint8_t> bytes;
+    if (!S_ISREG(st.st_mode)) {
+        malformed = "not a regular file";
+    } else if (static_cast<uint64_t>(st.st_size) > kMaxSettingsFileBytes) {
+        malformed = "file too large";
+    } else if (int err = ReadAll(fd, bytes, static_cast<size_t>(st.st_size))) {
+        close(fd);
+        return ReadFailed(err);
+    }
+    close(fd);
+    // The stamp is taken for a malformed file too, so that it is reported
+    // once and not again at every refresh.
+    stamp_ = StampOf(st);
+    read_error_ = 0;
+    if (malformed.empty()) {
         SettingsDecodeResult decoded = DecodeSettings(bytes);
         if (decoded.values) {
             values_ = std::move(*decoded.values);
             return;
         }
-        error = decoded.error;
+        malformed = decoded.error;
     }
     values_ = {};
-    SetAside(error);
+    SetAside(malformed);
+}
+
+void SettingsFile::ReadFailed(int err) {
+    // Out of descriptors or memory, or no permission: the file may be sound,
+    // so it stays where it is and we go on with what we hold. No stamp is
+    // kept, so the next access reads it again.
+    stamp_.reset();
+    if (read_error_ != err)
+        Report("cannot read \"" + path_.string() + "\" (" + std::strerror(err) +
+               "); going on with the settings in memory and saving none until it can be read");
+    read_error_ = err;
+}
+
+void SettingsFile::RemoveStaleTemporaries() {
+    const int fd = openat(dir_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return;
+    }
+    const std::string file_name = path_.filename().string();
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsOurTemporary(entry->d_name, file_name)) continue;
+        struct stat st {};
+        if (fstatat(dir_fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtim.tv_sec < kStaleTempSeconds) continue;
+        unlinkat(dir_fd_, entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 int SettingsFile::Save(const SettingsMap& values) {
     std::vector<uint8_t> bytes = EncodeSettings(values);
-    std::string name = path_.string() + ".XXXXXX";
+    // The reader sets aside a file past this size; the value is refused instead.
+    if (bytes.size() > kMaxSettingsFileBytes) return EFBIG;
+    std::string name = path_.string() + kTempInfix + std::string(kTempRandomChars, 'X');
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st {};

@@ -20,9 +20,13 @@ namespace plat {
 // another process changed it, so two running instances lose no value; reads
 // reload a changed file too.
 //
-// A file that cannot be read or decoded is reported once on stderr, renamed
-// aside with the suffix ".corrupt" (".corrupt.1", ... when taken) and read as
-// empty; it is never overwritten.
+// A file that was read and found malformed (or is no regular file, or is
+// larger than kMaxSettingsFileBytes) is reported once on stderr, renamed aside
+// with the suffix ".corrupt" (".corrupt.1", ... when taken) and read as empty;
+// it is never overwritten. A file that cannot be read (no descriptor or
+// memory left, no permission) stays where it is: the values in memory are
+// kept, the failure is reported once, and writes fail until it reads again.
+// Temporary files that killed writers left are removed at Open.
 class SettingsFile {
 public:
     SettingsFile() = default;
@@ -39,7 +43,8 @@ public:
 
     // Null when there is no such value or the file is not open.
     const SettingsValue* Find(std::string_view name);
-    // Returns 0 or an errno value; the value is kept only when it reached the disk.
+    // Returns 0 or an errno value (EFBIG when the file would grow past
+    // kMaxSettingsFileBytes); the value is kept only when it reached the disk.
     int Put(std::string_view name, SettingsKind kind, std::span<const uint8_t> data);
 
 private:
@@ -55,6 +60,8 @@ private:
     static Stamp StampOf(const struct stat& st);
     bool Refresh();  // false when no file is there
     void LoadExisting();
+    void ReadFailed(int err);
+    void RemoveStaleTemporaries();
     int Save(const SettingsMap& values);
     void SetAside(const std::string& reason);
 
@@ -62,6 +69,7 @@ private:
     int dir_fd_ = -1;  // the folder: locked around writes, fsynced after renames
     SettingsMap values_;
     std::optional<Stamp> stamp_;  // of the file last read or written
+    int read_error_ = 0;          // why the file present could not be read; 0 when it could
 };
 
 }  // namespace plat

@@ -112,6 +112,9 @@ ConnectStatus TcpClient::Connect(std::string_view host_view, uint16_t port, int 
     Close();
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     std::weak_ptr<int> alive = alive_;
+    // The resolver reads a C string: "127.0.0.1\0.evil" would reach the part
+    // before the zero byte, a host the user never named.
+    if (host_view.find('\0') != std::string_view::npos) return ConnectStatus::kHostNotFound;
     const std::string host(host_view);
 
     std::vector<sockaddr_storage> addresses;

@@ -31,8 +31,9 @@ public:
     // while unread bytes remain; either handler may close or delete the client.
     void SetHandlers(std::function<void()> on_readable, std::function<void()> on_closed);
 
-    // A host name or dotted address; every address found is tried until the
-    // time is up. Closes any earlier connection first.
+    // A host name or dotted address (one holding a zero byte names no host);
+    // every address found is tried until the time is up. Closes any earlier
+    // connection first.
     ConnectStatus Connect(std::string_view host, uint16_t port, int timeout_ms);
     bool Connected() const { return fd_ >= 0; }
 

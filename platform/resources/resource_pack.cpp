@@ -1,10 +1,11 @@
 #include "platform/resources/resource_pack.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "platform/crc32.h"
+#include "platform/files/regular_file.h"
 #include "platform/resources/pack_format.h"
 
 namespace plat {
@@ -109,17 +110,13 @@ ResourcePack ResourcePack::FromStatic(std::span<const uint8_t> bytes, std::strin
 }
 
 ResourcePack ResourcePack::FromFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw PackError("cannot open resource pack \"" + path.string() + "\"");
-    in.seekg(0, std::ios::end);
-    auto size = static_cast<uint64_t>(in.tellg());
-    if (size > pack::kMaxPackSize)
-        throw PackError("resource pack \"" + path.string() + "\" is too large");
-    in.seekg(0);
     ResourcePack pack;
-    pack.storage_.resize(size);
-    if (!in.read(reinterpret_cast<char*>(pack.storage_.data()), static_cast<std::streamsize>(size)))
-        throw PackError("cannot read resource pack \"" + path.string() + "\"");
+    switch (const int err = ReadRegularFile(path, pack::kMaxPackSize, pack.storage_)) {
+    case 0: break;
+    case EFBIG: throw PackError("resource pack \"" + path.string() + "\" is too large");
+    case EINVAL: throw PackError("resource pack \"" + path.string() + "\" is not a regular file");
+    default: throw PackError("cannot read resource pack \"" + path.string() + "\": " + std::strerror(err));
+    }
     pack.bytes_ = pack.storage_;
     pack.origin_ = path.string();
     pack.Parse();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/resources/resource_stream.h"
 #include "platform/crc32.h"
 #include "platform/resources/pack_format.h"
+#include "fifo_guard.h"
 #include "temp_dir.h"
 
 namespace {
@@ -241,9 +243,23 @@ TEST(Respack, FailsOnAMissingFileOrARepeatedEntryAndWritesNothing) {
     }
 }
 
-TEST(ResourcePack, FromFileRefusesAMissingFile) {
+// A FIFO with no writer in a skin's place used to block the program for good.
+TEST(ResourcePack, FromFileRefusesWhatIsNoPackFileWithoutBlocking) {
     TempDir dir;
-    EXPECT_THROW(ResourcePack::FromFile(dir / "skin/skin01.dll"), PackError);
+    std::filesystem::create_directories(dir / "skin/folder.dll");
+    ASSERT_EQ(mkfifo((dir / "skin/fifo.dll").c_str(), 0600), 0);
+    for (const char* name : {"skin/missing.dll", "skin/folder.dll", "skin/fifo.dll"}) {
+        bool refused = false;
+        const bool in_time = qvtest::ReturnsWithoutAWriter(dir / name, [&] {
+            try {
+                ResourcePack::FromFile(dir / name);
+            } catch (const PackError&) {
+                refused = true;
+            }
+        });
+        EXPECT_TRUE(in_time) << name;
+        EXPECT_TRUE(refused) << name;
+    }
 }
 
 TEST(ProgramResources, AreEmbeddedInTheExecutable) {

@@ -258,6 +258,8 @@ TEST_F(SocketTest, ConnectReportsEachOutcome) {
         {"localhost", listener.Port(), 5000, ConnectStatus::kConnected},
         {"127.0.0.1", closed_port, 5000, ConnectStatus::kRefused},
         {"no-such-host.invalid", 1301, 1500, ConnectStatus::kHostNotFound},
+        {std::string("127.0.0.1\0.example", 19), listener.Port(), 5000, ConnectStatus::kHostNotFound},
+        {std::string("localhost\0", 10), listener.Port(), 5000, ConnectStatus::kHostNotFound},
         {"127.0.0.1", full.Port(), 300, ConnectStatus::kTimedOut},
     };
     for (const auto& c : cases) {

@@ -156,6 +156,33 @@ TEST_F(ControlsTest, ListRowsShowTheirTextInTheFlagColours) {
     EXPECT_EQ(count(back, 2), 200 * list().ItemHeight());
 }
 
+// The focus mark inverts every other pixel of the row's frame, starting at
+// its top-left corner.
+TEST_F(ControlsTest, RowHoldingTheFocusShowsTheFocusMark) {
+    const plat::Pixel select = plat::Rgb(186, 31, 57), back = plat::Rgb(5, 13, 75);
+    const plat::Pixel inverted_select = select ^ 0x00FFFFFFu, inverted_back = back ^ 0x00FFFFFFu;
+    const struct {
+        const char* what;
+        bool focused;
+        int selected;  // -1: none, the mark sits on the top row
+        int marked_row;
+        plat::Pixel corner;
+    } cases[] = {
+        {"selected row", true, 2, 2, inverted_select},
+        {"no selection", true, -1, 0, inverted_back},
+        {"without the focus", false, 2, 2, select},
+    };
+    for (const auto& c : cases) {
+        plat::SetKeyboardFocus(c.focused ? static_cast<plat::Window*>(&list()) : &dialog);
+        list().SetSelection(c.selected);
+        list().Redraw();
+        const Rect row = list().RowRect(c.marked_row).value();
+        const auto pixels = list().ReadPixels(list().ClientRect());
+        EXPECT_EQ(pixels.At(row.left, row.top), c.corner) << c.what;
+        EXPECT_EQ(pixels.At(row.left + 1, row.top), c.corner == inverted_back ? back : select) << c.what;
+    }
+}
+
 TEST_F(ControlsTest, EditRefusesTextWiderThanItself) {
     CSkinEdit& narrow = edit("NARROW");
     EXPECT_EQ(narrow.font_tenths, 108);

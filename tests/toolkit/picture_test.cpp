@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <vector>
 
+#include "fifo_guard.h"
 #include "jpeg_fixture.h"
+#include "temp_dir.h"
 #include "toolkit/picture/imaging.h"
 #include "toolkit/picture/skin_image.h"
 
@@ -174,10 +177,16 @@ TEST(JpegDecoding, SmallProgressiveFileClaimingAHugePictureIsRefusedFromItsHeade
     EXPECT_EQ(picture.LoadJpegBytes(WithFrameSize(tiny, 4096, 4000)), 0);  // within each side, past the pixel count
 }
 
-TEST(JpegDecoding, MissingFileFails) {
-    CSkinImage picture;
-    EXPECT_EQ(picture.LoadJpegFile("/nonexistent/logo.jpg"), 0);
-    EXPECT_TRUE(picture.empty());
+TEST(JpegDecoding, MissingFileOrFifoFailsWithoutBlocking) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/nonexistent/logo.jpg"), (dir / "fifo.jpg").string()}) {
+        CSkinImage picture;
+        int loaded = -1;
+        EXPECT_TRUE(qvtest::ReturnsWithoutAWriter(path, [&] { loaded = picture.LoadJpegFile(path); })) << path;
+        EXPECT_EQ(loaded, 0) << path;
+        EXPECT_TRUE(picture.empty()) << path;
+    }
 }
 
 TEST(MaskedPictures, MaskBecomesPremultipliedAlpha) {

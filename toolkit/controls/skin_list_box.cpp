@@ -62,6 +62,21 @@ void CSkinListBox::OnPaint(plat::Canvas& canvas) {
         if (!row || row->top < 0 || row->bottom > client.bottom) continue;
         DrawRow(canvas, i, *row, i == Selection());
     }
+    DrawFocusedRow(canvas);
+}
+
+// Painting covers every row; the row holding the keyboard focus is drawn
+// again through DrawItem, which adds the focus mark.
+void CSkinListBox::DrawFocusedRow(plat::Canvas& canvas) {
+    if (plat::KeyboardFocus() != this) return;
+    if (RowCount() == 0) {
+        DrawItem(canvas, plat::ListItem{-1, plat::kItemFocus, Rect{0, 0, ClientRect().Width(), ItemHeight()}});
+        return;
+    }
+    const int focused = Selection() >= 0 ? Selection() : TopIndex();
+    const std::optional<Rect> row = RowRect(focused);
+    if (!row || row->top < 0 || row->bottom > ClientRect().bottom) return;
+    DrawItem(canvas, plat::ListItem{focused, StateOf(focused), *row});
 }
 
 void CSkinListBox::CloseEditor() {

@@ -46,6 +46,7 @@ protected:
 
 private:
     void DrawRow(plat::Canvas& canvas, int index, const Rect& rect, bool selected);
+    void DrawFocusedRow(plat::Canvas& canvas);
     // Closes the editor's window; the object waits in retired_edit_, because
     // the editor itself may be the one reporting Enter.
     void CloseEditor();

@@ -2,12 +2,12 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include "platform/files/regular_file.h"
 
 namespace tk {
 namespace {
@@ -15,6 +15,8 @@ namespace {
 // A stream with more scans than this is hostile: progressive decoding cost
 // grows with the scan count.
 constexpr int kMaxScans = 500;
+// A picture file larger than this is no picture of ours.
+constexpr uint64_t kMaxJpegFileBytes = 64u << 20;
 // Working memory the library may take for one picture (progressive
 // pictures keep all coefficients); more fails the decode.
 constexpr long kMaxWorkingMemory = 512L * 1024 * 1024;
@@ -104,9 +106,8 @@ std::optional<PixelImage> DecodeJpeg(std::span<const uint8_t> bytes) {
 }
 
 std::optional<PixelImage> DecodeJpegFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    if (plat::ReadRegularFile(path, kMaxJpegFileBytes, bytes) != 0) return std::nullopt;
     return DecodeJpeg(bytes);
 }
 

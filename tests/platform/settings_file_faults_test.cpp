@@ -1,0 +1,204 @@
+// Faults found by hostile-input and killed-writer trials of the settings file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/settings_file.h"
+#include "platform/settings_format.h"
+#include "fifo_guard.h"
+#include "temp_config_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::SettingsFile;
+using plat::SettingsKind;
+using Bytes = std::vector<uint8_t>;
+
+Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Takes every free descriptor below a small limit and gives them back.
+class DescriptorsExhausted {
+public:
+    DescriptorsExhausted() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 256);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) taken_.push_back(fd);
+        error_ = errno;
+    }
+    ~DescriptorsExhausted() {
+        for (int fd : taken_) close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    DescriptorsExhausted(const DescriptorsExhausted&) = delete;
+    DescriptorsExhausted& operator=(const DescriptorsExhausted&) = delete;
+    int error() const { return error_; }
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+    int error_ = 0;
+};
+
+class SettingsFileFaults : public ::testing::Test {
+protected:
+    fs::path Folder() const { return home_.dir() / "maker"; }
+    fs::path Path() const { return Folder() / "game.settings"; }
+
+    qvtest::TempConfigHome home_;
+};
+
+// The reader sets aside a file past its limit, losing every setting; the
+// writer must never make one.
+TEST_F(SettingsFileFaults, ValueThatWouldOutgrowTheReadersLimitIsRefused) {
+    SettingsFile file;
+    ASSERT_EQ(file.Open(Path()), 0);
+    ASSERT_EQ(file.Put("kept", SettingsKind::Text, B("yes")), 0);
+    const Bytes before = ReadFile(Path());
+    const Bytes huge(plat::kMaxSettingsFileBytes, 'x');
+    EXPECT_EQ(file.Put("huge", SettingsKind::Bytes, huge), EFBIG);
+    EXPECT_EQ(file.Find("huge"), nullptr);
+    EXPECT_EQ(ReadFile(Path()), before);
+
+    SettingsFile reopened;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(reopened.Open(Path()), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(reopened.Find("kept"), nullptr);
+    EXPECT_EQ(Listing(Folder()), (std::vector<std::string>{"game.settings"}));
+}
+
+// Running out of descriptors while another instance has changed the file:
+// the sound file stays, the values in memory stay, writes wait, and once
+// descriptors are free again the other instance's value is read.
+TEST_F(SettingsFileFaults, FileThatCannotBeReadForNowIsNotDamage) {
+    SettingsFile mine;
+    SettingsFile other;
+    ASSERT_EQ(mine.Open(Path()), 0);
+    ASSERT_EQ(mine.Put("k", SettingsKind::Text, B("1")), 0);
+    ASSERT_EQ(other.Open(Path()), 0);
+    ASSERT_EQ(other.Put("k", SettingsKind::Text, B("2")), 0);
+    const Bytes on_disk = ReadFile(Path());
+
+    ::testing::internal::CaptureStderr();
+    {
+        DescriptorsExhausted limit;
+        ASSERT_EQ(limit.error(), EMFILE);
+        const plat::SettingsValue* k = mine.Find("k");
+        ASSERT_NE(k, nullptr);
+        EXPECT_EQ(k->data, B("1"));
+        EXPECT_NE(mine.Find("k"), nullptr);
+        EXPECT_EQ(mine.Put("new", SettingsKind::Text, B("n")), EMFILE);
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_EQ(Listing(Folder()), (std::vector<std::string>{"game.settings"}));
+    EXPECT_EQ(ReadFile(Path()), on_disk);
+
+    ASSERT_NE(mine.Find("k"), nullptr);
+    EXPECT_EQ(mine.Find("k")->data, B("2"));
+    EXPECT_EQ(mine.Put("new", SettingsKind::Text, B("n")), 0);
+    EXPECT_NE(other.Find("new"), nullptr);
+}
+
+TEST_F(SettingsFileFaults, FileTheUserCannotReadIsLeftWhereItIs) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    {
+        SettingsFile file;
+        ASSERT_EQ(file.Open(Path()), 0);
+        ASSERT_EQ(file.Put("k", SettingsKind::Text, B("1")), 0);
+    }
+    fs::permissions(Path(), fs::perms::none);
+    SettingsFile file;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(file.Open(Path()), 0);
+    EXPECT_EQ(file.Find("k"), nullptr);
+    EXPECT_EQ(file.Put("k", SettingsKind::Text, B("2")), EACCES);
+    ::testing::internal::GetCapturedStderr();
+    fs::permissions(Path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Listing(Folder()), (std::vector<std::string>{"game.settings"}));
+    ASSERT_NE(file.Find("k"), nullptr);
+    EXPECT_EQ(file.Find("k")->data, B("1"));
+}
+
+// A FIFO in the file's place, found at start-up or while running, must not
+// block the program (with the folder lock held); it is no settings file.
+TEST_F(SettingsFileFaults, FifoInTheFilesPlaceDoesNotBlock) {
+    for (bool while_running : {false, true}) {
+        SCOPED_TRACE(while_running ? "while running" : "at start-up");
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        SettingsFile file;
+        if (while_running) {
+            ASSERT_EQ(file.Open(Path()), 0);
+            ASSERT_EQ(file.Put("k", SettingsKind::Text, B("1")), 0);
+            fs::remove(Path());
+        }
+        ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
+        ::testing::internal::CaptureStderr();
+        bool refused = false;
+        const bool in_time = qvtest::ReturnsWithoutAWriter(Path(), [&] {
+            refused = (while_running || file.Open(Path()) == 0) && file.Find("k") == nullptr;
+        });
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(in_time);
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(fs::is_fifo(Path().string() + ".corrupt"));
+        EXPECT_EQ(file.Put("k", SettingsKind::Text, B("2")), 0);
+        EXPECT_TRUE(fs::is_regular_file(Path()));
+    }
+}
+
+// Writers killed mid-write leave their temporaries behind; the next open
+// removes those of our naming that are old enough, and nothing else.
+TEST_F(SettingsFileFaults, StaleTemporariesOfKilledWritersAreRemovedAtOpen) {
+    fs::create_directories(Folder());
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {"game.settings.tmp.Ab3dE9", true, true},
+        {"game.settings.tmp.zzzzzz", true, true},
+        {"game.settings.tmp.Q1w2E3", false, false},  // a writer may still be at work
+        {"game.settings.tmp.Ab3dE", true, false},
+        {"game.settings.tmp.Ab3dE9.keep", true, false},
+        {"game.settings.backup", true, false},
+        {"other.settings.tmp.Ab3dE9", true, false},
+    };
+    for (const auto& f : files) {
+        std::ofstream(Folder() / f.name) << "partial";
+        if (f.old) fs::last_write_time(Folder() / f.name, old);
+    }
+    SettingsFile file;
+    ASSERT_EQ(file.Open(Path()), 0);
+    for (const auto& f : files) EXPECT_EQ(fs::exists(Folder() / f.name), !f.removed) << f.name;
+}
+
+}  // namespace
