@@ -1,0 +1,377 @@
+#include "server/game_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace server {
+namespace {
+
+constexpr size_t kReadChunk = 16 * 1024;
+constexpr int kListenBacklog = 128;
+constexpr int64_t kAcceptPauseMs = 100;  // after running out of descriptors
+constexpr size_t kCompactOutput = 64 * 1024;
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string PeerAddress(const sockaddr_storage& addr) {
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (addr.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(addr).sin_addr, text, sizeof text);
+    } else if (addr.ss_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(addr).sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+void Earliest(int64_t& next, int64_t candidate) {
+    if (candidate >= 0 && (next < 0 || candidate < next)) next = candidate;
+}
+
+}  // namespace
+
+struct GameServer::Connection {
+    Connection(ConnId id_, int fd_, std::string address_, const ServerConfig& config, int64_t now)
+        : id(id_), fd(fd_), address(std::move(address_)),
+          reader(RecordLimits{}), bucket(config.records_per_second, config.record_burst, now), connected_ms(now) {}
+
+    ConnId id;
+    int fd;
+    std::string address;
+    RecordReader reader;
+    std::string out;
+    size_t out_pos = 0;
+    TokenBucket bucket;
+    std::optional<Record> held;  // waits for allowance
+    int64_t held_until = -1;
+    int64_t connected_ms;
+    int64_t partial_since = -1;  // a record has begun and not ended
+    bool peer_closed = false;
+    bool closing = false;
+    std::string reason;
+
+    size_t Pending() const { return out.size() - out_pos; }
+};
+
+GameServer::GameServer(ServerConfig config, std::ostream& log) : config_(std::move(config)), log_(log),
+    accounts_(config_.data_dir / "accounts") {}
+
+GameServer::~GameServer() {
+    for (auto& [id, c] : connections_) close(c->fd);
+    connections_.clear();
+    lobby_.reset();
+    worker_.reset();
+    if (listen_fd_ >= 0) close(listen_fd_);
+    if (stop_fd_ >= 0) close(stop_fd_);
+    if (lock_fd_ >= 0) close(lock_fd_);
+}
+
+bool GameServer::Start(std::string& error) {
+    std::error_code ec;
+    // A new folder holds password hashes: the server's user alone may enter it.
+    if (std::filesystem::create_directories(config_.data_dir, ec)) {
+        std::filesystem::permissions(config_.data_dir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+    }
+    if (ec) {
+        error = "cannot make the data folder " + config_.data_dir.string() + ": " + ec.message();
+        return false;
+    }
+    // One server per data folder: two would overwrite each other's accounts.
+    std::string lock_path = (config_.data_dir / "lock").string();
+    lock_fd_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (lock_fd_ < 0 || flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+        error = "the data folder " + config_.data_dir.string() + " is in use by another server";
+        return false;
+    }
+    try {
+        accounts_.Load();
+    } catch (const AccountFileError& e) {
+        error = e.what();
+        return false;
+    }
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    std::string port_text = std::to_string(config_.port);
+    if (getaddrinfo(config_.address.c_str(), port_text.c_str(), &hints, &found) != 0 || !found) {
+        error = "not an address: " + config_.address;
+        return false;
+    }
+    listen_fd_ = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int one = 1;
+    bool ok = listen_fd_ >= 0 && setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) == 0 &&
+              bind(listen_fd_, found->ai_addr, found->ai_addrlen) == 0 && listen(listen_fd_, kListenBacklog) == 0;
+    freeaddrinfo(found);
+    if (!ok) {
+        error = "cannot listen on " + config_.address + ":" + port_text + ": " + std::strerror(errno);
+        return false;
+    }
+    sockaddr_storage bound{};
+    socklen_t len = sizeof bound;
+    getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&bound), &len);
+    port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                              : reinterpret_cast<sockaddr_in&>(bound).sin_port);
+    stop_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    worker_ = std::make_unique<PasswordWorker>(config_.hash_threads, config_.hash_cost);
+    Lobby::Settings settings;
+    settings.news_file = config_.data_dir / "news.txt";
+    settings.list_interval_ms = config_.list_interval_ms;
+    lobby_ = std::make_unique<Lobby>(accounts_, *this, settings, log_);
+    return true;
+}
+
+void GameServer::Stop() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(stop_fd_, &one, sizeof one);
+}
+
+void GameServer::Run() {
+    std::vector<pollfd> fds;
+    std::vector<ConnId> ids;
+    int64_t accept_paused_until = -1;
+    for (;;) {
+        int64_t now = SteadyMs();
+        int64_t next = -1;
+        for (auto& [id, c] : connections_) {
+            if (c->held && !c->closing) HandleRecords(*c, now);
+            if (c->held) Earliest(next, c->held_until);
+        }
+        Earliest(next, CheckTimeouts(now));
+        CloseMarked(now);
+        // Lists last: logins, games and leavers of this round are in them.
+        Earliest(next, lobby_->Tick(now));
+        for (auto& [id, c] : connections_) {
+            if (c->Pending() > 0) Flush(*c);
+        }
+
+        fds.clear();
+        ids.clear();
+        fds.push_back({stop_fd_, POLLIN, 0});
+        fds.push_back({worker_->WakeFd(), POLLIN, 0});
+        bool accepting = connections_.size() < config_.max_connections && now >= accept_paused_until;
+        fds.push_back({listen_fd_, static_cast<short>(accepting ? POLLIN : 0), 0});
+        if (!accepting && accept_paused_until > now) Earliest(next, accept_paused_until);
+        for (auto& [id, c] : connections_) {
+            short events = 0;
+            if (!c->peer_closed && c->reader.Buffered() < config_.max_input_bytes) events |= POLLIN;
+            if (c->Pending() > 0) events |= POLLOUT;
+            fds.push_back({c->fd, events, 0});
+            ids.push_back(id);
+        }
+        int timeout = next < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(next - now, 0, 60'000));
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
+            log_ << "poll failed: " << std::strerror(errno) << '\n';
+            return;
+        }
+        now = SteadyMs();
+        if (fds[0].revents) return;
+        if (fds[1].revents) {
+            for (const PasswordWorker::Finished& done : worker_->TakeFinished()) {
+                lobby_->OnPasswordChecked(done, now);
+                auto it = connections_.find(done.ticket);
+                if (it != connections_.end()) HandleRecords(*it->second, now);
+            }
+        }
+        if (fds[2].revents & POLLIN) {
+            if (!AcceptAll(now)) accept_paused_until = now + kAcceptPauseMs;
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const pollfd& p = fds[i + 3];
+            auto it = connections_.find(ids[i]);
+            if (it == connections_.end() || !p.revents) continue;
+            Connection& c = *it->second;
+            if (p.revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(c, now);
+            if ((p.revents & POLLOUT) && !c.closing) Flush(c);
+        }
+    }
+}
+
+bool GameServer::AcceptAll(int64_t now) {
+    while (connections_.size() < config_.max_connections) {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        int fd = accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno != EMFILE && errno != ENFILE) return true;
+            log_ << "out of descriptors; accepting later\n";
+            return false;
+        }
+        int one = 1;
+        // Moves go out at once, not gathered with later bytes.
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        ConnId id = next_id_++;
+        auto c = std::make_unique<Connection>(id, fd, PeerAddress(addr), config_, now);
+        lobby_->OnConnected(id, c->address, now);
+        connections_[id] = std::move(c);
+        connections_count_ = connections_.size();
+    }
+    return true;
+}
+
+void GameServer::ReadFrom(Connection& c, int64_t now) {
+    uint8_t chunk[kReadChunk];
+    while (!c.peer_closed && !c.closing && c.reader.Buffered() < config_.max_input_bytes) {
+        size_t room = std::min(sizeof chunk, config_.max_input_bytes - c.reader.Buffered());
+        ssize_t n = recv(c.fd, chunk, room, 0);
+        if (n > 0) {
+            c.reader.Append(std::span(chunk, static_cast<size_t>(n)));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        c.peer_closed = true;
+        if (n < 0) c.reason = std::string("receive failed: ") + std::strerror(errno);
+    }
+    HandleRecords(c, now);
+}
+
+void GameServer::HandleRecords(Connection& c, int64_t now) {
+    bool stalled = false;
+    while (!c.closing && !lobby_->IsCheckingPassword(c.id)) {
+        Record r;
+        if (c.held) {
+            r = std::move(*c.held);
+            c.held.reset();
+        } else {
+            RecordReader::Result res = c.reader.Next(r);
+            if (res == RecordReader::Result::kNeedMore) {
+                stalled = c.reader.Buffered() > 0;
+                break;
+            }
+            if (res == RecordReader::Result::kMalformed) {
+                Disconnect(c.id, std::string("bad record: ") + c.reader.Error());
+                return;
+            }
+        }
+        double cost = r.Is(Kind::kChat) && r.to.empty() ? config_.public_chat_cost : 1;
+        if (!c.bucket.Take(cost, now)) {
+            // A client that has gone gets no more waiting: the rest is dropped.
+            if (c.peer_closed) {
+                Disconnect(c.id, "closed by the client");
+                return;
+            }
+            c.held_until = c.bucket.ReadyAt(cost, now);
+            c.held = std::move(r);
+            break;
+        }
+        lobby_->OnRecord(c.id, r, now);
+    }
+    if (!stalled) {
+        c.partial_since = -1;
+    } else if (c.partial_since < 0) {
+        c.partial_since = now;
+    }
+    // A peer that sent its last records and closed is done once they are handled.
+    if (c.peer_closed && !c.held && !lobby_->IsCheckingPassword(c.id) && !c.closing) {
+        Disconnect(c.id, c.reason.empty() ? (stalled ? "closed inside a record" : "closed by the client") : c.reason);
+    }
+}
+
+void GameServer::Flush(Connection& c) {
+    while (c.Pending() > 0) {
+        ssize_t n = send(c.fd, c.out.data() + c.out_pos, c.Pending(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            c.out_pos += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        c.out.clear();
+        c.out_pos = 0;
+        if (!c.closing) Disconnect(c.id, "send failed");
+        return;
+    }
+    if (c.Pending() == 0) {
+        c.out.clear();
+        c.out_pos = 0;
+    } else if (c.out_pos > kCompactOutput) {
+        c.out.erase(0, c.out_pos);
+        c.out_pos = 0;
+    }
+}
+
+int64_t GameServer::CheckTimeouts(int64_t now) {
+    int64_t next = -1;
+    for (auto& [id, c] : connections_) {
+        if (c->closing) continue;
+        if (!lobby_->IsLoggedIn(id) && !lobby_->IsCheckingPassword(id)) {
+            int64_t due = c->connected_ms + config_.login_timeout_ms;
+            if (now >= due) {
+                Disconnect(id, "no login in time");
+                continue;
+            }
+            Earliest(next, due);
+        }
+        if (c->partial_since >= 0) {
+            int64_t due = c->partial_since + config_.stalled_record_ms;
+            if (now >= due) {
+                Disconnect(id, "record not finished in time");
+                continue;
+            }
+            Earliest(next, due);
+        }
+    }
+    return next;
+}
+
+void GameServer::Send(ConnId conn, const Record& record) {
+    auto it = connections_.find(conn);
+    if (it == connections_.end() || it->second->closing) return;
+    Connection& c = *it->second;
+    AppendRecord(record, c.out);
+    if (c.Pending() > config_.max_output_bytes) {
+        c.out.clear();
+        c.out_pos = 0;
+        Disconnect(conn, "not reading what it is sent");
+    }
+}
+
+void GameServer::Disconnect(ConnId conn, std::string_view reason) {
+    auto it = connections_.find(conn);
+    if (it == connections_.end() || it->second->closing) return;
+    it->second->closing = true;
+    it->second->reason = reason;
+}
+
+void GameServer::CheckPassword(ConnId, PasswordWorker::Job job) { worker_->Submit(std::move(job)); }
+
+void GameServer::CloseMarked(int64_t now) {
+    std::vector<ConnId> done;
+    for (auto& [id, c] : connections_) {
+        if (c->closing) done.push_back(id);
+    }
+    for (ConnId id : done) {
+        auto it = connections_.find(id);
+        std::unique_ptr<Connection> c = std::move(it->second);
+        connections_.erase(it);
+        Flush(*c);  // the last answers (a refusal, say) still get their chance
+        close(c->fd);
+        log_ << "connection " << c->address << " closed: " << c->reason << '\n';
+        lobby_->OnDisconnected(id, now);
+    }
+    if (!done.empty()) connections_count_ = connections_.size();
+}
+
+}  // namespace server

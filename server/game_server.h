@@ -1,0 +1,88 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+
+#include "server/account_store.h"
+#include "server/lobby.h"
+#include "server/password_worker.h"
+#include "server/record_reader.h"
+#include "server/token_bucket.h"
+
+namespace server {
+
+struct ServerConfig {
+    std::string address = "0.0.0.0";  // every IPv4 address
+    uint16_t port = 1301;              // 0: any free port
+    std::filesystem::path data_dir;    // accounts, news; made when missing
+    HashCost hash_cost = HashCost::kInteractive;
+    int hash_threads = 2;
+    size_t max_connections = 1000;
+    size_t max_output_bytes = 1 << 20;   // a reader this far behind is closed
+    size_t max_input_bytes = 64 * 1024;  // read ahead of what is handled
+    int64_t login_timeout_ms = 30'000;   // connected but not logged in
+    int64_t stalled_record_ms = 60'000;  // a record begun but not finished
+    double records_per_second = 50;
+    double record_burst = 100;
+    double public_chat_cost = 10;        // a public line goes to everybody
+    int64_t list_interval_ms = 250;
+};
+
+// The game server: one thread, non-blocking sockets and poll. Every client
+// has its own input and output buffers with caps and an allowance of
+// records per second; records are handled whole and in order.
+class GameServer final : public LobbyHost {
+public:
+    GameServer(ServerConfig config, std::ostream& log);
+    ~GameServer() override;
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Reads the accounts and binds the listening socket; false with `error`
+    // set when either fails.
+    bool Start(std::string& error);
+    // The bound address and port (after Start).
+    std::string Address() const { return config_.address; }
+    uint16_t Port() const { return port_; }
+    // Serves until Stop (from any thread or a signal handler).
+    void Run();
+    void Stop();
+
+    size_t ConnectionCount() const { return connections_count_.load(); }
+
+    // LobbyHost: what the lobby asks of the loop.
+    void Send(ConnId conn, const Record& record) override;
+    void Disconnect(ConnId conn, std::string_view reason) override;
+    void CheckPassword(ConnId conn, PasswordWorker::Job job) override;
+
+private:
+    struct Connection;
+
+    // False when the process ran out of descriptors.
+    bool AcceptAll(int64_t now);
+    void ReadFrom(Connection& c, int64_t now);
+    void HandleRecords(Connection& c, int64_t now);
+    void Flush(Connection& c);
+    int64_t CheckTimeouts(int64_t now);
+    void CloseMarked(int64_t now);
+
+    ServerConfig config_;
+    std::ostream& log_;
+    AccountStore accounts_;
+    std::unique_ptr<PasswordWorker> worker_;
+    std::unique_ptr<Lobby> lobby_;
+    int listen_fd_ = -1;
+    int stop_fd_ = -1;
+    int lock_fd_ = -1;
+    uint16_t port_ = 0;
+    ConnId next_id_ = 1;
+    std::unordered_map<ConnId, std::unique_ptr<Connection>> connections_;
+    std::atomic<size_t> connections_count_{0};
+};
+
+}  // namespace server

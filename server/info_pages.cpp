@@ -1,0 +1,90 @@
+#include "server/info_pages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "platform/gfx/codepage.h"
+
+namespace server {
+namespace {
+
+constexpr size_t kTopRows = 20;
+constexpr size_t kMaxNewsBytes = 16 * 1024;
+// The client reads at most 1999 characters of one line.
+constexpr size_t kMaxNewsLine = 1000;
+
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k) {
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Top20Page(const AccountStore& accounts) {
+    std::vector<const Account*> ranked;
+    for (const auto& [name, a] : accounts.All()) {
+        if (a.wins + a.losses + a.stalemates > 0) ranked.push_back(&a);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Account* x, const Account* y) {
+        if (x->rating != y->rating) return x->rating > y->rating;
+        return x->wins > y->wins;
+    });
+    std::string page = "Top20:";
+    for (size_t i = 0; i < ranked.size() && i < kTopRows; ++i) {
+        page += ' ' + std::to_string(i + 1) + '.' + ranked[i]->name + '(' + std::to_string(ranked[i]->rating) + ')';
+    }
+    return page;
+}
+
+std::string StatisticsPage(const AccountStore& accounts, const ServerFigures& f) {
+    int64_t finished = 0;
+    for (const auto& [name, a] : accounts.All()) finished += int64_t{a.wins} + a.losses + a.stalemates;
+    char uptime[32];
+    int64_t s = f.uptime_seconds;
+    std::snprintf(uptime, sizeof uptime, "%lldd%02lld:%02lld:%02lld", static_cast<long long>(s / 86400),
+                  static_cast<long long>(s / 3600 % 24), static_cast<long long>(s / 60 % 60),
+                  static_cast<long long>(s % 60));
+    // Each game counts once for each of its two players.
+    return "Statistics: Online:" + std::to_string(f.online) + " Playing:" + std::to_string(f.games_now) +
+           " Accounts:" + std::to_string(accounts.All().size()) + " Games_played:" + std::to_string(finished / 2) +
+           " Moves_relayed:" + std::to_string(f.moves_relayed) + " Chat_lines:" + std::to_string(f.chat_lines) +
+           " Uptime:" + uptime;
+}
+
+std::string NewsPage(const std::filesystem::path& news_file) {
+    std::string raw;
+    if (std::ifstream in{news_file, std::ios::binary}) {
+        raw.resize(kMaxNewsBytes);
+        in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+        raw.resize(static_cast<size_t>(in.gcount()));
+    }
+    std::string text = IsUtf8(raw) ? plat::Utf8ToCodePage(raw) : raw;
+    std::string page = "News: ";
+    size_t lines = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        // Control bytes would end a line early or hide the rest of the page.
+        std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < ' '; });
+        if (line.empty()) continue;
+        page += line.substr(0, kMaxNewsLine) + "\r\n";
+        ++lines;
+    }
+    if (lines == 0) page += "No news.\r\n";
+    return page;
+}
+
+}  // namespace server

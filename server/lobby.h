@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "server/account_store.h"
+#include "server/password_worker.h"
+#include "server/record.h"
+
+namespace server {
+
+using ConnId = uint64_t;
+
+// What the lobby asks of the event loop around it.
+class LobbyHost {
+public:
+    virtual ~LobbyHost() = default;
+    virtual void Send(ConnId conn, const Record& record) = 0;
+    // Closes the connection after what was queued for it has been tried.
+    virtual void Disconnect(ConnId conn, std::string_view reason) = 0;
+    // Runs the slow password check off the loop; the answer comes back
+    // through Lobby::OnPasswordChecked.
+    virtual void CheckPassword(ConnId conn, PasswordWorker::Job job) = 0;
+};
+
+// The server's rules: logins and accounts, who may send what to whom, the
+// games with their turns and results, the player list and the information
+// pages. It sees whole records and connections by id; sockets, buffers and
+// rates are the event loop's.
+class Lobby {
+public:
+    struct Settings {
+        std::filesystem::path news_file;
+        int max_failed_logins = 5;            // per connection, then it is closed
+        int max_failed_logins_per_address = 30;
+        int64_t failed_login_window_ms = 10 * 60 * 1000;
+        int64_t list_interval_ms = 250;       // player lists go out at most this often
+    };
+
+    Lobby(AccountStore& accounts, LobbyHost& host, Settings settings, std::ostream& log);
+    ~Lobby();
+
+    void OnConnected(ConnId conn, std::string address, int64_t now_ms);
+    void OnRecord(ConnId conn, const Record& record, int64_t now_ms);
+    void OnPasswordChecked(const PasswordWorker::Finished& result, int64_t now_ms);
+    void OnDisconnected(ConnId conn, int64_t now_ms);
+    // Sends the player list to everybody when it changed and its interval
+    // has passed; returns when it should be called again (or -1).
+    int64_t Tick(int64_t now_ms);
+
+    bool IsCheckingPassword(ConnId conn) const;
+    bool IsLoggedIn(ConnId conn) const;
+
+    // Counters for the statistics page and the load figures.
+    struct Counters {
+        uint64_t moves_relayed = 0;
+        uint64_t chat_lines = 0;
+        uint64_t games_started = 0;
+        uint64_t games_settled = 0;
+    };
+    const Counters& Stats() const { return counters_; }
+
+private:
+    struct Game;
+    struct Session;
+
+    void HandleLogin(Session& s, const Record& r, int64_t now_ms);
+    void Accept(Session& s, const std::string& name);
+    void HandleOffer(Session& s, const Record& r);
+    void HandleAccept(Session& s, const Record& r);
+    void HandleRefuse(Session& s, const Record& r);
+    void HandleWithdraw(Session& s, const Record& r);
+    void HandleMove(Session& s, const Record& r);
+    void HandleGiveUp(Session& s, const Record& r);
+    void HandleChat(Session& s, const Record& r);
+    void HandleRemind(Session& s, const Record& r);
+    void HandleRating(Session& s, const Record& r);
+    void HandleInfo(Session& s, const Record& r, int64_t now_ms);
+
+    void StartGame(const std::string& white, const std::string& black, bool colours_settled);
+    void EndOffersOf(const std::string& name);
+    void Settle(Game& game, int32_t white_change, int32_t black_change);
+    void Leave(Session& s);
+    Session* Player(const std::string& name);
+    void SendTo(const std::string& name, const Record& r);
+    std::string PlayerList() const;
+    bool AddressBlocked(const std::string& address, int64_t now_ms);
+    void NoteFailedLogin(const std::string& address, int64_t now_ms);
+
+    AccountStore& accounts_;
+    LobbyHost& host_;
+    Settings settings_;
+    std::ostream& log_;
+    std::unordered_map<ConnId, std::unique_ptr<Session>> sessions_;
+    std::map<std::string, ConnId> players_;          // logged-in names
+    std::map<std::string, std::string> offers_;      // offering player -> offered player
+    struct Failures {
+        int count = 0;
+        int64_t since_ms = 0;
+    };
+    std::unordered_map<std::string, Failures> failures_by_address_;
+    bool list_dirty_ = false;
+    int64_t last_list_ms_ = -1'000'000;
+    int64_t started_ms_ = -1;
+    Counters counters_;
+};
+
+}  // namespace server

@@ -1,0 +1,56 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "server/password_hash.h"
+
+namespace server {
+
+// Checks and makes password hashes on threads of its own, so that the slow
+// hash never stalls the event loop. The loop polls WakeFd() and collects
+// finished jobs with TakeFinished().
+class PasswordWorker {
+public:
+    struct Job {
+        uint64_t ticket = 0;
+        std::string name;
+        std::string password;     // wiped once used
+        std::string stored_hash;  // empty: make a new hash (registration)
+    };
+    struct Finished {
+        uint64_t ticket = 0;
+        std::string name;
+        bool registering = false;
+        bool ok = false;          // password matches, or a new hash was made
+        std::string new_hash;
+    };
+
+    PasswordWorker(int threads, HashCost cost);
+    ~PasswordWorker();
+    PasswordWorker(const PasswordWorker&) = delete;
+    PasswordWorker& operator=(const PasswordWorker&) = delete;
+
+    void Submit(Job job);
+    std::vector<Finished> TakeFinished();
+    int WakeFd() const { return wake_fd_; }
+
+private:
+    void Run();
+
+    HashCost cost_;
+    int wake_fd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable work_ready_;
+    std::deque<Job> jobs_;
+    std::vector<Finished> finished_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace server

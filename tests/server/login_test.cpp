@@ -1,0 +1,112 @@
+// Logging in: registration, passwords, refused names, take-over of a name,
+// and the accounts file that keeps them.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "server_fixture.h"
+
+namespace servertest {
+namespace {
+
+using LoginTest = ServerTest;
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LoginTest, NewNameRegistersAndGetsTheListWithItself) {
+    auto alice = Join("alice", "secret1");
+    ASSERT_TRUE(alice->answer);
+    EXPECT_EQ(alice->answer->to, "alice");
+    EXPECT_EQ(server::PayloadText(*alice->answer), "alice(0)1\n");
+    auto bob = Join("bob");
+    EXPECT_EQ(server::PayloadText(*bob->answer), "alice(0)1\nbob(0)1\n");
+    // Everybody else hears of the newcomer.
+    EXPECT_TRUE(alice->client.ListWhere([](const std::string& l) { return l == "alice(0)1\nbob(0)1\n"; }));
+}
+
+TEST_F(LoginTest, PasswordIsCheckedAndMayBeGivenAgainOnTheSameConnection) {
+    Join("alice", "secret1");
+    Player wrong(Port(), "alice", "guess");
+    ASSERT_TRUE(wrong.answer);
+    EXPECT_TRUE(wrong.answer->Is(Kind::kPasswordRequired)) << Describe(wrong.answer);
+    EXPECT_EQ(wrong.answer->to, "alice");
+    wrong.client.SendRecord(server::TextRecord(Kind::kLogin, "alice", "", "secret1"));
+    auto r = wrong.client.Receive();
+    EXPECT_TRUE(r && r->Is(Kind::kLogin)) << Describe(r);
+
+    Player empty(Port(), "newcomer", "");
+    EXPECT_TRUE(empty.answer && empty.answer->Is(Kind::kPasswordRequired)) << "a new name needs a password";
+}
+
+TEST_F(LoginTest, UnfitNamesAreRefusedAndTheConnectionStays) {
+    const std::string names[] = {"", "two words", std::string(33, 'x'), "line\nfeed", std::string("nul\0x", 5),
+                                 "tab\tname", "nbsp\xA0name"};
+    RawClient c(Port());
+    for (const std::string& name : names) {
+        c.SendRecord(server::TextRecord(Kind::kLogin, name, "", "pw"));
+        auto r = c.Receive();
+        EXPECT_TRUE(r && r->Is(Kind::kWrongName)) << "'" << name << "': " << Describe(r);
+    }
+    c.SendRecord(server::TextRecord(Kind::kLogin, std::string(32, 'x'), "", "pw"));
+    auto r = c.Receive();
+    EXPECT_TRUE(r && r->Is(Kind::kLogin)) << Describe(r);
+}
+
+TEST_F(LoginTest, RepeatedWrongPasswordsCloseTheConnection) {
+    Join("alice", "secret1");
+    RawClient c(Port());
+    for (int i = 0; i < 5; ++i) {
+        c.SendRecord(server::TextRecord(Kind::kLogin, "alice", "", "guess"));
+        auto r = c.Receive();
+        ASSERT_TRUE(r && r->Is(Kind::kPasswordRequired)) << i << ": " << Describe(r);
+    }
+    EXPECT_TRUE(c.ClosedByServer());
+}
+
+TEST_F(LoginTest, NothingCountsBeforeALogin) {
+    auto alice = Join("alice");
+    RawClient stranger(Port());
+    stranger.SendRecord(server::TextRecord(Kind::kChat, "alice", "", "not me"));
+    stranger.SendRecord(server::PlainRecord(Kind::kOffer, "mallory", "alice"));
+    stranger.SendRecord(server::TextRecord(Kind::kServerInfo, "mallory", "", "TOP20"));
+    auto bob = Join("bob");
+    ExpectNothingPending(*alice, *bob);
+    EXPECT_FALSE(stranger.Receive(200)) << "no answer to anything but a login";
+}
+
+TEST_F(LoginTest, ALoginFromANewConnectionTakesTheNameOver) {
+    auto first = Join("alice");
+    auto second = Join("alice");
+    EXPECT_TRUE(first->client.ClosedByServer());
+    auto bob = Join("bob");
+    ExpectNothingPending(*second, *bob);
+}
+
+TEST_F(LoginTest, AccountsSurviveARestartWithSaltedHashesOnly) {
+    Join("alice", "secret1");
+    Join("bob", "secret1");
+    server_->StopServer();
+    std::filesystem::path file = server_->DataDir() / "accounts";
+    std::string text = FileText(file);
+    EXPECT_EQ(text.find("secret1"), std::string::npos);
+    EXPECT_EQ(server_->Log().find("secret1"), std::string::npos) << "passwords are never logged";
+    size_t a = text.find("alice\t$argon2id$"), b = text.find("bob\t$argon2id$");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    // The same password gives two different hashes: each has its own salt.
+    EXPECT_NE(text.substr(a + 6, text.find('\t', a + 6) - a - 6), text.substr(b + 4, text.find('\t', b + 4) - b - 4));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    server_->Restart();
+    Player wrong(Port(), "alice", "secret2");
+    EXPECT_TRUE(wrong.answer && wrong.answer->Is(Kind::kPasswordRequired));
+    Join("alice", "secret1");
+}
+
+}  // namespace
+}  // namespace servertest

@@ -1,0 +1,131 @@
+// The built program: its options, its start-up line, its stop on a signal,
+// and its refusals (a folder in use, a damaged accounts file).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+
+#include "../platform/temp_dir.h"
+#include "raw_client.h"
+
+extern char** environ;
+
+namespace servertest {
+namespace {
+
+// The program running with its output read through pipes.
+class Program {
+public:
+    explicit Program(std::vector<std::string> args) {
+        int out[2], err[2];
+        if (pipe(out) != 0 || pipe(err) != 0) std::abort();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addclose(&actions, err[0]);
+        args.insert(args.begin(), QV_SERVER_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, QV_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        close(err[1]);
+        out_ = fdopen(out[0], "r");
+        err_fd_ = err[0];
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (out_) fclose(out_);
+        close(err_fd_);
+    }
+
+    std::string FirstLine() {
+        char line[256] = "";
+        return fgets(line, sizeof line, out_) ? std::string(line) : std::string();
+    }
+    std::string Errors() {
+        std::string all;
+        char chunk[512];
+        ssize_t n;
+        while ((n = read(err_fd_, chunk, sizeof chunk)) > 0) all.append(chunk, static_cast<size_t>(n));
+        return all;
+    }
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    void Signal(int sig) { kill(pid_, sig); }
+
+private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+    int err_fd_ = -1;
+    bool exited_ = false;
+};
+
+TEST(ServerProgram, ListensServesAndStopsOnTerm) {
+    TempDir data;
+    Program server({"--port", "0", "--address", "127.0.0.1", "--data", (data / "d").string()});
+    std::smatch m;
+    std::string line = server.FirstLine();
+    std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)\n");
+    ASSERT_TRUE(std::regex_match(line, m, listening)) << line;
+    auto port = static_cast<uint16_t>(std::stoi(m[1]));
+    RawClient c(port);
+    c.SendRecord(server::TextRecord(Kind::kLogin, "alice", "", "pw"));
+    auto r = c.Receive(20000);  // the real password hash takes its time
+    EXPECT_TRUE(r && r->Is(Kind::kLogin));
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "d" / "accounts"));
+    EXPECT_EQ(std::filesystem::status(data / "d").permissions(), std::filesystem::perms::owner_all);
+}
+
+TEST(ServerProgram, RefusesWhatItCannotServe) {
+    TempDir data;
+    data.Write("damaged/accounts", "quorvel-server accounts 1\nalice\tnot-a-hash\t0\t0\t0\t0\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--port", "70000"}, 2, "not a port"},
+        {{"--port"}, 2, "needs a value"},
+        {{"--colour", "blue"}, 2, "unknown option"},
+        {{"--address", "not-an-address", "--data", (data / "x").string()}, 1, "not an address"},
+        {{"--port", "0", "--data", (data / "damaged").string()}, 1, "line 2: invalid password hash"},
+    };
+    for (const Case& c : cases) {
+        Program p(c.args);
+        EXPECT_EQ(p.Wait(), c.exit_code) << c.message;
+        EXPECT_NE(p.Errors().find(c.message), std::string::npos) << c.message;
+    }
+    EXPECT_EQ(ReadWholeFile(data / "damaged/accounts"), "quorvel-server accounts 1\nalice\tnot-a-hash\t0\t0\t0\t0\n")
+        << "a damaged file is left as it was";
+}
+
+TEST(ServerProgram, OneServerPerDataFolder) {
+    TempDir data;
+    Program first({"--port", "0", "--address", "127.0.0.1", "--data", data.path().string()});
+    ASSERT_NE(first.FirstLine(), "");
+    Program second({"--port", "0", "--address", "127.0.0.1", "--data", data.path().string()});
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_NE(second.Errors().find("in use by another server"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace servertest
