@@ -10,7 +10,7 @@
 #include <fstream>
 #include <regex>
 
-#include "../platform/temp_dir.h"
+#include "temp_dir.h"
 #include "raw_client.h"
 
 extern char** environ;

@@ -108,10 +108,11 @@ TEST_F(RelayTest, CrossingOffersMakeAGameWhoseFirstMoverIsWhite) {
     bob->Send(Kind::kOffer, "alice");
     EXPECT_TRUE(IsRecord(bob->client.Next(), Kind::kOffer, "alice", "bob"));
     EXPECT_TRUE(IsRecord(alice->client.Next(), Kind::kOffer, "bob", "alice"));
-    // Each waiting side takes the other's offer as acceptance.
+    // Each waiting side takes the other's offer as acceptance; the first
+    // acceptance starts the game, the second is dropped.
     alice->Send(Kind::kAccept, "bob");
-    bob->Send(Kind::kAccept, "alice");
     EXPECT_TRUE(IsRecord(bob->client.Next(), Kind::kAccept, "alice", "bob"));
+    bob->Send(Kind::kAccept, "alice");
     EXPECT_TRUE(bob->client.ListWhere([](const std::string& l) { return l.find("alice(0)0") != std::string::npos; }));
     bob->client.SendRecord(Move("bob", "alice", 52, 36));
     auto first = alice->client.Next();
