@@ -108,6 +108,18 @@ private:
     std::deque<std::function<void()>> actions_;
 };
 
+// Where the promotion dialog and its buttons lie on the desktop (the face
+// origin of the fixture is 0, 0): the script's positions.
+constexpr plat::Point kDialog{280, 120};
+constexpr plat::Point kInside{6, 6};
+inline plat::Point At(plat::Point button) { return kDialog + button + kInside; }
+constexpr plat::Point kQueen{118, 60};
+constexpr plat::Point kRook{118, 99};
+constexpr plat::Point kKnight{118, 137};
+constexpr plat::Point kBishop{118, 175};
+constexpr plat::Point kOk{83, 247};
+constexpr plat::Point kCancel{144, 247};
+
 struct Prefs {
     bool use_book = false;
     bool think_when_idle = false;
@@ -118,6 +130,7 @@ struct Prefs {
     int ply = 2;
     int minutes = 10;
     int moves = 10;
+    std::string secondary_type = "None";
 };
 
 // A headless game: the document with a fake frame and board view, the real
@@ -138,7 +151,9 @@ protected:
         settings.WriteInt("Primary Time Control/ply", prefs.ply);
         settings.WriteInt("Primary Time Control/Minutes", prefs.minutes);
         settings.WriteInt("Primary Time Control/Moves", prefs.moves);
-        settings.WriteString("Secondary Time Control/Search Type", "None");
+        settings.WriteString("Secondary Time Control/Search Type", prefs.secondary_type);
+        settings.WriteInt("Secondary Time Control/Minutes", prefs.minutes);
+        settings.WriteInt("Secondary Time Control/Moves", prefs.moves);
         chess = std::make_unique<Chess>(settings, Books());
         frame.Create({nullptr, {0, 0, 800, 600}, 0, "frame"});
         view.Create({&frame, {148, 11, 548, 411}, 100, "boardview"});
@@ -198,6 +213,18 @@ protected:
     void Command(int id) {
         frame.Post(plat::msg::kCommand, plat::CommandParam(id));
         session.RunUntilIdle();
+    }
+    // Clicks the points one by one once a dialog is up (the clock's timer
+    // keeps the loop from ever idling, so the clicks are scheduled).
+    void ClickLater(const std::vector<plat::Point>& clicks) {
+        using Kind = plat::InputEvent::Kind;
+        int64_t at = session.Now();
+        for (plat::Point p : clicks) {
+            at += 200;
+            session.Backend().Schedule(at, {Kind::MouseMove, p});
+            session.Backend().Schedule(at, {Kind::ButtonDown, p});
+            session.Backend().Schedule(at + 50, {Kind::ButtonUp, p});
+        }
     }
     int Notices(const std::string& text) const {
         return static_cast<int>(std::count(frame.notices.begin(), frame.notices.end(), text));

@@ -1,0 +1,121 @@
+#include "game_fixture.h"
+
+namespace app::test {
+namespace {
+
+using engine::kBlack;
+using engine::kWhite;
+
+constexpr int64_t kSecond = 1000;
+constexpr int64_t kTenMinutes = 600 * kSecond;
+
+Prefs Control(const char* type) {
+    Prefs prefs;
+    prefs.search_type = type;
+    prefs.minutes = 10;
+    prefs.moves = 10;
+    return prefs;
+}
+
+TEST_F(GameTest, CountdownsFlagTheFallenSideOnce) {
+    const struct {
+        const char* type;
+        bool white_moves_first;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {"Game", false, {"White loses on time!"}},
+        {"Game", true, {"Black loses on time!"}},
+        {"Tournament", false, {"White loses on time!"}},
+        {"Tournament", true, {"Black loses on time!"}},
+        {"Ply", false, {}},
+        {"Time", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.white_moves_first ? " after a move" : " at the start"));
+        Start(Control(c.type));
+        chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+        if (c.white_moves_first) Play("e2", "e4");
+        session.RunFor(kTenMinutes + 5 * kSecond);
+        session.RunFor(kTenMinutes);
+        EXPECT_EQ(frame.notices, c.notices);
+        TearDown();
+        chess.reset();
+        frame.notices.clear();
+    }
+}
+
+TEST_F(GameTest, MovesInMinutesStartTheSecondaryPeriodWithTheTimeLeft) {
+    Prefs prefs = Control("Tournament");
+    prefs.secondary_type = "Tournament";
+    Start(prefs);
+    chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+    const char* moves[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}};
+    for (int i = 0; i < 19; ++i) {
+        session.RunFor(i % 2 == 0 ? 5 * kSecond : kSecond);
+        Play(moves[i % 4][0], moves[i % 4][1]);
+    }
+    // White's tenth move was its period's last: 600 - 50 + 600 left.
+    EXPECT_EQ(chess->clock_model.Shown(kWhite), 1150);
+    EXPECT_EQ(chess->time_state[kWhite].period, 1);
+    EXPECT_EQ(chess->time_state[kWhite].start_move, 10);
+    EXPECT_EQ(chess->clock_model.Shown(kBlack), 591);
+    EXPECT_EQ(chess->time_state[kBlack].period, 0);
+    session.RunFor(kSecond);
+    Play("f6", "g8");
+    EXPECT_EQ(chess->clock_model.Shown(kBlack), 1190);
+    EXPECT_EQ(chess->time_state[kBlack].period, 1);
+    // A new game starts both sides again at the primary control.
+    chess->OnNewGame();
+    EXPECT_EQ(chess->time_state[kWhite].period, 0);
+    EXPECT_EQ(chess->clock_model.Shown(kWhite), 600);
+}
+
+TEST_F(GameTest, FlagFallWhileTheEngineThinksStopsItsTurn) {
+    Start(Control("Game"));
+    chess->OnNewGameChoice(cmd::kChoiceWhite);
+    session.RunUntilIdle();
+    frame.on_thinking = [this]() {
+        actions.Queue([this]() { session.Clock().Advance(kTenMinutes + 5 * kSecond); });
+    };
+    Play("e2", "e4");
+    EXPECT_EQ(frame.notices, std::vector<std::string>{"Black loses on time!"});
+    EXPECT_EQ(chess->move_log.Current(), 1) << "the engine's move is not played";
+    EXPECT_FALSE(frame.thinking);
+}
+
+TEST_F(GameTest, PausedTimeIsNeverCharged) {
+    Start();
+    std::vector<bool> running_at_notice;
+    frame.on_notice = [&](const std::string&) { running_at_notice.push_back(chess->clock_model.IsRunning()); };
+    chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+    session.RunFor(10 * kSecond);
+    chess->OnPause();
+    session.RunFor(100 * kSecond);
+    EXPECT_EQ(chess->clock_model.RunningShown(), 10);
+    // A move while paused charges the stint as it stood, not the calendar.
+    Play("e2", "e4");
+    EXPECT_EQ(chess->clock_model.GetUsed(kWhite), 10);
+    EXPECT_TRUE(chess->clock_model.IsRunning());
+    session.RunFor(3 * kSecond);
+    chess->OnPause();
+    session.RunFor(50 * kSecond);
+    chess->OnPause();
+    session.RunFor(2 * kSecond);
+    Play("e7", "e5");
+    EXPECT_EQ(chess->clock_model.GetUsed(kBlack), 5);
+    EXPECT_EQ(frame.notices, (std::vector<std::string>{"Clock paused", "Clock paused", "Clock resumed"}));
+    EXPECT_EQ(running_at_notice, (std::vector<bool>{true, true, false})) << "the clock changes after the notice";
+}
+
+TEST_F(GameTest, ClockShowsUsedTimeOnTheFace) {
+    Start();
+    chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+    session.RunFor(65 * kSecond);
+    EXPECT_EQ(clock->WhiteText(), "00:01:05");
+    Play("e2", "e4");
+    session.RunFor(3 * kSecond);
+    EXPECT_EQ(clock->BlackView()->Text(), "00:00:03");
+}
+
+}  // namespace
+}  // namespace app::test

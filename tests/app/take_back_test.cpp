@@ -1,0 +1,95 @@
+#include "game_fixture.h"
+
+namespace app::test {
+namespace {
+
+struct Snapshot {
+    std::string fen;
+    uint32_t hash;
+    int history;
+    int current;
+    engine::Side clock_side;
+    bool local_to_move;
+    std::string last_san;
+    bool operator==(const Snapshot&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
+    return out << s.fen << " hash " << s.hash << " history " << s.history << " current " << s.current
+               << " clock " << s.clock_side << " local " << s.local_to_move << " san " << s.last_san;
+}
+
+class TakeBackTest : public GameTest {
+protected:
+    Snapshot Take() const {
+        return {Fen(), chess->board.HashCode(), chess->History().Count(), chess->move_log.Current(),
+                chess->clock_model.GetSide(), chess->local_to_move, chess->last_san};
+    }
+};
+
+// Captures, en passant, both castlings and an under-promotion.
+TEST_F(TakeBackTest, TakeBackAndForwardRestoreEverything) {
+    Start();
+    chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+    const char* moves[][2] = {{"e2", "e4"}, {"d7", "d5"}, {"e4", "d5"}, {"c7", "c5"}, {"d5", "c6"},
+                              {"g8", "f6"}, {"g1", "f3"}, {"e7", "e6"}, {"f1", "c4"}, {"f8", "e7"},
+                              {"e1", "g1"}, {"e8", "g8"}, {"c6", "b7"}, {"b8", "c6"}, {"b7", "a8"}};
+    std::vector<Snapshot> snapshots{Take()};
+    for (const auto& m : moves) {
+        if (std::string(m[1]) == "a8") ClickLater({At(kKnight), At(kOk)});
+        Play(m[0], m[1]);
+        snapshots.push_back(Take());
+    }
+    ASSERT_EQ(chess->move_log.Current(), 15);
+    EXPECT_EQ(chess->last_san, "bxa8=N");
+    EXPECT_EQ(chess->board.PieceAt(engine::SquareFromText("a8")), engine::Piece::Make(engine::kKnight, engine::kWhite));
+    for (int i = 14; i >= 0; --i) {
+        Command(cmd::kTakeBack);
+        EXPECT_EQ(Take(), snapshots[static_cast<size_t>(i)]) << "back to ply " << i;
+    }
+    Command(cmd::kTakeBack);
+    EXPECT_EQ(frame.notices, std::vector<std::string>{"No moves to take back"});
+    EXPECT_TRUE(chess->current_move.IsNull());
+    for (int i = 1; i <= 15; ++i) {
+        Command(cmd::kForward);
+        EXPECT_EQ(Take(), snapshots[static_cast<size_t>(i)]) << "forward to ply " << i;
+    }
+    Command(cmd::kForward);  // at the end: nothing
+    EXPECT_EQ(Take(), snapshots.back());
+    EXPECT_EQ(chess->move_log.Count(), 15);
+}
+
+TEST_F(TakeBackTest, AMoveAfterTakingBackCutsTheListAndTheEngineAnswers) {
+    Start();
+    Play("e2", "e4");
+    Play("d2", "d4");
+    ASSERT_EQ(chess->move_log.Current(), 4);
+    Command(cmd::kUndoMove);
+    EXPECT_EQ(chess->move_log.Current(), 2);
+    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
+    Command(cmd::kRedoMove);
+    EXPECT_EQ(chess->move_log.Current(), 4);
+    Command(cmd::kUndoMove);
+    Play("g1", "f3");
+    EXPECT_EQ(chess->move_log.Count(), 4);
+    EXPECT_EQ(chess->move_log.Entry(2).Text(), "Nf3");
+    sounds.ids.clear();
+    Command(cmd::kUndoMove);
+    Command(cmd::kRedoMove);
+    EXPECT_TRUE(sounds.ids.empty()) << "forward plays no sounds";
+}
+
+TEST_F(TakeBackTest, UndoingTheEnginesOnlyMoveLetsItMoveAgain) {
+    Start();
+    chess->OnNewGameChoice(cmd::kChoiceBlack);
+    session.RunUntilIdle();
+    ASSERT_EQ(chess->move_log.Current(), 1);
+    Command(cmd::kUndoMove);
+    EXPECT_EQ(chess->move_log.Current(), 1) << "taken back, then played again";
+    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(frame.notices, std::vector<std::string>{"No moves to take back"});
+}
+
+}  // namespace
+}  // namespace app::test
