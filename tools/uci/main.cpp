@@ -1,6 +1,6 @@
 // The engine behind the UCI protocol (the subset a match runner needs), so
 // that it can play other engines. Time limits map onto the engine's own
-// per-move control on a clock of tenths of a second.
+// per-move control on a clock of milliseconds (search_limits.h).
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -21,10 +21,11 @@
 #include "engine/plain_search_host.h"
 #include "engine/position_check.h"
 #include "engine/search.h"
+#include "search_limits.h"
 
 namespace {
 
-constexpr int kUnitsPerSecond = 10;
+using uci::kUnitsPerSecond;
 
 // Lines from standard input, read on their own thread so that "stop" and
 // "quit" reach a running search through its pump.
@@ -130,6 +131,8 @@ struct Game {
     engine::PositionHistory history;
 };
 
+// Reads the position into game, which is left as it was when the command
+// is refused.
 bool SetPosition(std::istringstream& in, Game& game) {
     std::string word;
     in >> word;
@@ -151,58 +154,19 @@ bool SetPosition(std::istringstream& in, Game& game) {
     } else {
         return false;
     }
-    game.board = board;
-    game.history = engine::PositionHistory(board);
-    if (word != "moves") return true;
-    std::string text;
-    while (in >> text) {
-        const engine::Move m = ParseUciMove(game.board, text);
-        if (m.IsNull()) return false;
-        const engine::UndoableMove u(game.board, m);
-        game.board.DoMove(u);
-        game.history.Add(game.board, u);
+    Game next{board, engine::PositionHistory(board)};
+    if (word == "moves") {
+        std::string text;
+        while (in >> text) {
+            const engine::Move m = ParseUciMove(next.board, text);
+            if (m.IsNull()) return false;
+            const engine::UndoableMove u(next.board, m);
+            next.board.DoMove(u);
+            next.history.Add(next.board, u);
+        }
     }
+    game = std::move(next);
     return true;
-}
-
-engine::TimeControl ControlFor(std::istringstream& in, engine::Side side) {
-    engine::TimeControl control;
-    control.Set(engine::TimeControlType::Ply, 6, 0);
-    long time[2] = {-1, -1}, inc[2] = {0, 0};
-    long movestogo = 0, movetime = -1;
-    std::string word;
-    while (in >> word) {
-        long value = 0;
-        if (word == "infinite") {
-            control.Set(engine::TimeControlType::Time, 1 << 30, 0);
-            return control;
-        }
-        if (!(in >> value)) break;
-        if (word == "depth") control.Set(engine::TimeControlType::Ply, static_cast<int>(value), 0);
-        else if (word == "wtime") time[engine::kWhite] = value;
-        else if (word == "btime") time[engine::kBlack] = value;
-        else if (word == "winc") inc[engine::kWhite] = value;
-        else if (word == "binc") inc[engine::kBlack] = value;
-        else if (word == "movestogo") movestogo = value;
-        else if (word == "movetime") movetime = value;
-    }
-    long budget = movetime;
-    if (budget < 0 && time[side] >= 0) {
-        const long remaining = time[side];
-        if (remaining < 1000) {
-            // Too little left for a timed search: a shallow fixed depth.
-            control.Set(engine::TimeControlType::Ply, 3, 0);
-            return control;
-        }
-        budget = remaining / (movestogo > 0 ? movestogo + 1 : 20) + inc[side] * 3 / 4;
-        budget = std::min(budget, remaining / 4);
-    }
-    if (budget >= 0) {
-        // The search stops one to two ticks after its limit has passed.
-        const long units = budget * kUnitsPerSecond / 1000 - 2;
-        control.Set(engine::TimeControlType::Time, static_cast<int>(std::max(0L, units)), 0);
-    }
-    return control;
 }
 
 engine::Move AnyLegalMove(const engine::Board& board) {
@@ -224,6 +188,9 @@ int main() {
     Game game;
     game.board.SetInitialPosition();
     game.history = engine::PositionHistory(game.board);
+    // After a refused "position" no board is the one the caller means: "go"
+    // is answered with the null move until a position is accepted.
+    bool position_known = true;
     bool own_book = false;
     std::string book_dir = QV_BOOK_DIR;
     std::unique_ptr<engine::OpeningBook> book;
@@ -250,10 +217,14 @@ int main() {
         } else if (command == "ucinewgame") {
             game.board.SetInitialPosition();
             game.history = engine::PositionHistory(game.board);
+            position_known = true;
         } else if (command == "position") {
-            if (!SetPosition(in, game)) std::printf("info string bad position: %s\n", line.c_str());
+            position_known = SetPosition(in, game);
+            if (!position_known) std::printf("info string bad position: %s\n", line.c_str());
+        } else if (command == "go" && !position_known) {
+            std::printf("bestmove 0000\n");
         } else if (command == "go") {
-            const engine::TimeControl control = ControlFor(in, game.board.SideToMove());
+            const engine::TimeControl control = uci::ControlFor(in, game.board.SideToMove());
             engine::Move move;
             if (own_book) {
                 if (!book) {
