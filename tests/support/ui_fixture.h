@@ -12,6 +12,7 @@
 #include "platform/ui/loops.h"
 #include "toolkit/dialog/skin_dialog.h"
 #include "jpeg_fixture.h"
+#include "temp_dir.h"
 #include "test_resources.h"
 
 namespace tk::test {
@@ -20,18 +21,13 @@ namespace tk::test {
 // store in a temporary file: what a dialog needs to run in a test.
 class UiTest : public ::testing::Test {
 protected:
+    // A folder of its own: tests of the same name run at once from other
+    // suites and other checkouts.
     UiTest() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qv_ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         settings.OpenFile(folder_ / "settings");
         Env().settings = &settings;
     }
-    ~UiTest() override {
-        Env().settings = nullptr;
-        std::filesystem::remove_all(folder_);
-    }
+    ~UiTest() override { Env().settings = nullptr; }
 
     void AddFace(const std::string& name, int w, int h, uint32_t rgb = 0x406080) {
         resources.AddJpeg(name, SolidJpeg(w, h, rgb));
@@ -71,12 +67,13 @@ protected:
         session.Click(window.ClientToDesktop({r.Width() / 2, r.Height() / 2}));
     }
 
+private:
+    TempDir folder_;  // first made, last removed
+
+protected:
     plat::HeadlessSession session{{800, 600}};
     TestResources resources;
     plat::SettingsStore settings;
-
-private:
-    std::filesystem::path folder_;
 };
 
 }  // namespace tk::test
