@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "app/display.h"
@@ -120,7 +121,7 @@ bool Display::LoadBoardPart(const plat::ResourcePack& pack, const std::string& n
     if (!text) return false;
     std::string error;
     const auto board = ParseBoardText(*text, &error);
-    SkinPictures loader(pack);
+    SkinPictures loader(pack, kMaxBoardPictureSide);
     std::array<tk::CSkinImage, 4> fresh;
     if (board) {
         loader.Colour(fresh[kFlatPicture], board->flat_picture);
@@ -152,7 +153,7 @@ bool Display::LoadPlainPart(const plat::ResourcePack& pack, const std::string& n
     std::string error;
     const auto plain = ParsePlainText(*text, &error);
     auto fresh = std::make_unique<std::array<CPieceSprite, kSpriteCount>>();
-    SkinPictures loader(pack);
+    SkinPictures loader(pack, kMaxSpritePictureSide);
     if (plain) {
         for (size_t i = 0; i < sprites.size() && loader.ok(); ++i) (*fresh)[i].LoadPlain(plain->lines[i], loader);
         if (!loader.ok()) error = loader.error();
@@ -175,9 +176,20 @@ bool Display::LoadVolumePart(const plat::ResourcePack& pack, const std::string& 
     std::string error;
     const auto volume = ParseVolumeText(*text, &error);
     auto fresh = std::make_unique<std::array<CPieceSprite, kSpriteCount>>();
-    SkinPictures loader(pack);
+    SkinPictures loader(pack, kMaxSpritePictureSide);
     if (volume) {
-        for (size_t i = 0; i < sprites.size() && loader.ok(); ++i) (*fresh)[i].LoadVolume(volume->lines[i], loader);
+        // The row copies and the lifted piece are the pictures times the scale.
+        const double largest_scale = std::max(volume->near_scale, volume->far_scale);
+        for (size_t i = 0; i < sprites.size() && loader.ok(); ++i) {
+            const VolumeLine& line = volume->lines[i];
+            if (!(*fresh)[i].LoadVolume(line, loader)) break;
+            const CPieceSprite& sprite = (*fresh)[i];
+            const std::pair<const tk::CSkinImage*, const std::string*> parts[] = {
+                {&sprite.piece, &line.piece}, {&sprite.reflection, &line.reflection}, {&sprite.shadow, &line.shadow_mask}};
+            for (const auto& [picture, picture_name] : parts)
+                if (std::max(picture->GetWidth(), picture->GetHeight()) * largest_scale > kMaxSpritePictureSide)
+                    loader.Fail(*picture_name, "is too large for its scale");
+        }
         if (!loader.ok()) error = loader.error();
     }
     if (!error.empty()) {

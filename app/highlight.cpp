@@ -262,9 +262,17 @@ bool CHighlightLayer::LoadSkin(const BoardText& text, SkinPictures& pictures) {
     CHighlightCell new_flat;
     new_flat.Cut(flat[0], flat[1], flat[2], flat_mask, 0, 0);
     auto new_cells = std::make_unique<std::array<CHighlightCell, kHighlightCells>>();
+    // A cell is one square of the board: a mask larger than a quarter of the
+    // board picture each way describes none, and its cut-outs would be huge.
+    const int max_cell_width = perspective[0].GetWidth() / 4;
+    const int max_cell_height = perspective[0].GetHeight() / 4;
+    if (flat_mask.GetWidth() > flat[0].GetWidth() || flat_mask.GetHeight() > flat[0].GetHeight())
+        return pictures.Fail(text.flat_mask, "is larger than its pictures");
     for (size_t i = 0; i < text.cells.size(); ++i) {
         tk::CSkinImage mask;
         if (!pictures.Colour(mask, text.cells[i].mask)) return false;
+        if (mask.GetWidth() > max_cell_width || mask.GetHeight() > max_cell_height)
+            return pictures.Fail(text.cells[i].mask, "is too large for a cell");
         (*new_cells)[i].Cut(perspective[0], perspective[1], perspective[2], mask, text.cells[i].x, text.cells[i].y);
     }
     flat_cell = std::move(new_flat);

@@ -19,10 +19,16 @@ bool SkinPictures::Fail(const std::string& name, const char* why) {
     return false;
 }
 
+bool SkinPictures::SizeOk(const std::string& name, const tk::CSkinImage& picture) {
+    if (picture.GetWidth() <= max_side_ && picture.GetHeight() <= max_side_) return true;
+    return Fail(name, "is too large");
+}
+
 bool SkinPictures::Colour(tk::CSkinImage& out, const std::string& name) {
     const auto bytes = Bytes(name);
     if (!bytes) return false;
-    return out.LoadJpegBytes(*bytes) ? true : Fail(name, "is damaged");
+    if (!out.LoadJpegBytes(*bytes)) return Fail(name, "is damaged");
+    return SizeOk(name, out);
 }
 
 bool SkinPictures::Masked(tk::CSkinImage& out, const std::string& colour, const std::string& mask, int alpha) {
@@ -35,13 +41,15 @@ bool SkinPictures::Masked(tk::CSkinImage& out, const std::string& colour, const 
     if (!mask_picture) return Fail(mask, "is damaged");
     if (colour_picture->width() != mask_picture->width() || colour_picture->height() != mask_picture->height())
         return Fail(mask, "does not match its picture's size");
+    if (colour_picture->width() > max_side_ || colour_picture->height() > max_side_) return Fail(colour, "is too large");
     return out.LoadJpegWithMaskBytes(*colour_bytes, *mask_bytes, alpha) ? true : Fail(colour, "is damaged");
 }
 
 bool SkinPictures::Mask(tk::CSkinImage& out, const std::string& name, int alpha, bool invert) {
     const auto bytes = Bytes(name);
     if (!bytes) return false;
-    return out.LoadMaskBytes(*bytes, alpha, invert) ? true : Fail(name, "is damaged");
+    if (!out.LoadMaskBytes(*bytes, alpha, invert)) return Fail(name, "is damaged");
+    return SizeOk(name, out);
 }
 
 }  // namespace app

@@ -19,7 +19,7 @@ class PieceSpriteTest : public ::testing::Test {
 protected:
     PieceSpriteTest()
         : pack(plat::ResourcePack::FromBytes(plat::WritePack(test::SyntheticPackInputs()), "synthetic")) {
-        SkinPictures pictures(pack);
+        SkinPictures pictures(pack, kMaxSpritePictureSide);
         const auto plain = ParsePlainText(test::SyntheticPlainText(), nullptr);
         const auto volume = ParseVolumeText(test::SyntheticVolumeText(), nullptr);
         sprite.LoadPlain(plain->lines[kSprite], pictures);

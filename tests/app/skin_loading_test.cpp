@@ -116,6 +116,14 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
     auto undecodable = Pack(true, true, true);
     for (auto& p : undecodable)
         if (p.id.name() == "P2") p.data = std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0x00, 1, 2, 3};
+    auto replaced = [&](const std::string& name, std::vector<uint8_t> bytes) {
+        auto pack = Pack(true, true, true);
+        for (auto& p : pack)
+            if (p.id.name() == name) p.data = bytes;
+        return pack;
+    };
+    test::PackParts large_scales;
+    large_scales.volume = test::SyntheticVolumeText("4 4");
     struct Case {
         std::vector<plat::PackInput> pack;
         const char* message;
@@ -130,6 +138,11 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
         {Pack(true, true, true, wrong_scales), "Damaged skin bad.dll: VOLUME line 1 gives bad scales"},
         {mismatched, "Damaged skin bad.dll: picture VM does not match its picture's size"},
         {Without(Pack(true, true, true), "F7"), "Damaged skin bad.dll: picture F7 is missing"},
+        // Sizes that would make the copies built from them huge.
+        {replaced("B3", tk::test::SolidJpeg(2100, 8, 0)), "Damaged skin bad.dll: picture B3 is too large"},
+        {replaced("CM", tk::test::GreyJpeg(200, 200, 255)), "Damaged skin bad.dll: picture CM is too large for a cell"},
+        {replaced("LM", tk::test::GreyJpeg(700, 50, 255)), "Damaged skin bad.dll: picture LM is larger than its pictures"},
+        {Pack(true, true, true, large_scales), "Damaged skin bad.dll: picture V5 is too large for its scale"},
     };
     for (const Case& c : cases) {
         folder.WritePack("bad.dll", c.pack);
