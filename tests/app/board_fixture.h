@@ -15,6 +15,7 @@
 #include "platform/files/current_directory.h"
 #include "platform/resources/pack_writer.h"
 #include "jpeg_fixture.h"
+#include "temp_dir.h"
 
 namespace app::test {
 
@@ -127,16 +128,10 @@ inline std::vector<plat::PackInput> SyntheticPackInputs(const PackParts& parts =
 class SkinFolder {
 public:
     SkinFolder() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("qv_skin_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "skin");
         plat::SetCurrentDirectory(root_.string());
     }
-    ~SkinFolder() {
-        plat::SetCurrentDirectory(previous_);
-        std::filesystem::remove_all(root_);
-    }
+    ~SkinFolder() { plat::SetCurrentDirectory(previous_); }
     SkinFolder(const SkinFolder&) = delete;
     SkinFolder& operator=(const SkinFolder&) = delete;
 
@@ -157,7 +152,8 @@ public:
 
 private:
     std::string previous_ = plat::CurrentDirectory();
-    std::filesystem::path root_;
+    TempDir temp_;
+    std::filesystem::path root_ = temp_.path();
 };
 
 }  // namespace app::test

@@ -7,6 +7,7 @@
 #include "engine/legal_moves.h"
 #include "fake_document.h"
 #include "pixel_probe.h"
+#include "temp_dir.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
 #include "test_resources.h"
@@ -297,8 +298,8 @@ TEST_F(DisplayView, DocumentHooks) {
 
 TEST(DisplaySettings, FlagsAreReadAtCreationAndSavedOnDestroy) {
     plat::HeadlessSession session({800, 600});
-    const auto file = std::filesystem::temp_directory_path() / "qv_display_settings";
-    std::filesystem::remove(file);
+    TempDir temp;
+    const auto file = temp / "settings";
     plat::SettingsStore store;
     store.OpenFile(file);
     {
@@ -320,7 +321,6 @@ TEST(DisplaySettings, FlagsAreReadAtCreationAndSavedOnDestroy) {
     EXPECT_EQ(again.turned, 1);
     EXPECT_EQ(again.d2view, 1);
     EXPECT_EQ(again.stretch_quality, kStretchLinear);
-    std::filesystem::remove(file);
 }
 
 }  // namespace
