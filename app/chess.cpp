@@ -322,8 +322,11 @@ void Chess::OnUndoMovePair() {
     if (RefuseInNetGame()) return;
     if (Defer(cmd::kUndoMove)) return;
     if (OnTakeBack() != 1) return;
-    // Only one move was there (the engine's opening move): it plays again.
-    if (OnTakeBack() == 0) OnGo();
+    // Only one move was there (the engine's opening move), or the pair was
+    // taken while the engine's reply was still being thought: the engine is
+    // to move and plays again.
+    const int second = OnTakeBack();
+    if (second == 0 || (game_mode == kAgainstEngine && !local_to_move)) OnGo();
 }
 
 void Chess::OnRedoMovePair() {

@@ -196,7 +196,9 @@ protected:
     std::string Fen() const {
         std::ostringstream out;
         engine::WriteFen(out, chess->board);
-        return out.str();
+        std::string fen = out.str();
+        if (!fen.empty() && fen.back() == '\n') fen.pop_back();
+        return fen;
     }
 
     // What the board view does after a legal drop.
