@@ -39,6 +39,18 @@ void Display::OnButtonDown(tk::Point p, unsigned /*state*/) {
     picked = square;
     drag_piece = board.PieceAt(square);
 
+    // Marks shown before (a move, a hint) go now: their squares are repainted
+    // with the lifted piece's first box.
+    tk::Rect stale;
+    highlights.TimerRect(stale);
+    for (const CHighlight& h : highlights.items) {
+        tk::Rect r;
+        h.GetRect(r);
+        stale = stale.Union(r);
+    }
+    drag_bounds = stale.Empty() ? tk::Rect{} : tk::Rect{stale.left / factor, stale.top / factor,
+                                                         (stale.right + factor - 1) / factor,
+                                                         (stale.bottom + factor - 1) / factor};
     highlights.Clear();
     highlights.AddHighlight(square, kHighlightPicked);
     HighlightLegalTargets(board, square);

@@ -296,6 +296,19 @@ TEST_F(DisplayView, DocumentHooks) {
     EXPECT_EQ(view->d2view, 1);
 }
 
+TEST_F(DisplayView, MarksShownBeforeGoWhenAPieceIsLifted) {
+    Open(true);
+    view->HighlightMove(engine::Move(Sq("a7"), Sq("a5")));
+    ASSERT_TRUE(test::Near(At(Centre("a5")), test::kLookColours[1], 20));
+    session.Press(Centre("h2"));
+    session.MoveMouse(Centre("h3"));
+    session.RunUntilIdle();
+    EXPECT_TRUE(test::Near(At(Centre("a5")), test::kFlatBoardColour)) << test::Hex(At(Centre("a5")));
+    EXPECT_TRUE(test::Near(At(Body("a7")), test::SpriteColour(0)));
+    session.Release(Centre("h2"));
+    session.RunUntilIdle();
+}
+
 TEST(DisplaySettings, FlagsAreReadAtCreationAndSavedOnDestroy) {
     plat::HeadlessSession session({800, 600});
     TempDir temp;

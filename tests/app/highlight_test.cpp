@@ -265,6 +265,11 @@ TEST_F(HighlightDialogTest, OkStoresEveryBoxAndTheMissingOneAsMinusOne) {
     EXPECT_EQ(Run({"CHECK_BOX_1", "PREF_OK"}), (std::vector<int>{0, 1, -1, 0, 0}));
 }
 
+TEST_F(HighlightDialogTest, TheDeliveredScriptBindsTheSameControls) {
+    tk::Env().resources = nullptr;  // the program's own pack
+    EXPECT_EQ(Run({"CHECK_BOX_3", "PREF_OK"}), (std::vector<int>{1, 0, -1, 1, 1}));
+}
+
 TEST_F(HighlightDialogTest, CancelStoresNothing) {
     EXPECT_EQ(Run({"CHECK_BOX_1", "CHECK_BOX_3", "PREF_CANCEL"}), (std::vector<int>{1, 99, 99, 99, 99}));
 }
