@@ -50,7 +50,7 @@ void Earliest(int64_t& next, int64_t candidate) {
 struct GameServer::Connection {
     Connection(ConnId id_, int fd_, std::string address_, const ServerConfig& config, int64_t now)
         : id(id_), fd(fd_), address(std::move(address_)),
-          reader(RecordLimits{}), bucket(config.records_per_second, config.record_burst, now), connected_ms(now) {}
+          reader(RecordLimits{}), bucket(config.records_per_second, config.record_burst, now), quiet_since_ms(now) {}
 
     ConnId id;
     int fd;
@@ -61,7 +61,7 @@ struct GameServer::Connection {
     TokenBucket bucket;
     std::optional<Record> held;  // waits for allowance
     int64_t held_until = -1;
-    int64_t connected_ms;
+    int64_t quiet_since_ms;  // the last record before a login, or the connect
     int64_t partial_since = -1;  // a record has begun and not ended
     bool peer_closed = false;
     bool closing = false;
@@ -276,6 +276,7 @@ void GameServer::HandleRecords(Connection& c, int64_t now) {
             c.held = std::move(r);
             break;
         }
+        if (!lobby_->IsLoggedIn(c.id)) c.quiet_since_ms = now;
         lobby_->OnRecord(c.id, r, now);
     }
     if (!stalled) {
@@ -317,7 +318,7 @@ int64_t GameServer::CheckTimeouts(int64_t now) {
     for (auto& [id, c] : connections_) {
         if (c->closing) continue;
         if (!lobby_->IsLoggedIn(id) && !lobby_->IsCheckingPassword(id)) {
-            int64_t due = c->connected_ms + config_.login_timeout_ms;
+            int64_t due = c->quiet_since_ms + config_.login_timeout_ms;
             if (now >= due) {
                 Disconnect(id, "no login in time");
                 continue;

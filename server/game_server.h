@@ -25,7 +25,9 @@ struct ServerConfig {
     size_t max_connections = 1000;
     size_t max_output_bytes = 1 << 20;   // a reader this far behind is closed
     size_t max_input_bytes = 64 * 1024;  // read ahead of what is handled
-    int64_t login_timeout_ms = 30'000;   // connected but not logged in
+    // Not logged in and silent this long (the player may be typing a
+    // password after a refusal, so each record starts it again).
+    int64_t login_timeout_ms = 120'000;
     int64_t stalled_record_ms = 60'000;  // a record begun but not finished
     double records_per_second = 50;
     double record_burst = 100;

@@ -107,6 +107,13 @@ bool Lobby::AddressBlocked(const std::string& address, int64_t now_ms) {
 }
 
 void Lobby::NoteFailedLogin(const std::string& address, int64_t now_ms) {
+    // Many addresses may fail once; forget the ones whose window has passed.
+    constexpr size_t kPruneAt = 4096;
+    if (failures_by_address_.size() >= kPruneAt) {
+        std::erase_if(failures_by_address_, [&](const auto& entry) {
+            return now_ms - entry.second.since_ms > settings_.failed_login_window_ms;
+        });
+    }
     Failures& f = failures_by_address_[address];
     if (f.count == 0 || now_ms - f.since_ms > settings_.failed_login_window_ms) f = {0, now_ms};
     ++f.count;
