@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
 from camera import solve_camera  # noqa: E402
@@ -22,15 +22,17 @@ POV_DIR = os.path.join(ROOT, "art", "pov")
 
 # Both board pictures have the same size, so the view's window fits either.
 W, H = 504, 528
-TRAPEZOID = [(122, 200), (382, 200), (44, 455), (460, 455)]  # TL, TR, BL, BR
+# The board fills the view: 464 px at the near edge, 350 px at the far one,
+# seen from about 63 degrees above the near edge and 43 above the far one.
+TRAPEZOID = [(77, 150), (427, 150), (20, 468), (484, 468)]  # TL, TR, BL, BR
 FLAT_RECT = (28, 40, 476, 488)  # 56-pixel squares
-FRAME_3D = 0.55  # frame width in squares, perspective board
+FRAME_3D = 0.5  # frame width in squares, perspective board
 FRAME_2D = 0.45
 NEAR_SCALE = 1.0
 FAR_SCALE = (TRAPEZOID[1][0] - TRAPEZOID[0][0]) / (TRAPEZOID[3][0] - TRAPEZOID[2][0])
 PIECES = ["PESHKA", "HORSE", "SLON", "LADYA", "FERS", "KOROL"]  # pawn .. king
-PIECE_HEIGHT = {1: 0.90, 2: 1.32, 3: 1.30, 4: 0.95, 5: 1.50, 6: 1.80}  # after the 1.18 stretch
-PIECE_RADIUS = {1: 0.30, 2: 0.34, 3: 0.31, 4: 0.33, 5: 0.35, 6: 0.36}
+PIECE_HEIGHT = {1: 0.83, 2: 1.20, 3: 1.25, 4: 0.97, 5: 1.34, 6: 1.56}
+PIECE_RADIUS = {1: 0.30, 2: 0.46, 3: 0.31, 4: 0.33, 5: 0.36, 6: 0.37}
 
 WORK = None
 SKINGEOM = None
@@ -73,18 +75,47 @@ def square_woods(ppu):
         rng = np.random.default_rng(1000 + idx)
         r, c = divmod(idx, 8)
         light = (r + c) % 2 == 0
+        # close, quiet grain: many narrow rings of low contrast and fibres
+        # drawn out along the grain, as in quarter-sawn maple and walnut
         if light:
-            t = wood(ppu, ppu, (196, 164, 114), (238, 218, 176), rng, ring=ppu / 7, figure=0.6)
+            t = wood(ppu, ppu, (204, 174, 126), (234, 212, 168), rng, ring=ppu / 26, figure=0.5)
         else:
-            t = wood(ppu, ppu, (58, 36, 22), (104, 68, 40), rng, ring=ppu / 9, figure=0.8)
+            t = wood(ppu, ppu, (66, 41, 25), (98, 64, 38), rng, ring=ppu / 30, figure=0.6)
+        fibre = smooth_noise(ppu, ppu // 16 + 2, 1.2, rng, 1)
+        fibre = np.asarray(Image.fromarray((fibre * 255).astype(np.uint8)).resize((ppu, ppu), Image.BILINEAR),
+                           float) / 255.0
+        t = t * (0.93 + 0.14 * fibre[..., None])
         tiles[idx] = t
         tiles[63 - idx] = t[::-1, ::-1]
     return tiles
 
 
-def board_design(ppu, frame, turned, label_scale=0.36, far_labels=False):
+def stretched_label(img, text, fnt, centre, stretch):
+    """Engraved text drawn taller by stretch, so that a label on a far row,
+    foreshortened by the camera, reads as tall as a near one."""
+    if stretch <= 1.01:
+        return engraved_text(img, text, fnt, centre, anchor="mm")
+    cx, cy = centre
+    half_w, half_h = fnt.size, int(fnt.size * stretch) + 6
+    x0, y0 = max(0, int(cx - half_w)), max(0, int(cy - half_h))
+    patch = img[y0:y0 + 2 * half_h, x0:x0 + 2 * half_w]
+    ph, pw = patch.shape[:2]
+    sh = int(round(ph / stretch))
+    squashed = np.asarray(to_image(patch).resize((pw, sh), Image.LANCZOS), float)
+    drawn = engraved_text(squashed, text, fnt, (cx - x0, sh / 2), anchor="mm")
+    cover = np.clip(blur(np.abs(drawn - squashed).max(axis=2) / 40.0, 1.0) * 3, 0, 1)
+    tall = np.asarray(to_image(drawn).resize((pw, ph), Image.LANCZOS), float)
+    tall_cover = np.asarray(Image.fromarray((cover * 255).astype(np.uint8)).resize((pw, ph), Image.BILINEAR),
+                            float)[..., None] / 255.0
+    out = img.copy()
+    out[y0:y0 + ph, x0:x0 + pw] = patch * (1 - tall_cover) + tall * tall_cover
+    return out
+
+
+def board_design(ppu, frame, turned, label_scale=0.36, far_labels=False, rank_stretch=None):
     """The board's top surface seen from above, far side (rank 8, or rank 1
-    when turned) at the top, as an RGB float array."""
+    when turned) at the top, as an RGB float array. rank_stretch(i) makes
+    the rank label of row i (0 far) taller."""
     n = int(round((8 + 2 * frame) * ppu))
     f = int(round(frame * ppu))
     rng = np.random.default_rng(7)
@@ -134,11 +165,21 @@ def board_design(ppu, frame, turned, label_scale=0.36, far_labels=False):
     for i in range(8):
         cx = f + (i + 0.5) * ppu
         label = engraved_text(label, files[i], fnt, (cx, n - f / 2), anchor="mm")
-        label = engraved_text(label, ranks[i], fnt, (f / 2, cx), anchor="mm")
+        stretch = rank_stretch(i) if rank_stretch else 1.0
+        label = stretched_label(label, ranks[i], fnt, (f / 2, cx), stretch)
         if far_labels:
             label = engraved_text(label, files[i], fnt, (cx, f / 2), anchor="mm")
             label = engraved_text(label, ranks[i], fnt, (n - f / 2, cx), anchor="mm")
     return label
+
+
+def foreshortening(row):
+    """How much flatter the camera sees row 0..7 (far to near) than the near
+    row, as a factor for the height of its label, partly made up."""
+    def dy(z):
+        return CAMERA.project((0, 0, z - 0.05))[1] - CAMERA.project((0, 0, z + 0.05))[1]
+    z = 3.5 - row
+    return (dy(-3.5) / dy(z)) ** 0.8
 
 
 def warp_rows(design, ppu, frame, near, far):
@@ -194,14 +235,54 @@ box { <-F, -0.002, -F>, <F, 0, F>
 box { <-F, -0.30, -F>, <F, -0.002, F> texture { Walnut } }
 box { <-F-0.10, -0.42, -F-0.10>, <F+0.10, -0.30, F+0.10> texture { Walnut } }
 cylinder { <-F-0.10, -0.30, -F-0.10>, <F+0.10, -0.30, -F-0.10>, 0.02 pigment { rgb <0.45, 0.33, 0.16> } finish { specular 0.6 metallic } }
-// the table it stands on
+// the table it stands on: walnut planks running across the view
 plane { y, -0.42
-  pigment { spherical
-    pigment_map { [0 granite color_map { [0 rgb <0.018, 0.013, 0.010>] [1 rgb <0.030, 0.022, 0.016>] } scale 0.2]
-                  [1 granite color_map { [0 rgb <0.060, 0.040, 0.026>] [1 rgb <0.085, 0.058, 0.038>] } scale 0.2] }
-    scale 16 translate <0, 0, 3> }
-  finish { ambient 0 diffuse 0.6 } }
+  texture {
+    pigment { gradient z
+      pigment_map {
+        [0.000 rgb <0.012, 0.008, 0.006>]
+        [0.006 wood turbulence 0.12 color_map { [0 rgb <0.070, 0.042, 0.024>] [0.6 rgb <0.115, 0.072, 0.040>] [1 rgb <0.085, 0.052, 0.030>] }
+                scale <0.06, 0.06, 1> rotate y*90 translate <0, 0, 0.3>]
+        [0.994 wood turbulence 0.12 color_map { [0 rgb <0.070, 0.042, 0.024>] [0.6 rgb <0.115, 0.072, 0.040>] [1 rgb <0.085, 0.052, 0.030>] }
+                scale <0.06, 0.06, 1> rotate y*90 translate <0, 0, 0.3>]
+        [1.000 rgb <0.012, 0.008, 0.006>] }
+      scale 2.6 translate <0, 0, 0.7> }
+    finish { ambient 0 diffuse 0.65 specular 0.25 roughness 0.03 reflection { 0.0, 0.04 } } } }
 """
+
+
+def convex_hull(points):
+    pts = sorted(set(points))
+    def half(seq):
+        out = []
+        for p in seq:
+            while len(out) >= 2 and ((out[-1][0] - out[-2][0]) * (p[1] - out[-2][1])
+                                     - (out[-1][1] - out[-2][1]) * (p[0] - out[-2][0])) <= 0:
+                out.pop()
+            out.append(p)
+        return out
+    lower, upper = half(pts), half(pts[::-1])
+    return lower[:-1] + upper[:-1]
+
+
+def soft_focus(rgb):
+    """The table round the board in soft focus: sharp where it meets the
+    board, more blurred the farther away, as a lens focused on the board."""
+    f = 4 + FRAME_3D + 0.10
+    corners = [CAMERA.project((sx * f, y, sz * f)) for sx in (-1, 1) for sz in (-1, 1) for y in (-0.42, 0.0)]
+    hull = convex_hull([(float(x), float(y)) for x, y in corners])
+    m = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(m).polygon(hull, fill=255)
+    board = np.asarray(m, float) / 255.0
+    near = blur(board, 6)
+    far = blur(board, 30)
+    blurred = lambda r: np.stack([blur(rgb[..., c] / 255.0, r) * 255.0 for c in range(3)], -1)
+    soft, softer = blurred(1.2), blurred(2.6)
+    sharp_w = np.clip(near * 1.5, 0, 1)[..., None]
+    soft_w = np.clip(far * 2.0, 0, 1)[..., None]
+    table = softer * (1 - soft_w) + soft * soft_w
+    out = table * (1 - sharp_w) + rgb * sharp_w
+    return np.where(board[..., None] > 0.5, rgb, out)
 
 
 def downsample_rgb(path, factor):
@@ -220,56 +301,124 @@ light_source { KeyLight }
 """
 
 
+# Sprites are drawn as the camera sees a piece at the board's centre, made
+# the size it has at the near edge: one sprite serves every row, so it takes
+# the middle row's angle, and its base stays inside the far squares, which
+# are seen at a flatter angle than the near ones.
+PIECE_Z = 0.0
+
+
+def piece_camera():
+    near = CAMERA.depth((0, 0, -4))
+    here = CAMERA.depth((0, 0, PIECE_Z))
+    return CAMERA.zoomed(here / near)
+
+
+PIECE_CAM = piece_camera()
+
+
 def piece_crop(kind, mirrored=False, shadow=False):
-    """Image-space box around a piece standing on the near edge's centre."""
+    """Image-space box round a piece standing at the sprite position."""
     r, h = PIECE_RADIUS[kind], PIECE_HEIGHT[kind]
     pts = []
     ys = (-h, 0) if mirrored else (0, h)
     for y in ys:
         for a in range(0, 360, 15):
-            pts.append((r * math.cos(math.radians(a)), y, -4 + r * math.sin(math.radians(a))))
+            pts.append((r * math.cos(math.radians(a)), y, PIECE_Z + r * math.sin(math.radians(a))))
     if shadow:
         for a in range(0, 360, 15):
             for reach in (1.2, 2.0):
                 pts.append((r * math.cos(math.radians(a)) + 0.9 * h * reach / 2,
-                            0, -4 + r * math.sin(math.radians(a)) + 1.1 * h * reach / 2))
-    xy = np.array([CAMERA.project(p) for p in pts])
+                            0, PIECE_Z + r * math.sin(math.radians(a)) + 1.1 * h * reach / 2))
+    xy = np.array([PIECE_CAM.project(p) for p in pts])
     x0, y0 = np.floor(xy.min(0)) - 3
     x1, y1 = np.ceil(xy.max(0)) + 3
     return int(x0), int(y0), int(x1 - x0), int(y1 - y0)
 
 
 SUPER = 4
+PIECE_LIGHTS = "light_source { PieceFill } light_source { RimLight } light_source { BackLight }"
 
 
 def render_piece_parts(kind):
-    """Renders one piece type: ivory and ebony pieces and reflections, and
+    """Renders one piece type: boxwood and ebony pieces and reflections, and
     the shadow. Returns the file names and the crops."""
     jobs = []
     crop = piece_crop(kind)
     rcrop = piece_crop(kind, mirrored=True)
     scrop = piece_crop(kind, shadow=True)
     size = lambda c: (c[2] * SUPER, c[3] * SUPER)
-    place = "translate <0, 0, -4>"
+    place = "translate <0, 0, %.3f>" % PIECE_Z
     for colour, tex in (("W", "IvoryTexture"), ("B", "EbonyTexture")):
-        body = "object { PieceShape(%d) texture { %s } scale <1, 1.18, 1> %s }" % (kind, tex, place)
-        jobs.append((PIECE_SCENE % dict(camera=CAMERA.pov_camera(crop),
-                                        extra_lights="light_source { FillLight } light_source { RimLight }",
-                                        body=body),
-                     "%s_piece_%d.png" % (colour, kind), size(crop), True))
-        rbody = "object { PieceShape(%d) texture { %s } scale <1, -1.18, 1> %s }" % (kind, tex, place)
-        jobs.append((PIECE_SCENE % dict(camera=CAMERA.pov_camera(rcrop),
-                                        extra_lights="light_source { FillLight } light_source { RimLight }",
-                                        body=rbody),
-                     "%s_refl_%d.png" % (colour, kind), size(rcrop), True))
-    sbody = ("object { PieceShape(%d) pigment { rgb 1 } no_image scale <1, 1.18, 1> %s }\n"
+        for mirror, c, name in ((1, crop, "piece"), (-1, rcrop, "refl")):
+            body = ("object { PieceShape(%d) texture { %s } interior { ior 1.5 } scale <1, %d, 1> %s }"
+                    % (kind, tex, mirror, place))
+            jobs.append((PIECE_SCENE % dict(camera=PIECE_CAM.pov_camera(c), extra_lights=PIECE_LIGHTS, body=body),
+                         "%s_%s_%d.png" % (colour, name, kind), size(c), True))
+    sbody = ("object { PieceShape(%d) pigment { rgb 1 } no_image %s }\n"
              "plane { y, 0 pigment { rgb 1 } finish { ambient 0 diffuse 1 } }") % (kind, place)
-    jobs.append((PIECE_SCENE % dict(camera=CAMERA.pov_camera(scrop), extra_lights="", body=sbody),
+    jobs.append((PIECE_SCENE % dict(camera=PIECE_CAM.pov_camera(scrop), extra_lights="", body=sbody),
                  "shadow_%d.png" % kind, size(scrop), False))
     lit = "plane { y, 0 pigment { rgb 1 } finish { ambient 0 diffuse 1 } }"
-    jobs.append((PIECE_SCENE % dict(camera=CAMERA.pov_camera(scrop), extra_lights="", body=lit),
+    jobs.append((PIECE_SCENE % dict(camera=PIECE_CAM.pov_camera(scrop), extra_lights="", body=lit),
                  "lit_%d.png" % kind, size(scrop), False))
     return jobs, crop, rcrop, scrop
+
+
+# The knight's side view, facing -x, in board units: the outline of the
+# carved head from the collar round the mane, ears and muzzle back down the
+# throat and chest.
+KNIGHT_OUTLINE = [
+    (0.24, 0.20), (0.27, 0.40), (0.25, 0.58), (0.20, 0.74), (0.12, 0.88), (0.05, 0.98),
+    (0.045, 1.08), (0.005, 1.17), (-0.045, 1.07), (-0.10, 1.015), (-0.20, 0.955), (-0.30, 0.87),
+    (-0.375, 0.775), (-0.425, 0.69), (-0.415, 0.625), (-0.35, 0.590), (-0.26, 0.605), (-0.16, 0.605),
+    (-0.085, 0.545), (-0.11, 0.46), (-0.18, 0.37), (-0.22, 0.28), (-0.20, 0.20)]
+KNIGHT_FIELD = (400, 520)  # pixels for x in [-0.55, 0.45], y in [0, 1.3]
+
+
+def catmull_rom(points, steps=12):
+    """A closed smooth curve through the points."""
+    pts = np.array(points, float)
+    n = len(pts)
+    out = []
+    for i in range(n):
+        p0, p1, p2, p3 = pts[(i - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n]
+        for t in np.linspace(0, 1, steps, endpoint=False):
+            out.append(0.5 * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t
+                              + (3 * p1 - p0 - 3 * p2 + p3) * t ** 3))
+    return out
+
+
+KNIGHT_ROUND = 0.12  # radius in board units over which the head's sides round off
+
+
+def knight_field(path):
+    """The head's silhouette as a field for the isosurface: the distance in
+    from the outline over KNIGHT_ROUND, 0 outside and on the outline, 1 deep
+    inside."""
+    w, h = KNIGHT_FIELD
+    k = 4
+    big = Image.new("L", (w * k, h * k), 0)
+    pts = [((x + 0.55) / 1.0 * w * k, (1 - y / 1.3) * h * k) for x, y in catmull_rom(KNIGHT_OUTLINE)]
+    ImageDraw.Draw(big).polygon(pts, fill=255)
+    sil = big.resize((w, h), Image.BOX)
+    # distance by repeated erosion, each step one pixel deeper, then
+    # smoothed so the chessboard steps of the erosion do not show
+    steps = int(round(KNIGHT_ROUND * w))
+    dist = np.asarray(sil, float) / 255.0
+    layer = sil
+    for _ in range(steps):
+        layer = layer.filter(ImageFilter.MinFilter(3))
+        dist += np.asarray(layer, float) / 255.0
+    field = dist / steps
+    sigma = 2.5
+    x = np.arange(-8, 9)
+    g = np.exp(-x * x / (2 * sigma * sigma))
+    g /= g.sum()
+    f = np.pad(field, 8)
+    f = np.apply_along_axis(lambda r: np.convolve(r, g, "valid"), 0, f)
+    f = np.apply_along_axis(lambda r: np.convolve(r, g, "valid"), 1, f)
+    Image.fromarray((np.clip(f, 0, 1) * 65535 + 0.5).astype(np.uint16)).save(path)
 
 
 # ---------------------------------------------------------------- sprites
@@ -310,8 +459,8 @@ def trim_box(alpha, threshold=1.0 / 255, margin=1):
 
 
 def base_point(crop):
-    """Where the base centre of a piece on the near edge lies in a crop."""
-    x, y = CAMERA.project((0, 0, -4))
+    """Where the base centre of the sprite's piece lies in a crop."""
+    x, y = PIECE_CAM.project((0, 0, PIECE_Z))
     return x - crop[0], y - crop[1]
 
 
@@ -504,7 +653,8 @@ def board_outline():
     """The board's top surface (frame included) as the view sees it."""
     f = 4 + FRAME_3D
     pts = [CAMERA.project(p) for p in ((-f, 0, f), (f, 0, f), (f, 0, -f), (-f, 0, -f))]
-    return [int(round(v)) for p in pts for v in p]
+    # the near corners of the frame reach past the picture; the outline keeps inside it
+    return [int(round(min(max(v, 0), size - 1))) for x, y in pts for v, size in ((x, W), (y, H))]
 
 
 OUTLINE = None
@@ -519,6 +669,7 @@ def main(work, skingeom):
         shutil.rmtree(out_dir)
     ensure_dir(out_dir)
     shutil.copy(os.path.join(POV_DIR, "lights.inc"), WORK)
+    knight_field(os.path.join(WORK, "knight_sil.png"))
     near, far = fit_speeds()
     OUTLINE = board_outline()
 
@@ -526,7 +677,7 @@ def main(work, skingeom):
     ppu = 200
     jobs = []
     for turned, name in ((False, "top.png"), (True, "top_.png")):
-        design = board_design(ppu, FRAME_3D, turned)
+        design = board_design(ppu, FRAME_3D, turned, label_scale=0.42, rank_stretch=foreshortening)
         to_image(warp_rows(design, ppu, FRAME_3D, near, far)).save(os.path.join(WORK, name))
     crops = {}
     for kind in range(1, 7):
@@ -541,8 +692,8 @@ def main(work, skingeom):
     with futures.ThreadPoolExecutor(4) as pool:
         list(pool.map(lambda j: povray(*j), board_jobs + jobs))
 
-    persp = downsample_rgb(os.path.join(WORK, "board3d.png"), 2)
-    persp_t = downsample_rgb(os.path.join(WORK, "board3d_.png"), 2)
+    persp = soft_focus(downsample_rgb(os.path.join(WORK, "board3d.png"), 2))
+    persp_t = soft_focus(downsample_rgb(os.path.join(WORK, "board3d_.png"), 2))
     save_jpeg(to_image(persp), os.path.join(out_dir, "BOARD3D.jpg"))
     save_jpeg(to_image(persp_t), os.path.join(out_dir, "BOARD3D_.jpg"))
     flat = flat_board(False)

@@ -28,6 +28,15 @@ class Camera:
         return (self.width / 2 + self.focal * (v @ self.right) / zc,
                 self.height_px / 2 - self.focal * (v @ self.up) / zc)
 
+    def depth(self, p):
+        """Distance of a point in front of the camera, along its axis."""
+        return (np.asarray(p, dtype=float) - self.location) @ self.forward
+
+    def zoomed(self, factor):
+        """The same camera with its focal length times factor."""
+        return Camera(self.location[1], -self.location[2], self.pitch, self.focal * factor,
+                      self.width, self.height_px)
+
     def pov_vectors(self, crop=None):
         """direction, right, up for POV-Ray; crop = (left, top, w, h) in
         image pixels renders just that part of the image (an off-axis camera)."""
