@@ -57,6 +57,22 @@ Display::~Display() {
     if (chess_ && chess_->display == this) chess_->display = nullptr;
 }
 
+Display* Display::CreateForFrame(plat::SettingsStore* store, plat::Window& frame, Chess& chess, std::string_view text,
+                                 tk::Point origin) {
+    auto* view = new Display(store);
+    if (!view->CreateFromLayout(&frame, chess, text, origin)) {
+        delete view;
+        return nullptr;
+    }
+    view->delete_with_window_ = true;
+    view->OnInitialUpdate();
+    return view;
+}
+
+void Display::OnDestroyed() {
+    if (delete_with_window_) delete this;
+}
+
 bool Display::CreateFromLayout(plat::Window* parent, Chess& chess, std::string_view text, tk::Point origin) {
     owned_document_ = std::make_unique<ChessDisplayDocument>(chess);
     chess_ = &chess;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/chess.h"
 #include "app/display.h"
 #include "board_fixture.h"
 #include "engine/legal_moves.h"
@@ -307,6 +308,35 @@ TEST_F(DisplayView, MarksShownBeforeGoWhenAPieceIsLifted) {
     EXPECT_TRUE(test::Near(At(Body("a7")), test::SpriteColour(0)));
     session.Release(Centre("h2"));
     session.RunUntilIdle();
+}
+
+TEST_F(DisplayView, TheGameDocumentPlaysADroppedMove) {
+    TempDir temp;
+    plat::SettingsStore store;
+    store.OpenFile(temp / "settings");
+    Chess chess(store);
+    chess.game_mode = kTwoPlayers;
+    Display* board = Display::CreateForFrame(&store, frame, chess, "0 0 1 board", {0, 0});
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(chess.display, board);
+    EXPECT_EQ(board->GetDocument(), &chess);
+    board->d2view = 1;
+    board->Redraw();
+    tk::Point from, to;
+    board->SquareToPoint(Sq("e2"), from);
+    board->SquareToPoint(Sq("e4"), to);
+    session.Press(from);
+    session.MoveMouse(to);
+    session.Release(to);
+    session.RunUntilIdle();
+    EXPECT_EQ(chess.board.PieceAt(Sq("e4")), engine::Piece::Make(engine::kPawn, engine::kWhite));
+    EXPECT_TRUE(chess.board.PieceAt(Sq("e2")).IsEmpty());
+    EXPECT_EQ(chess.board.SideToMove(), engine::kBlack);
+    // The view goes with its window and leaves the document.
+    board->Destroy();
+    session.RunUntilIdle();
+    EXPECT_EQ(chess.display, nullptr);
+    EXPECT_EQ(Display::CreateForFrame(&store, frame, chess, "0 0 0 board", {0, 0}), nullptr);
 }
 
 TEST(DisplaySettings, FlagsAreReadAtCreationAndSavedOnDestroy) {
