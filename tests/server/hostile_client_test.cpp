@@ -176,3 +176,29 @@ TEST_F(PacedTest, HalfSentRecordsAndSilentConnectionsTimeOut) {
 
 }  // namespace
 }  // namespace servertest
+
+namespace servertest {
+namespace {
+
+class FullServerTest : public ServerTest {
+protected:
+    FullServerTest() {
+        adjust_ = [](server::ServerConfig& c) { c.max_connections = 3; };
+    }
+};
+
+TEST_F(FullServerTest, ConnectionsPastTheLimitWaitForAFreePlace) {
+    auto alice = Join("alice");
+    RawClient second(Port()), third(Port());
+    second.SendRecord(server::TextRecord(Kind::kLogin, "bob", "", "pw"));
+    ASSERT_TRUE(second.Receive());
+    RawClient waiting(Port());
+    waiting.SendRecord(server::TextRecord(Kind::kLogin, "carol", "", "pw"));
+    EXPECT_FALSE(waiting.Receive(300)) << "not served while three are connected";
+    third.Close();
+    auto r = waiting.Receive();
+    EXPECT_TRUE(r && r->Is(Kind::kLogin)) << Describe(r);
+}
+
+}  // namespace
+}  // namespace servertest

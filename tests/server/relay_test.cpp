@@ -177,6 +177,16 @@ TEST_F(RelayTest, LeavingAGameGivesItUp) {
     EXPECT_EQ(Page(*bob, "TOP20"), "Top20: 1.bob(2) 2.alice(-2)");
 }
 
+TEST_F(RelayTest, TakingTheNameOverDuringAGameGivesItUp) {
+    auto alice = Join("alice"), bob = Join("bob");
+    StartGame(*alice, *bob);
+    auto again = Join("alice");
+    EXPECT_TRUE(IsRecord(bob->client.Next(), Kind::kGiveUp, "alice", "bob"));
+    EXPECT_TRUE(alice->client.ClosedByServer());
+    // The new connection starts in the lobby and may play again.
+    StartGame(*bob, *again);
+}
+
 TEST_F(RelayTest, PublicChatReachesEverybodyAndPrivateOnlyTheTwo) {
     auto alice = Join("alice"), bob = Join("bob"), carol = Join("carol");
     alice->SendText(Kind::kChat, "", "hello all");
