@@ -73,6 +73,8 @@ void CNetDialog::ShowError(const std::string& text) {
 void CNetDialog::Finish(int result) {
     if (finished_) return;
     finished_ = true;
+    // Records after our end wait for the owner rather than reaching us.
+    Detach();
     EndDialog(result);
 }
 

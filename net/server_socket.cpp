@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ui/window_system.h"
 #include "toolkit/environment.h"
 
 namespace net {
@@ -17,11 +18,40 @@ uint16_t& CServerSocket::Port() {
     return port;
 }
 
+// A hidden window the connection posts to itself, so that records held
+// while nobody listened are delivered once somebody does.
+class CServerSocket::Pump : public plat::Window {
+public:
+    explicit Pump(CServerSocket* owner) : owner_(owner) {
+        Create(plat::WindowParams(nullptr, plat::Rect{0, 0, 1, 1}, 0, "connection", 0));
+    }
+    void Detach() { owner_ = nullptr; }
+
+protected:
+    intptr_t OnMessage(const plat::Message& message) override {
+        if (message.code == kDeliver && owner_) owner_->Notify(false);  // may delete the owner
+        return 0;
+    }
+    // Found by handle, freed once its handlers have returned.
+    void OnDestroyed() override { delete this; }
+
+private:
+    static constexpr plat::MessageCode kDeliver = plat::msg::kFirstUser;
+    friend class CServerSocket;
+    CServerSocket* owner_;
+};
+
 CServerSocket::CServerSocket(NetListener* dialog) {
     if (dialog) dialogs_.push_back(dialog);
 }
 
-CServerSocket::~CServerSocket() { client_.Close(); }
+CServerSocket::~CServerSocket() {
+    client_.Close();
+    if (auto* pump = static_cast<Pump*>(plat::WindowFromId(pump_))) {
+        pump->Detach();
+        pump->Destroy();
+    }
+}
 
 void CServerSocket::Dispose(CServerSocket* socket) {
     if (!socket) return;
@@ -29,8 +59,7 @@ void CServerSocket::Dispose(CServerSocket* socket) {
         delete socket;
         return;
     }
-    socket->closed_ = true;
-    socket->doomed_ = true;
+    socket->disposed_ = true;
     socket->dialogs_.clear();
     socket->document_ = nullptr;
     socket->client_.Close();
@@ -39,7 +68,13 @@ void CServerSocket::Dispose(CServerSocket* socket) {
 int CServerSocket::Open(std::string_view host) {
     client_.SetHandlers([this] { OnReadable(); }, [this] { OnPeerClosed(); });
     if (client_.Connect(host, Port(), kConnectTimeoutMs) != plat::ConnectStatus::kConnected) return 0;
-    closed_ = false;
+    if (plat::WindowSystemRunning()) {
+        auto* pump = new Pump(this);
+        if (pump->Alive())
+            pump_ = pump->Handle();
+        else
+            delete pump;
+    }
     return 1;
 }
 
@@ -51,7 +86,9 @@ bool CServerSocket::SendMsg(const CMessage& message) {
 }
 
 void CServerSocket::PushDialog(NetListener* dialog) {
-    if (!closed_ && dialog) dialogs_.push_back(dialog);
+    if (disposed_ || !dialog) return;
+    dialogs_.push_back(dialog);
+    Resume();
 }
 
 void CServerSocket::RemoveDialog(NetListener* dialog) {
@@ -59,57 +96,70 @@ void CServerSocket::RemoveDialog(NetListener* dialog) {
     if (it != dialogs_.rend()) dialogs_.erase(std::next(it).base());
 }
 
-void CServerSocket::OnReadable() {
-    ++depth_;
-    std::array<uint8_t, kReadChunk> chunk;
-    const size_t n = client_.Receive(chunk);
-    reader_.Feed(std::span(chunk).first(n));
-    const bool alive = DispatchHeld();
-    if (--depth_ == 0 && doomed_) delete this;
-    (void)alive;
+void CServerSocket::SetDocument(NetListener* document) {
+    if (disposed_) return;
+    document_ = document;
+    if (document_) Resume();
 }
+
+void CServerSocket::Resume() {
+    auto* pump = static_cast<Pump*>(plat::WindowFromId(pump_));
+    if (pump && (reader_.pending() > 0 || (gone_ && !loss_reported_))) pump->Post(Pump::kDeliver);
+}
+
+void CServerSocket::OnReadable() { Notify(true); }
 
 void CServerSocket::OnPeerClosed() {
-    ++depth_;
-    // Every whole record that came before the close is handled first.
-    if (DispatchHeld()) Lose();
-    if (--depth_ == 0 && doomed_) delete this;
+    gone_ = true;
+    Notify(false);
 }
 
-bool CServerSocket::DispatchHeld() {
-    CMessage message;
-    while (!closed_) {
-        const auto status = reader_.Next(message);
-        if (status == RecordReader::Status::kNeedMore) return true;
-        if (status == RecordReader::Status::kError) {
-            protocol_error_ = reader_.error();
-            client_.Close();
-            Lose();
-            return false;
-        }
-        Dispatch(message);
+void CServerSocket::Notify(bool read) {
+    ++depth_;
+    if (read && !disposed_) {
+        std::array<uint8_t, kReadChunk> chunk;
+        const size_t n = client_.Receive(chunk);
+        reader_.Feed(std::span(chunk).first(n));
     }
-    return false;
+    Deliver();
+    if (--depth_ == 0 && disposed_) delete this;
+}
+
+void CServerSocket::Deliver() {
+    CMessage message;
+    while (!disposed_ && (dialog() || document_)) {
+        const auto status = reader_.Next(message);
+        if (status == RecordReader::Status::kRecord) {
+            Dispatch(message);
+            continue;
+        }
+        if (status == RecordReader::Status::kError && !gone_) {
+            protocol_error_ = reader_.error();
+            gone_ = true;
+            client_.Close();
+        }
+        // Every whole record that came before the loss has been delivered.
+        if (gone_ && !loss_reported_) ReportLoss();
+        return;
+    }
 }
 
 void CServerSocket::Dispatch(const CMessage& message) {
     if (message.kind == MSG_SERVER_TEST) {
         tk::ShowMessageBox("Server test");
-        if (closed_) return;
+        if (disposed_) return;
     }
     // Each listener is taken afresh: a handler may close the dialog or
     // dispose of this connection.
     if (NetListener* top = dialog()) {
         top->OnNetMessage(message);
-        if (closed_) return;
+        if (disposed_) return;
     }
     if (NetListener* doc = document_) doc->OnNetMessage(message);
 }
 
-void CServerSocket::Lose() {
-    if (lost_reported_) return;
-    lost_reported_ = true;
-    closed_ = true;
+void CServerSocket::ReportLoss() {
+    loss_reported_ = true;
     if (NetListener* top = dialog())
         top->OnConnectionLost();
     else if (NetListener* doc = document_)

@@ -20,8 +20,11 @@ inline constexpr int kConnectTimeoutMs = 15000;
 // dialog on top of the stack of open ones, then to the document when it is
 // attached; the loss goes to the top dialog, else the document.
 //
-// A connection is never deleted under its own running notification: Dispose
-// closes it at once and frees it when the outermost notification returns.
+// While nobody listens (between a dialog's end and its owner taking the
+// connection back) records and the loss wait, in order, and are delivered
+// once a listener is there. A connection is never deleted under its own
+// running notification: Dispose closes it at once and frees it when the
+// outermost notification returns.
 class CServerSocket {
 public:
     explicit CServerSocket(NetListener* dialog = nullptr);
@@ -34,7 +37,7 @@ public:
 
     // 1 when connected, 0 when not (the caller deletes the object).
     int Open(std::string_view host);
-    bool IsOpen() const { return client_.Connected() && !closed_; }
+    bool IsOpen() const { return client_.Connected() && !gone_ && !disposed_; }
     // Sends one record; false when there is no open connection.
     bool SendMsg(const CMessage& message);
 
@@ -43,7 +46,7 @@ public:
     void PushDialog(NetListener* dialog);
     void RemoveDialog(NetListener* dialog);
     NetListener* dialog() const { return dialogs_.empty() ? nullptr : dialogs_.back(); }
-    void SetDocument(NetListener* document) { document_ = document; }
+    void SetDocument(NetListener* document);
     NetListener* document() const { return document_; }
 
     // Where the port comes from; tests use a free one.
@@ -52,21 +55,27 @@ public:
     const std::string& protocol_error() const { return protocol_error_; }
 
 private:
+    class Pump;
     void OnReadable();
     void OnPeerClosed();
-    // Dispatches every whole record held; false when the object went away.
-    bool DispatchHeld();
-    void Lose();
+    // Runs one notification: delivers what waits, then frees a disposed object.
+    void Notify(bool read);
+    // Delivers every whole record held, then the loss, while someone listens.
+    void Deliver();
     void Dispatch(const CMessage& message);
+    void ReportLoss();
+    // Has what waits delivered from the queue, inside whatever loop runs.
+    void Resume();
 
     plat::TcpClient client_;
     RecordReader reader_;
     std::vector<NetListener*> dialogs_;
     NetListener* document_ = nullptr;
-    int depth_ = 0;        // notifications of this object running
-    bool doomed_ = false;  // disposed while they run
-    bool closed_ = false;  // lost or disposed: nothing more is dispatched
-    bool lost_reported_ = false;
+    plat::WindowId pump_ = plat::kNoWindow;
+    int depth_ = 0;           // notifications of this object running
+    bool disposed_ = false;   // its owner let go: nothing more is delivered
+    bool gone_ = false;       // the peer closed or broke the protocol
+    bool loss_reported_ = false;
     std::string protocol_error_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/chess.h"
 #include "fake_peer.h"
+#include "wire_bytes.h"
 #include "net/net_dialog.h"
 #include "net/net_environment.h"
 #include "net/network_game.h"
@@ -181,5 +182,35 @@ protected:
     std::vector<std::string> questions, popups;
     std::vector<int> sounds;
 };
+
+}  // namespace net::test
+
+namespace net::test {
+
+// Square number from "e2": a8 = 0 ... h1 = 63.
+inline int SquareOf(std::string_view name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
+
+// A move block as a peer sends it: only squares and promotion filled.
+inline std::string MoveBlock(std::string_view from, std::string_view to, int promotion = 7) {
+    std::string block(17, '\0');
+    block[4] = static_cast<char>(SquareOf(from));
+    block[5] = static_cast<char>(SquareOf(to));
+    block[8] = static_cast<char>(promotion);
+    return block;
+}
+
+// The server's side of a login: reads it and answers with a player list.
+inline bool AcceptLogin(plat::TcpConnection& c, const std::string& list) {
+    auto login = ReadPeerRecord(c);
+    if (!login || login->kind != MSG_LOGIN) return false;
+    return c.WriteAll(TextRecord(MSG_LOGIN, "", login->from, list));
+}
+
+// Reads records until one of `kind` arrives (others are skipped).
+inline std::optional<PeerRecord> AwaitKind(plat::TcpConnection& c, int32_t kind, int timeout_ms = 5000) {
+    while (auto r = ReadPeerRecord(c, timeout_ms))
+        if (r->kind == kind) return r;
+    return std::nullopt;
+}
 
 }  // namespace net::test
