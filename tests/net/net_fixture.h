@@ -102,7 +102,9 @@ public:
 
 private:
     void Tick() {
+        if (stalled_) return;
         if (std::chrono::steady_clock::now() - started_ > std::chrono::seconds(seconds_allowed)) {
+            stalled_ = true;
             ADD_FAILURE() << "the flow stalled waiting for: " << waiting_for();
             steps_.clear();
             if (auto* top = dynamic_cast<tk::CSkinDialog*>(plat::ActiveWindow())) top->EndDialog(-98);
@@ -127,6 +129,7 @@ private:
     }
     std::deque<Step> steps_;
     std::chrono::steady_clock::time_point started_;
+    bool stalled_ = false;
 };
 
 // One player's game with its network side, a scripted server on loopback

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "net/offer_dialogs.h"
+#include "net/password_store.h"
+#include "net_fixture.h"
+#include "wire_bytes.h"
+
+namespace net {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Where the server goes away: which dialog is open then.
+enum class OpenDialog { kConnect, kOffer, kAnswer, kMessage, kNone };
+
+struct LossCase {
+    const char* what;
+    OpenDialog open;
+};
+
+struct ConnectionLossTest : test::NetFixture, ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(ConnectionLossTest, TheOpenDialogSaysSoOnceAndTheGameLeavesTheServer) {
+    const LossCase c = GetParam();
+    StorePassword("abc", "pw");
+    peer.Serve([&](plat::TcpConnection& s) {
+        if (c.open == OpenDialog::kConnect) {
+            test::ReadPeerRecord(s);  // the login, never answered
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return;
+        }
+        if (!test::AcceptLogin(s, "bob(1)1\n")) return;
+        if (c.open == OpenDialog::kOffer) s.WriteAll(test::Record(MSG_OFFER, "bob", "abc"));
+        if (c.open == OpenDialog::kAnswer) test::AwaitKind(s, MSG_OFFER);
+        // Closes once the dialog has been open for a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    LogIn("abc");
+    switch (c.open) {
+    case OpenDialog::kConnect:
+    case OpenDialog::kOffer: break;
+    case OpenDialog::kAnswer: driver.Add("offer", [&] { return game.chat_dialog() != nullptr; }, [&] { game.OfferGameTo("bob"); }); break;
+    case OpenDialog::kMessage: driver.Add("message", [&] { return game.chat_dialog() != nullptr; }, [&] { game.SendPrivateMessage(); }); break;
+    case OpenDialog::kNone: break;
+    }
+    game.Connect();
+    const auto start = std::chrono::steady_clock::now();
+    while (game.Connected() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) session.RunFor(10);
+    session.RunFor(100);
+    EXPECT_FALSE(game.Connected());
+    EXPECT_EQ(game.chat_dialog(), nullptr);
+    // A connect that fails leaves both sides to move here; a lost lobby leaves nobody to move.
+    EXPECT_EQ(doc.local_to_move, c.open == OpenDialog::kConnect);
+    if (c.open == OpenDialog::kNone)
+        EXPECT_TRUE(driver.notices.empty());
+    else
+        EXPECT_EQ(driver.notices, Strings{"Connection was broken"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, ConnectionLossTest,
+                         ::testing::Values(LossCase{"connect", OpenDialog::kConnect}, LossCase{"offer", OpenDialog::kOffer},
+                                           LossCase{"answer", OpenDialog::kAnswer},
+                                           LossCase{"message", OpenDialog::kMessage}, LossCase{"lobby", OpenDialog::kNone}),
+                         [](const ::testing::TestParamInfo<LossCase>& param) { return std::string(param.param.what); });
+
+}  // namespace
+}  // namespace net
