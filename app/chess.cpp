@@ -163,6 +163,8 @@ void Chess::ResetGame() {
     if (clock) clock->Invalidate();
     other_side = board.Opponent();
     search_result.Clear();
+    ponder_.done = false;
+    reply_from_ponder_ = false;
 }
 
 // ---- Simple commands

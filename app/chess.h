@@ -145,6 +145,10 @@ public:
     engine::SearchHost& Host();
     bool Connected() const { return network && network->Connected(); }
     bool HintShown() const { return hint_list != nullptr; }
+    // The engine searches its reply to the predicted move on the player's time.
+    bool Pondering() const { return ponder_.searching; }
+    // The last engine reply came from that search: the player made the predicted move.
+    bool ReplyFromPonder() const { return reply_from_ponder_; }
     // Posts a command to the board view's window, or the main window.
     void PostToView(int id);
     void PostToMain(int id);
@@ -179,6 +183,22 @@ public:
     MoveLog move_log;
 
 private:
+    // The search on the player's time: the engine's reply to the move it
+    // expects, found while the player thinks.
+    struct Ponder {
+        bool searching = false;
+        bool hit = false;    // the player made the expected move during the search
+        bool done = false;   // the search ended on its own: reply is ready
+        engine::Board position;
+        int history_count = 0;
+        engine::MoveRecord reply;
+        engine::SearchResult result;
+    };
+    bool AtPonderPosition() const;
+    // Steps of the engine's turn after its move is known.
+    void FinishEngineTurn(const engine::MoveRecord& move);
+    engine::Move RunSearch(const engine::Board& position, const engine::PositionHistory& history,
+                           const engine::TimeControl& control, bool background, engine::SearchResult& result);
     // Runs the deferral steps for id; true when the command was deferred.
     bool Defer(int id);
     void StartNewGame(int id);
@@ -190,6 +210,8 @@ private:
     std::unique_ptr<engine::PositionHistory> history_;
     std::unique_ptr<GameSearchHost> host_;
     bool ranking_hints_ = false;
+    Ponder ponder_;
+    bool reply_from_ponder_ = false;
     NullBoardView null_view_;
     NullFrameView null_frame_;
     NullSoundQueue null_sounds_;

@@ -21,7 +21,9 @@ constexpr int kSoundToSquare = 1100;
 constexpr int kSoundPiece = 1500;
 
 constexpr int kShowCompMoveMs = 1000;
-constexpr int kPonderDepth = 20;
+// The player's expected move comes from a short search; the reply to it
+// gets the engine's full limit.
+constexpr int kPredictionDepth = 3;
 constexpr int kSecondsPerMinute = 60;
 
 engine::TimeControl FixedDepth(int plies) {
@@ -135,37 +137,37 @@ void Chess::ApplyMove(const engine::MoveRecord& move, const engine::SearchResult
     if (result && !board.NotInCheck()) ShowStatus("Check!");
 }
 
-void Chess::Think(const engine::Board& position, const engine::TimeControl& control, bool background,
-                  engine::SearchResult& result, engine::MoveRecord& out) {
+engine::Move Chess::RunSearch(const engine::Board& position, const engine::PositionHistory& history,
+                             const engine::TimeControl& control, bool background, engine::SearchResult& result) {
     const bool was_running = search_running;
     search_running = true;
-    if (options_->UseBook() && book_allowed && book) {
-        const engine::Move b = book->BookMove(position);
-        if (!b.IsNull()) {
-            search_running = was_running;
-            out = engine::MoveRecord(position, b);
-            result.state = position.NotInCheck() ? engine::kNormal : engine::kInCheck;
-            result.value = 0;
-            result.elapsed = 0;
-            result.nodes = 0;
-            result.evaluations = 0;
-            if (background) {
-                predicted_move = out;
-            } else {
-                current_move = engine::UndoableMove(position, b);
-            }
-            return;
-        }
-    }
+    // The search's own timer ticks the clock meanwhile.
     if (clock) clock->StopTicking();
     const bool reuse = !local_to_move && options_->ThinkWhenIdle();
-    const engine::Move m = search->FindBestMove(position, *history_, control, background, result, predicted_move, reuse);
+    const engine::Move m = search->FindBestMove(position, history, control, background, result, predicted_move, reuse);
+    if (clock) clock->StartTicking();
+    search_running = was_running;
+    return m;
+}
+
+void Chess::Think(const engine::Board& position, const engine::TimeControl& control, bool background,
+                  engine::SearchResult& result, engine::MoveRecord& out) {
+    engine::Move m;
+    if (options_->UseBook() && book_allowed && book) m = book->BookMove(position);
+    if (!m.IsNull()) {
+        result.state = position.NotInCheck() ? engine::kNormal : engine::kInCheck;
+        result.value = 0;
+        result.elapsed = 0;
+        result.nodes = 0;
+        result.evaluations = 0;
+    } else {
+        m = RunSearch(position, *history_, control, background, result);
+    }
     if (m.IsNull()) {
         out.MakeNull();
     } else {
         out = engine::MoveRecord(position, m);
     }
-    if (clock) clock->StartTicking();
     if (background) {
         predicted_move = out;
     } else if (m.IsNull()) {
@@ -173,13 +175,33 @@ void Chess::Think(const engine::Board& position, const engine::TimeControl& cont
     } else {
         current_move = engine::UndoableMove(position, m);
     }
-    search_running = was_running;
+}
+
+bool Chess::AtPonderPosition() const {
+    return history_->Count() == ponder_.history_count && board.SamePosition(ponder_.position);
 }
 
 void Chess::OnGo() {
     local_to_move = false;
+    // The player made the move the engine is already answering: that search
+    // goes on and its move is played when it ends.
+    if (ponder_.searching && AtPonderPosition()) {
+        ponder_.hit = true;
+        last_command = cmd::kGo;
+        Frame().SetThinking(true);
+        return;
+    }
     if (Defer(cmd::kGo)) return;
     Frame().SetThinking(true);
+    if (ponder_.done && AtPonderPosition()) {
+        ponder_.done = false;
+        search_result = ponder_.result;
+        reply_from_ponder_ = true;
+        FinishEngineTurn(ponder_.reply);
+        return;
+    }
+    ponder_.done = false;
+    reply_from_ponder_ = false;
     engine::MoveRecord move;
     const engine::Board position = board;
     Think(position, time_state[board.SideToMove()].control, false, search_result, move);
@@ -187,6 +209,10 @@ void Chess::OnGo() {
         Frame().SetThinking(false);
         return;
     }
+    FinishEngineTurn(move);
+}
+
+void Chess::FinishEngineTurn(const engine::MoveRecord& move) {
     const bool played = !move.IsNull();
     if (played) {
         current_move = engine::UndoableMove(board, move);
@@ -211,12 +237,51 @@ void Chess::OnGo() {
 void Chess::OnPonder() {
     if (Defer(cmd::kPonder)) return;
     if (!options_->ThinkWhenIdle()) return;
-    engine::SearchResult scratch;
-    engine::MoveRecord move;
-    // The search reads its own copy: the player's move lands on the board
-    // while it runs.
+    ponder_ = Ponder{};
+    // First the move the player is expected to make; the searches read
+    // copies, since the player's move lands on the board while they run.
     const engine::Board position = board;
-    Think(position, FixedDepth(kPonderDepth), true, scratch, move);
+    const int count = history_->Count();
+    engine::SearchResult scratch;
+    engine::MoveRecord expected;
+    Think(position, FixedDepth(kPredictionDepth), true, scratch, expected);
+    if (scratch.state == engine::kInterrupted || expected.IsNull() || history_->Count() != count ||
+        !board.SamePosition(position)) {
+        return;
+    }
+    // Then the engine's reply to it, under the engine's own limit.
+    ponder_.position = position;
+    ponder_.position.DoMove(expected);
+    ponder_.history_count = count + 1;
+    engine::PositionHistory history = *history_;
+    history.Add(ponder_.position, expected);
+    const engine::TimeControl control = time_state[ponder_.position.SideToMove()].control;
+    engine::SearchResult result;
+    ponder_.searching = true;
+    const engine::Move m = RunSearch(ponder_.position, history, control, true, result);
+    ponder_.searching = false;
+    engine::MoveRecord reply;
+    if (m.IsNull()) {
+        reply.MakeNull();
+    } else {
+        reply = engine::MoveRecord(ponder_.position, m);
+    }
+    const bool stopped = result.state == engine::kInterrupted;
+    if (ponder_.hit) {
+        ponder_.hit = false;
+        if (stopped && last_command != cmd::kGo) {
+            Frame().SetThinking(false);
+            return;
+        }
+        search_result = result;
+        reply_from_ponder_ = true;
+        FinishEngineTurn(reply);
+        return;
+    }
+    if (stopped) return;
+    ponder_.done = true;
+    ponder_.reply = reply;
+    ponder_.result = result;
 }
 
 int Chess::CheckGameEnd() {

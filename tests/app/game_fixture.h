@@ -14,6 +14,7 @@
 #include "app/clock.h"
 #include "app/document_views.h"
 #include "engine/fen.h"
+#include "engine/legal_moves.h"
 #include "engine/opening_book.h"
 #include "platform/resources/program_resources.h"
 #include "platform/settings_store.h"
