@@ -10,7 +10,9 @@
 #include "platform/time/clock.h"
 #include "platform/ui/input_event.h"
 #include "platform/ui/sdl_x11_fd.h"
+#include "platform/ui/whole_scale.h"
 #include "platform/ui/window_system.h"
+#include "platform/sound/warning_beep.h"
 
 namespace plat {
 
@@ -74,7 +76,7 @@ int ControlCharacter(Key key, unsigned modifiers) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const std::string& title) {
+SdlBackend::SdlBackend(const std::string& title, Size content) : content_(content) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -86,7 +88,8 @@ SdlBackend::SdlBackend(const std::string& title) {
         throw std::runtime_error("cannot read the desktop size: " + reason);
     }
     display_ = {mode.w, mode.h};
-    desktop_ = display_;
+    factor_ = WholeScaleFactor(display_, content_);
+    desktop_ = LogicalSize(display_, factor_);
     window_ = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
     if (!window_) {
         std::string reason = SDL_GetError();
@@ -114,21 +117,36 @@ void SdlBackend::AcquireSurface() {
     Uint32 format = surface_->format->format;
     direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && surface_->pitch % 4 == 0 &&
               !SDL_MUSTLOCK(surface_);
-    desktop_ = {std::min(display_.width, surface_->w), std::min(display_.height, surface_->h)};
-    if (!direct_) shadow_.Resize(desktop_);
+    const Size shown{std::min(display_.width, surface_->w), std::min(display_.height, surface_->h)};
+    desktop_ = LogicalSize(shown, factor_);
+    if (!direct_ || factor_ > 1) shadow_.Resize(desktop_);
+    if (!direct_ && factor_ > 1) scaled_.Resize(shown);
+}
+
+SurfaceView SdlBackend::WindowPixels() {
+    return {static_cast<Pixel*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4};
 }
 
 SurfaceView SdlBackend::ScreenBuffer() {
-    if (!direct_) return shadow_.View();
-    return {static_cast<Pixel*>(surface_->pixels), desktop_.width, desktop_.height, surface_->pitch / 4};
+    if (!direct_ || factor_ > 1) return shadow_.View();
+    SurfaceView view = WindowPixels();
+    view.width = desktop_.width;
+    view.height = desktop_.height;
+    return view;
 }
 
 void SdlBackend::Present(std::span<const Rect> damage) {
     std::vector<SDL_Rect> rects;
-    for (const Rect& r : damage) rects.push_back({r.left, r.top, r.Width(), r.Height()});
+    for (const Rect& area : damage) {
+        Rect r = area;
+        if (factor_ > 1) r = ScaleCopy(shadow_.View(), direct_ ? WindowPixels() : scaled_.View(), area, factor_);
+        if (!r.Empty()) rects.push_back({r.left, r.top, r.Width(), r.Height()});
+    }
     if (!direct_) {
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(shadow_.Row(0), shadow_.Width(), shadow_.Height(), 32,
-                                                               shadow_.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        const Surface& composed = factor_ > 1 ? scaled_ : shadow_;
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(composed.Row(0)), composed.Width(),
+                                                               composed.Height(), 32, composed.Width() * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
         if (!from) return;
         for (SDL_Rect r : rects) SDL_BlitSurface(from, &r, surface_, &r);
         SDL_FreeSurface(from);
@@ -146,19 +164,21 @@ void SdlBackend::HandleEvent(const void* raw) {
     using Kind = InputEvent::Kind;
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        QueueInput({Kind::MouseMove, {e.motion.x, e.motion.y}, Key::None, held_modifiers_});
+        QueueInput({Kind::MouseMove, ToLogical({e.motion.x, e.motion.y}, factor_), Key::None, held_modifiers_});
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT) break;
-        QueueInput({Kind::MouseMove, {e.button.x, e.button.y}, Key::None, held_modifiers_});
-        QueueInput({e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp, {e.button.x, e.button.y},
-                    Key::None, held_modifiers_});
+        const Point at = ToLogical({e.button.x, e.button.y}, factor_);
+        QueueInput({Kind::MouseMove, at, Key::None, held_modifiers_});
+        QueueInput({e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp, at, Key::None,
+                    held_modifiers_});
         break;
+    }
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        InputEvent wheel(Kind::Wheel, {x, y}, Key::None, held_modifiers_);
+        InputEvent wheel(Kind::Wheel, ToLogical({x, y}, factor_), Key::None, held_modifiers_);
         wheel.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         QueueInput(wheel);
         break;
@@ -220,6 +240,8 @@ void SdlBackend::Wait(int64_t deadline_ms, std::span<pollfd> fds) {
     std::copy_n(all.begin(), fds.size(), fds.begin());
     PollInput();
 }
+
+void SdlBackend::SoundWarning() { PlayWarningBeep(); }
 
 void SdlBackend::SetPointerShape(CursorShape shape) {
     SDL_Cursor* c = cursors_[shape == CursorShape::Wait ? 1 : 0];

@@ -14,10 +14,15 @@ namespace plat {
 // The game's backend: one borderless window covering the desktop. It shows
 // the composed desktop (only the areas that changed) and turns the window's
 // mouse, keyboard and close events into input.
+//
+// Given the size the program is drawn for, a display at least twice that
+// size both ways is presented enlarged by the largest whole factor that
+// fits; the window system then sees the display divided by that factor and
+// input comes back in its coordinates.
 class SdlBackend final : public Backend {
 public:
     // Throws std::runtime_error with SDL's reason when no window can be opened.
-    explicit SdlBackend(const std::string& title);
+    explicit SdlBackend(const std::string& title, Size content = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -28,17 +33,24 @@ public:
     void PollInput() override;
     void Wait(int64_t deadline_ms, std::span<pollfd> fds) override;
     void SetPointerShape(CursorShape shape) override;
+    // A short tone through the sound device, without waiting for it.
+    void SoundWarning() override;
+    int ScaleFactor() const { return factor_; }
 
 private:
     void HandleEvent(const void* event);
     void AcquireSurface();
+    SurfaceView WindowPixels();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
     bool direct_ = false;             // the window surface has our pixel layout
-    Surface shadow_;                  // otherwise we compose here and convert
+    Surface shadow_;                  // otherwise (or when enlarging) we compose here
+    Surface scaled_;                  // enlarged, when the window surface needs converting
     Size display_;  // the desktop mode
-    Size desktop_;  // what the window surface really covers of it
+    Size content_;  // what the program is drawn for; empty: never enlarge
+    int factor_ = 1;
+    Size desktop_;  // what the window system sees of the window surface
     int x11_fd_ = -1;
     SDL_Cursor* cursors_[2] = {nullptr, nullptr};
     unsigned held_modifiers_ = 0;

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/window.h"
+#include "toolkit/controls/img_view.h"
+
+namespace app {
+
+// Who moves which side: engine 0, local player 1, network opponent 2.
+enum PlayerKind { kEnginePlayer = 0, kLocalPlayer = 1, kNetworkPlayer = 2 };
+
+// The picture that shows a side (1 White, 0 Black) and who moves it; a kind
+// outside the table shows the local player.
+std::string PlayerPictureName(int side, int kind);
+
+// The player indicator at a fixed place of the face.
+class CPlayerInfoView : public tk::CImgView {
+public:
+    static constexpr plat::Point kPlace{7, 57};
+    static constexpr int kWindowId = 120;
+
+    bool Create(plat::Point origin, plat::Window* frame, int id);
+    void SetPlayer(int side, int kind);
+};
+
+}  // namespace app

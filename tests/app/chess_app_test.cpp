@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "app/chess_app.h"
+#include "app_fixture.h"
+#include "platform/resources/pack_writer.h"
+
+namespace app {
+namespace {
+
+TEST(OldWindows, FlagByVersion) {
+    struct Case {
+        int major, minor, flag;
+    } cases[] = {{4, 10, 1}, {4, 0, 1}, {4, 90, 0}, {4, 50, 0}, {5, 0, 0}, {6, 1, 0}, {3, 95, 1}};
+    for (const Case& c : cases) EXPECT_EQ(OldWindowsFlag(c.major, c.minor), c.flag) << c.major << "." << c.minor;
+}
+
+// Start-up runs its steps in order and stops at the first that fails, before
+// any window exists when the sockets cannot start.
+TEST(StartUp, StepsInOrderAndFailures) {
+    struct Case {
+        const char* name;
+        bool sockets;
+        bool window;
+        int result;
+        std::vector<std::string> steps;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"all well", true, true, 1, {"settings", "sound", "sockets", "document", "splash"}, {}},
+        {"no sockets", false, true, 0, {"settings", "sound", "sockets"}, {"Windows sockets initialization failed."}},
+        {"no main window", true, false, 0, {"settings", "sound", "sockets", "document"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::HeadlessSession session;
+        plat::Window frame;
+        std::vector<std::string> steps, boxes;
+        CChessApp::Services s;
+        s.open_settings = [&](plat::SettingsStore&) {
+            steps.push_back("settings");
+            return 0;
+        };
+        s.start_sound = [&]() -> std::unique_ptr<plat::SoundThread> {
+            steps.push_back("sound");
+            return nullptr;
+        };
+        s.init_sockets = [&]() {
+            steps.push_back("sockets");
+            return c.sockets;
+        };
+        s.open_document = [&]() -> plat::Window* {
+            steps.push_back("document");
+            if (!c.window) return nullptr;
+            frame.Create({nullptr, {0, 0, 100, 100}, 0, "Chess", 0});
+            return &frame;
+        };
+        s.show_splash = [&](plat::Window& main) {
+            EXPECT_TRUE(main.IsVisible());
+            steps.push_back("splash");
+        };
+        s.message_box = [&](const std::string& text) { boxes.push_back(text); };
+        CChessApp application(s);
+        EXPECT_EQ(application.InitInstance(), c.result);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(application.old_windows(), 0);
+        EXPECT_EQ(application.main_window() != nullptr, c.result == 1);
+        application.PostSound(997);  // without a sound thread: nothing
+    }
+}
+
+// Blocks each sound until told or interrupted, and records what played.
+class HeldOutput : public plat::AudioOutput {
+public:
+    void PlayWave(std::span<const uint8_t> wave) override {
+        std::unique_lock lock(mutex_);
+        played.push_back(wave.size());
+        started_.notify_all();
+        cv_.wait(lock, [this] { return interrupted_ || release_; });
+        release_ = false;
+    }
+    void Interrupt() override {
+        std::lock_guard lock(mutex_);
+        interrupted_ = true;
+        cv_.notify_all();
+    }
+    bool WaitStarted(size_t n) {
+        std::unique_lock lock(mutex_);
+        return started_.wait_for(lock, std::chrono::seconds(5), [&] { return played.size() >= n; });
+    }
+    bool interrupted() {
+        std::lock_guard lock(mutex_);
+        return interrupted_;
+    }
+
+    std::vector<size_t> played;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_, started_;
+    bool interrupted_ = false;
+    bool release_ = false;
+};
+
+// At exit the sound being played is cut short and the thread joined: exit
+// does not wait for the queue, and nothing plays afterwards.
+TEST(StartUp, ExitCutsTheSoundShortAndJoinsTheThread) {
+    const std::vector<uint8_t> wave(44, 1);
+    const plat::ResourcePack pack =
+        plat::ResourcePack::FromBytes(plat::WritePack({{"WAVE", 997, wave}, {"WAVE", 998, wave}}), "sounds");
+    HeldOutput output;
+    CChessApp::Services s;
+    s.start_sound = [&]() { return std::make_unique<plat::SoundThread>(pack, output); };
+    s.open_document = []() -> plat::Window* { return nullptr; };
+    CChessApp application(s);
+    application.InitInstance();
+    application.PostSound(997);
+    application.PostSound(998);
+    ASSERT_TRUE(output.WaitStarted(1));
+    const auto before = std::chrono::steady_clock::now();
+    application.ExitInstance();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_TRUE(output.interrupted());
+    EXPECT_EQ(output.played.size(), 1u);
+    application.PostSound(997);  // after exit: nothing, and no crash
+}
+
+// More than n and at most n + 1 seconds, whatever the start within a second,
+// and nothing painted meanwhile.
+TEST(StartUp, WaitSecondsByTheCalendarClock) {
+    plat::HeadlessSession session;
+    for (int64_t into_second : {0, 1, 500, 999}) {
+        session.Clock().AdvanceTo((session.Now() / 1000 + 1) * 1000 + into_second);
+        const int presents = session.Backend().PresentCount();
+        const int64_t start = session.Now();
+        CChessApp::WaitSeconds(1);
+        const int64_t waited = session.Now() - start;
+        EXPECT_GT(waited, 1000) << into_second;
+        EXPECT_LE(waited, 2000) << into_second;
+        EXPECT_EQ(session.Backend().PresentCount(), presents);
+    }
+}
+
+}  // namespace
+}  // namespace app
