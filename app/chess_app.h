@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/sound_queue.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/settings_store.h"
 #include "platform/sound/sound_thread.h"
@@ -20,7 +21,7 @@ void ShowLastError(plat::LookupFailure failure);
 // The application: opens the settings, starts the sound thread, opens the
 // first game and shows it; at exit stops the sound thread. Posting a sound
 // and a blocking wait of whole seconds are its services to the game.
-class CChessApp : public plat::CommandTarget {
+class CChessApp : public plat::CommandTarget, public SoundQueue {
 public:
     static constexpr const char* kSettingsKey = "Software\\Brantoft\\Quorvel 20";
     static constexpr int kFileNewCommand = 57600;
@@ -49,7 +50,7 @@ public:
     int ExitInstance();
 
     // Queues a "WAVE" resource id for the sound thread; never waits.
-    void PostSound(int id);
+    void PostSound(int id) override;
     // Blocks for more than n and at most n + 1 seconds, dispatching nothing.
     static void WaitSeconds(int n);
 

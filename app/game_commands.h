@@ -2,8 +2,10 @@
 
 namespace app {
 
-// What the frame's commands ask of the game document. The document
-// implements it; the frame's tests use a fake.
+class Chess;
+
+// What the frame's own commands ask of the game document. The frame uses
+// the document itself unless told otherwise; its tests use a fake.
 class GameCommands {
 public:
     virtual ~GameCommands() = default;
@@ -19,21 +21,30 @@ public:
     virtual void LoadBoard() = 0;
     virtual void SaveBoard() = 0;
     virtual void RotateBoard() = 0;
-    // False when there was nothing to take back or replay.
-    virtual bool TakeBack() = 0;
-    virtual bool Forward() = 0;
-    virtual void Go() = 0;
-
-    virtual void SetLocalToMove(bool local) = 0;
-    virtual void SetGameMode(int mode) = 0;
-    virtual void SetBoardTurned(bool turned) = 0;
-    virtual void NewGame() = 0;
-    virtual void UpdateAllViews() = 0;
-    virtual void ComputerPlays() = 0;
-    virtual void Connect() = 0;
+    // The new-game dialog's choice; the document plays it as one command.
+    virtual void NewGameChoice(int choice) = 0;
     virtual void CloseConnection() = 0;
-    // The board-file dialog in the current directory.
-    virtual void LoadBoardFile() = 0;
+    // The board-file dialog in the current folder; false while board files
+    // are not part of the game yet.
+    virtual bool LoadBoardFile() = 0;
+};
+
+// The game document's own handlers.
+class DocumentCommands final : public GameCommands {
+public:
+    explicit DocumentCommands(Chess& document) : document_(document) {}
+    bool InterruptSearch(int command) override;
+    bool RefuseInNetGame() override;
+    void GiveHint() override;
+    void LoadBoard() override;
+    void SaveBoard() override;
+    void RotateBoard() override;
+    void NewGameChoice(int choice) override;
+    void CloseConnection() override;
+    bool LoadBoardFile() override { return false; }
+
+private:
+    Chess& document_;
 };
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "engine/consistency_check.h"
 #include "platform/gfx/blit.h"
 #include "platform/ui/input_state.h"
 
@@ -23,7 +22,6 @@ int FirstVisibleRow(int entries, int client_height, int row_height, int thumb_of
 CLogView::CLogView() {
     if (thumb_.LoadBitmapResource(plat::ResourceId(kThumbBitmap)) && !thumb_.empty()) thumb_size_ = thumb_.GetSize();
     max_offset_ = std::max(kTrack.Height() - thumb_size_.height, 0);
-    entries_.reserve(kReservedEntries);
 }
 
 plat::Rect CLogView::thumb_rect() const {
@@ -47,40 +45,17 @@ bool CLogView::CreateFromLayout(plat::Window* frame, plat::Document* document, s
     return true;
 }
 
-void CLogView::AddMove(const engine::Board& before, const engine::Move& move, std::string_view text,
-                       const engine::SearchResult* /*result*/, int /*flag*/) {
-    entries_.resize(static_cast<size_t>(current_index_));
-    entries_.emplace_back(engine::UndoableMove(before, move), text);
-    ++current_index_;
-    thumb_offset_ = max_offset_;
+void CLogView::MoveLogChanged() {
+    const int count = Count();
+    const bool at_end = count != seen_count_ || (log_ && log_->Current() == count);
+    seen_count_ = count;
+    if (at_end) thumb_offset_ = max_offset_;
     UpdateFirstRow();
     if (Alive()) Redraw();
 }
 
-const engine::LogEntry& CLogView::GetCurrentEntry() const {
-    if (current_index_ <= 0) engine::ConsistencyFailure("current()", "LogView", 249);
-    return entries_[static_cast<size_t>(current_index_ - 1)];
-}
-
-int CLogView::StepBack() {
-    if (current_index_ == 0) return 0;
-    --current_index_;
-    return 1;
-}
-
-int CLogView::StepForward() {
-    if (current_index_ == GetCount()) return 0;
-    ++current_index_;
-    return 1;
-}
-
-void CLogView::Clear() {
-    entries_.clear();
-    current_index_ = 0;
-}
-
 void CLogView::UpdateFirstRow() {
-    first_row_ = log_scroll::FirstVisibleRow(GetCount(), ClientRect().Height(), row_height_, thumb_offset_,
+    first_row_ = log_scroll::FirstVisibleRow(Count(), ClientRect().Height(), row_height_, thumb_offset_,
                                               max_offset_);
 }
 
@@ -101,10 +76,10 @@ void CLogView::OnPaint(plat::Canvas& canvas) {
         face_->Draw(out, client, under);
     }
     const int icon = row_height_ - 1;
-    for (int i = first_row_; i < GetCount(); ++i) {
+    for (int i = first_row_; i < Count(); ++i) {
         const int y = (i - first_row_) * row_height_ + kTopMargin;
         if (y >= client.bottom) break;  // the rest would fall outside the panel
-        const engine::LogEntry& entry = entries_[static_cast<size_t>(i)];
+        const engine::LogEntry& entry = log_->Entry(i);
         if (draw_piece_ && icon > 0) draw_piece_(out, entry.MovingPiece(), plat::Rect::FromSize({kIconLeft, y}, {icon, icon}));
         font_.DrawText(kIconLeft + icon + kTextGap, y, entry.Image(), out);
     }

@@ -1,12 +1,8 @@
 #pragma once
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "app/move_log.h"
 #include "app/piece_drawer.h"
-#include "engine/board.h"
-#include "engine/log_entry.h"
-#include "engine/search_result.h"
 #include "platform/ui/command_routing.h"
 #include "toolkit/glyphs/glyph_font.h"
 #include "toolkit/picture/skin_image.h"
@@ -21,9 +17,9 @@ int FirstVisibleRow(int entries, int client_height, int row_height, int thumb_of
 
 }  // namespace log_scroll
 
-// The move list: the record of the game's moves with its current index,
-// which taking back and replaying move, and the panel that shows them as
-// rows of a piece and its move, with a thumb and two arrow areas.
+// The move list panel: the game's moves (the document's record) as rows of
+// a piece and its move, taken-back moves included, with a thumb and two
+// arrow areas to scroll them.
 class CLogView : public plat::ViewWindow {
 public:
     static constexpr plat::Rect kUpArrow{128, 1, 140, 13};
@@ -33,7 +29,6 @@ public:
     static constexpr int kRepeatTimer = 1000;
     static constexpr int kRepeatMs = 100;
     static constexpr int kWindowId = 102;
-    static constexpr int kReservedEntries = 100;
     // Rows start this far down, and the text this far right of the icon.
     static constexpr int kTopMargin = 5;
     static constexpr int kIconLeft = 20;
@@ -47,15 +42,11 @@ public:
     // font's script name.
     bool CreateFromLayout(plat::Window* frame, plat::Document* document, std::string_view line, plat::Point origin);
 
-    void AddMove(const engine::Board& before, const engine::Move& move, std::string_view text,
-                 const engine::SearchResult* result, int flag);
-    int GetCount() const { return static_cast<int>(entries_.size()); }
-    int GetCurrent() const { return current_index_; }
-    const engine::LogEntry& GetEntry(int i) const { return entries_.at(static_cast<size_t>(i)); }
-    const engine::LogEntry& GetCurrentEntry() const;
-    int StepBack();
-    int StepForward();
-    void Clear();
+    void SetMoveLog(const MoveLog* log) { log_ = log; }
+    // The record changed. When its last move is the current one (a move was
+    // played, or replayed up to the end) the list scrolls to the end; the
+    // panel repaints at once.
+    void MoveLogChanged();
 
     void SetPieceDrawer(PieceDrawer drawer) { draw_piece_ = std::move(drawer); }
     void SetFacePicture(const tk::CSkinImage* face, plat::Point origin) {
@@ -95,8 +86,10 @@ private:
     int max_offset_ = 0;
     int row_height_ = 1;
     DragMode drag_ = kNone;
-    std::vector<engine::LogEntry> entries_;
-    int current_index_ = 0;
+    int Count() const { return log_ ? log_->Count() : 0; }
+
+    const MoveLog* log_ = nullptr;
+    int seen_count_ = 0;
 };
 
 }  // namespace app

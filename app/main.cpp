@@ -2,9 +2,9 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
+#include "app/chess.h"
 #include "app/chess_app.h"
 #include "app/main_frame.h"
 #include "platform/resources/program_resources.h"
@@ -26,45 +26,27 @@ plat::Size FaceSize() {
     return face.empty() ? plat::Size{800, 600} : face.GetSize();
 }
 
-// A view whose part of the game is still to come: it holds its place on
-// the face and shows the face beneath.
-class PendingView : public plat::ViewWindow {
+// Holds the board's place on the face until the board view is built.
+class PendingBoardView : public plat::ViewWindow {
 protected:
     bool OnEraseBackground(plat::Canvas&) override { return true; }
     void OnDestroyed() override { delete this; }
 };
 
-plat::ViewWindow* MakePendingView(plat::Window& frame, const plat::Rect& rect, plat::Document* document) {
-    auto* view = new PendingView;
-    if (!view->Create({&frame, rect, 0, "", plat::kStyleVisible})) {
-        delete view;
-        return nullptr;
-    }
-    view->AttachDocument(document);
-    return view;
-}
-
 struct Game {
-    plat::Document document;
+    std::unique_ptr<app::Chess> document;
     std::unique_ptr<app::CMainFrame> frame;
     plat::MixerOutput sound_output;
 };
 
-app::FaceViewMakers MakeFaceViews(Game& game) {
-    app::FaceViewMakers makers;
-    makers.display = [&game](plat::Window& frame, std::string_view, plat::Point origin) {
-        return MakePendingView(frame, plat::Rect{148, 11, 658, 547}.Offset(origin), &game.document);
-    };
-    makers.clock = [&game](plat::Window& frame, std::string_view line, plat::Point origin) -> plat::Window* {
-        std::istringstream in{std::string(line)};
-        plat::Rect r;
-        if (!(in >> r.left >> r.top >> r.right >> r.bottom)) return nullptr;
-        return MakePendingView(frame, r.Offset(origin), &game.document);
-    };
-    makers.info = [&game](plat::Window& frame, const plat::Rect& r, const std::string&, plat::Point origin) {
-        return MakePendingView(frame, r.Offset(origin), &game.document);
-    };
-    return makers;
+plat::ViewWindow* MakeBoardView(Game& game, plat::Window& frame, std::string_view, plat::Point origin) {
+    auto* view = new PendingBoardView;
+    if (!view->Create({&frame, plat::Rect{148, 11, 658, 547}.Offset(origin), 100, "board"})) {
+        delete view;
+        return nullptr;
+    }
+    view->AttachDocument(game.document.get());
+    return view;
 }
 
 }  // namespace
@@ -91,9 +73,16 @@ int main() {
     services.message_box = [](const std::string& text) { plat::ShowMessageBox(text); };
     app::CChessApp* application = nullptr;
     services.open_document = [&game, &application]() -> plat::Window* {
-        game.frame = std::make_unique<app::CMainFrame>(application->settings(), &game.document, MakeFaceViews(game));
+        game.document = std::make_unique<app::Chess>(application->settings());
+        game.document->sounds = application;
+        game.frame = std::make_unique<app::CMainFrame>(
+            application->settings(), *game.document,
+            [&game](plat::Window& frame, std::string_view line, plat::Point origin) {
+                return MakeBoardView(game, frame, line, origin);
+            });
         if (!game.frame->CreateFrame(plat::DesktopSize())) return nullptr;
         plat::SetMainWindow(game.frame.get());
+        // Painted before anything can block the user-interface thread.
         game.frame->UpdateNow();
         return game.frame.get();
     };
@@ -106,10 +95,12 @@ int main() {
             if (game.frame && game.frame->Alive()) game.frame->ShowMessage(text);
         };
         if (instance.InitInstance()) code = plat::RunMainLoop();
-        // The sound stops before the window system takes the audio device down.
-        instance.ExitInstance();
         tk::Env().show_notice = nullptr;
         game.frame.reset();
+        // The document saves the options as it goes.
+        game.document.reset();
+        // The sound stops before the window system takes the audio device down.
+        instance.ExitInstance();
         tk::Env().settings = nullptr;
     }
     plat::StopWindowSystem();

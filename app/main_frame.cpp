@@ -1,6 +1,9 @@
 #include "app/main_frame.h"
 
 #include "app/blink_view.h"
+#include "app/chess.h"
+#include "app/clock.h"
+#include "app/digits_view.h"
 #include "app/figures_view.h"
 #include "app/log_view.h"
 #include "app/player_info_view.h"
@@ -22,8 +25,12 @@ constexpr const char* kButtonFadeSetting = "visualfx/butfade";
 
 }  // namespace
 
-CMainFrame::CMainFrame(plat::SettingsStore& settings, plat::Document* document, FaceViewMakers makers)
-    : settings_(settings), document_(document), makers_(std::move(makers)) {
+CMainFrame::CMainFrame(plat::SettingsStore& settings, Chess& document, BoardViewMaker make_board_view)
+    : settings_(settings),
+      document_(document),
+      make_board_view_(std::move(make_board_view)),
+      own_commands_(std::make_unique<DocumentCommands>(document)),
+      commands_(own_commands_.get()) {
     face_.LoadJpegResource(kFacePicture);
 }
 
@@ -39,9 +46,13 @@ bool CMainFrame::CreateFrame(plat::Size desktop) {
     face_rect_ = FaceRect(desktop, face);
     if (!Create({nullptr, plat::Rect::FromSize(desktop), 0, "Chess", plat::kStyleVisible | plat::kStyleDoubleClicks}))
         return false;
-    if (BuildFace()) return true;
-    Destroy();
-    return false;
+    if (!BuildFace()) {
+        Destroy();
+        return false;
+    }
+    document_.frame = this;
+    clock_->OnInitialUpdate();
+    return true;
 }
 
 // Reads the face script keyword by keyword. Lines of controls and views are
@@ -74,9 +85,10 @@ bool CMainFrame::BuildFace() {
                 break;
             in.Get();
             in.Get();
-            if (makers_.info) {
-                info_ = makers_.info(*this, r, font, at);
-                count(info_);
+            auto info = std::make_unique<CDigitsView>();
+            if (info->CreateFromLayout(*this, &face_, font, r, at)) {
+                info_ = std::move(info);
+                count(info_.get());
             }
             continue;
         }
@@ -96,15 +108,19 @@ bool CMainFrame::BuildFace() {
                 buttons_.push_back(std::move(button));
             }
         } else if (keyword == "display") {
-            if (makers_.display) display_ = makers_.display(*this, line, at);
+            if (make_board_view_) display_ = make_board_view_(*this, line, at);
             count(display_);
         } else if (keyword == "clock") {
-            if (makers_.clock) clock_ = makers_.clock(*this, line, at);
-            count(clock_);
+            auto clock = std::make_unique<Clock>(document_);
+            if (clock->CreateFromLayout(*this, line, &face_, at)) {
+                clock_ = std::move(clock);
+                count(clock_.get());
+            }
         } else if (keyword == "log") {
             auto* log = new CLogView;
-            if (log->CreateFromLayout(this, document_, line, at)) {
+            if (log->CreateFromLayout(this, &document_, line, at)) {
                 log->SetFacePicture(&face_, at);
+                log->SetMoveLog(&document_.move_log);
                 log_ = log;
                 count(log_);
             } else {
@@ -112,7 +128,8 @@ bool CMainFrame::BuildFace() {
             }
         } else if (keyword == "figs") {
             auto* figures = new CFiguresView;
-            if (figures->CreateFromLayout(this, document_, line, at, &face_)) {
+            if (figures->CreateFromLayout(this, &document_, line, at, &face_)) {
+                figures->SetBoard(&document_.board);
                 figures_ = figures;
                 count(figures_);
             } else {
@@ -133,7 +150,7 @@ bool CMainFrame::BuildFace() {
         player_ = player;
     else
         delete player;
-    for (int hidden : {kHintAnother, kHintAccept})
+    for (int hidden : {cmd::kAnotherHint, cmd::kAcceptHint})
         if (plat::Window* w = FindChild(hidden)) w->Show(false);
     ApplyButtonFade();
     if (view_count_ != kFaceViews) return false;
@@ -148,13 +165,13 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::ForgetViews() {
+    if (document_.frame == this) document_.frame = nullptr;
+    if (clock_ && document_.clock == clock_.get()) document_.clock = nullptr;
     display_ = nullptr;
-    clock_ = nullptr;
     log_ = nullptr;
     figures_ = nullptr;
     blink_ = nullptr;
     player_ = nullptr;
-    info_ = nullptr;
 }
 
 bool CMainFrame::OnEraseBackground(plat::Canvas& canvas) {
@@ -167,13 +184,22 @@ void CMainFrame::OnDoubleClick(plat::Point /*p*/, unsigned /*state*/) {
     if (plat::MouseCaptor()) plat::ReleaseMouse();
 }
 
-void CMainFrame::ShowMessage(const std::string& text) {
-    tk::CMessagePopup popup(text, origin(), this);
+void CMainFrame::ShowMessage(std::string_view text) {
+    tk::CMessagePopup popup(std::string(text), origin(), this);
     popup.DoModal();
 }
 
-void CMainFrame::SetPlayer(int side, int kind) {
+void CMainFrame::SetPlayer(engine::Side side, int kind) {
     if (player_) player_->SetPlayer(side, kind);
+}
+
+void CMainFrame::ShowFaceButton(int id, bool show) {
+    if (plat::Window* button = FindChild(id)) button->Show(show);
+}
+
+void CMainFrame::MoveLogChanged() {
+    if (log_) log_->MoveLogChanged();
+    if (figures_) figures_->Invalidate();
 }
 
 void CMainFrame::SetThinking(bool thinking) {
@@ -184,8 +210,8 @@ void CMainFrame::SetThinking(bool thinking) {
         blink_->Stop();
 }
 
-void CMainFrame::SetInfoText(const std::string& text) {
-    if (info_ && makers_.set_info_text) makers_.set_info_text(*info_, text);
+void CMainFrame::SetInfoText(std::string_view text) {
+    if (info_) info_->SetText(text);
 }
 
 void CMainFrame::ApplyButtonFade() {
@@ -193,15 +219,11 @@ void CMainFrame::ApplyButtonFade() {
     for (auto& button : buttons_) button->glow = glow;
 }
 
-bool CMainFrame::NetworkGuard() { return commands_ && commands_->RefuseInNetGame(); }
+bool CMainFrame::NetworkGuard() { return commands_->RefuseInNetGame(); }
 
 void CMainFrame::SetPieceDrawer(PieceDrawer drawer) {
     if (log_) log_->SetPieceDrawer(drawer);
     if (figures_) figures_->SetPieceDrawer(std::move(drawer));
-}
-
-void CMainFrame::SetBoard(const engine::Board* board) {
-    if (figures_) figures_->SetBoard(board);
 }
 
 }  // namespace app

@@ -7,7 +7,7 @@ namespace app {
 std::string PlayerPictureName(int side, int kind) {
     static constexpr std::array<const char*, 6> kNames = {"whiteai", "blackai",  "whitepl",
                                                           "blackpl", "whitenet", "blacknet"};
-    if (kind < kEnginePlayer || kind > kNetworkPlayer) kind = kLocalPlayer;
+    if (kind < kPlayerEngine || kind > kPlayerRemote) kind = kPlayerLocal;
     const int index = (side == 1 ? 0 : 1) + 2 * kind;
     return kNames[static_cast<size_t>(index)];
 }

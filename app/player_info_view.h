@@ -1,13 +1,11 @@
 #pragma once
 #include <string>
 
+#include "app/document_views.h"
 #include "platform/ui/window.h"
 #include "toolkit/controls/img_view.h"
 
 namespace app {
-
-// Who moves which side: engine 0, local player 1, network opponent 2.
-enum PlayerKind { kEnginePlayer = 0, kLocalPlayer = 1, kNetworkPlayer = 2 };
 
 // The picture that shows a side (1 White, 0 Black) and who moves it; a kind
 // outside the table shows the local player.

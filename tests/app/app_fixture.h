@@ -51,7 +51,7 @@ private:
         const plat::ResourcePack& program = plat::ProgramResources();
         std::vector<plat::PackInput> inputs;
         for (const plat::ResourceEntry& e : program.entries()) {
-            if (plat::UpperAscii(e.type) == "WAVE" || plat::UpperAscii(e.type) == "BOOK") continue;
+            if (plat::UpperAscii(e.type) == "WAVE") continue;
             const std::string name = plat::UpperAscii(e.id.ToString());
             if (plat::UpperAscii(e.type) == "TXT" &&
                 (replaced_.count(name) || std::find(removed_.begin(), removed_.end(), name) != removed_.end()))

@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "app/blink_view.h"
+#include "app/chess.h"
+#include "app/clock.h"
+#include "app/digits_view.h"
 #include "app/figures_view.h"
 #include "app/log_view.h"
 #include "app/main_frame.h"
@@ -41,33 +44,17 @@ TEST(FaceGeometry, CaptionAreaEdges) {
 
 class FaceTest : public ::testing::Test {
 protected:
-    FaceViewMakers Makers() {
-        FaceViewMakers m;
-        m.display = [this](plat::Window& frame, std::string_view line, Point origin) -> plat::ViewWindow* {
+    BoardViewMaker Maker() {
+        return [this](plat::Window& frame, std::string_view line, Point origin) -> plat::ViewWindow* {
             std::istringstream in{std::string(line)};
             Point at;
             in >> at.x >> at.y;
-            return StandIn(frame, Rect::FromSize(at, {400, 400}).Offset(origin), "display");
+            ++boards_made;
+            return test::StandInView::Make(frame, Rect::FromSize(at, {400, 400}).Offset(origin), &document);
         };
-        m.clock = [this](plat::Window& frame, std::string_view line, Point origin) -> plat::Window* {
-            std::istringstream in{std::string(line)};
-            Rect r;
-            in >> r.left >> r.top >> r.right >> r.bottom;
-            return StandIn(frame, r.Offset(origin), "clock");
-        };
-        m.info = [this](plat::Window& frame, const Rect& r, const std::string& font, Point origin) -> plat::Window* {
-            info_font = font;
-            return StandIn(frame, r.Offset(origin), "info");
-        };
-        m.set_info_text = [this](plat::Window&, const std::string& text) { info_text = text; };
-        return m;
-    }
-    plat::ViewWindow* StandIn(plat::Window& frame, const Rect& r, const std::string& what) {
-        made.push_back(what);
-        return test::StandInView::Make(frame, r, &document);
     }
     std::unique_ptr<CMainFrame> Build(bool expect_success = true) {
-        auto frame = std::make_unique<CMainFrame>(settings.store, &document, Makers());
+        auto frame = std::make_unique<CMainFrame>(settings.store, document, Maker());
         EXPECT_EQ(frame->CreateFrame(plat::DesktopSize()), expect_success);
         return frame;
     }
@@ -75,10 +62,8 @@ protected:
     plat::HeadlessSession session{{1024, 768}};
     test::OverlayResources resources;
     test::TestSettings settings;
-    plat::Document document;
-    std::vector<std::string> made;
-    std::string info_font;
-    std::string info_text;
+    Chess document{settings.store};
+    int boards_made = 0;
 };
 
 TEST_F(FaceTest, DeliveredScriptBuildsTwentyOneButtonsSixViewsAndTheIndicator) {
@@ -107,8 +92,13 @@ TEST_F(FaceTest, DeliveredScriptBuildsTwentyOneButtonsSixViewsAndTheIndicator) {
         EXPECT_EQ(b.GetRect().TopLeft(), expected[i].at + o) << b.name;
         EXPECT_TRUE(b.glow) << b.name;
     }
-    EXPECT_EQ(made, (std::vector<std::string>{"display", "clock", "info"}));
-    EXPECT_EQ(info_font, "digits");
+    EXPECT_EQ(boards_made, 1);
+    EXPECT_EQ(document.frame, frame.get());
+    EXPECT_EQ(document.clock, frame->clock_view());
+    ASSERT_NE(frame->clock_view(), nullptr);
+    EXPECT_EQ(frame->clock_view()->GetRect(), (Rect{70, 12, 150, 28}.Offset(o)));
+    ASSERT_NE(frame->info_view(), nullptr);
+    EXPECT_EQ(frame->info_view()->GetRect(), (Rect{77, 112, 142, 134}.Offset(o)));
     EXPECT_EQ(frame->view_count(), CMainFrame::kFaceViews);
     EXPECT_EQ(frame->ActiveView(), frame->board_view());
     ASSERT_NE(frame->log_view(), nullptr);
@@ -187,7 +177,7 @@ TEST_F(FaceTest, FaceScriptVariants) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resources.SetScript("BUTTONS", c.script);
-        auto frame = std::make_unique<CMainFrame>(settings.store, &document, Makers());
+        auto frame = std::make_unique<CMainFrame>(settings.store, document, Maker());
         EXPECT_EQ(frame->CreateFrame(plat::DesktopSize()), c.created);
         if (c.created) {
             EXPECT_EQ(frame->buttons().size(), c.buttons);
@@ -209,9 +199,15 @@ TEST_F(FaceTest, FrameEntryPointsReachTheirPanels) {
     frame->SetThinking(false);
     EXPECT_FALSE(frame->blink_view()->IsVisible());
     frame->SetInfoText("12");
-    EXPECT_EQ(info_text, "12");
-    frame->SetPlayer(0, kNetworkPlayer);
+    EXPECT_EQ(frame->info_view()->Text(), "12");
+    frame->SetPlayer(engine::kBlack, kPlayerRemote);
     EXPECT_TRUE(frame->player_view()->IsVisible());
+    frame->ShowFaceButton(cmd::kAcceptHint, true);
+    EXPECT_TRUE(frame->FindChild(cmd::kAcceptHint)->IsVisible());
+    // Gone with its window: the document no longer reaches it.
+    frame.reset();
+    EXPECT_EQ(document.frame, nullptr);
+    EXPECT_EQ(document.clock, nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include "app/chess.h"
+#include "app/clock.h"
 #include "app/main_frame.h"
 #include "app_fixture.h"
 #include "platform/files/current_directory.h"
@@ -31,32 +33,15 @@ public:
     void LoadBoard() override { calls.push_back("load"); }
     void SaveBoard() override { calls.push_back("save"); }
     void RotateBoard() override { calls.push_back("rotate"); }
-    bool TakeBack() override {
-        calls.push_back("takeback");
-        const bool ok = !take_backs.empty() && take_backs.front();
-        if (!take_backs.empty()) take_backs.pop_front();
-        return ok;
-    }
-    bool Forward() override {
-        calls.push_back("forward");
-        return true;
-    }
-    void Go() override { calls.push_back("go"); }
-    void SetLocalToMove(bool local) override { calls.push_back(std::string("local ") + (local ? "1" : "0")); }
-    void SetGameMode(int mode) override { calls.push_back("mode " + std::to_string(mode)); }
-    void SetBoardTurned(bool turned) override { calls.push_back(std::string("turned ") + (turned ? "1" : "0")); }
-    void NewGame() override { calls.push_back("new"); }
-    void UpdateAllViews() override { calls.push_back("update"); }
-    void ComputerPlays() override { calls.push_back("computer"); }
-    void Connect() override { calls.push_back("connect"); }
+    void NewGameChoice(int choice) override { calls.push_back("choice " + std::to_string(choice)); }
     void CloseConnection() override { calls.push_back("close"); }
-    void LoadBoardFile() override {
+    bool LoadBoardFile() override {
         calls.push_back("boardfile");
         folder_during_load = plat::CurrentDirectory();
+        return true;
     }
 
     std::vector<std::string> calls;
-    std::deque<bool> take_backs;
     bool searching = false;
     bool network_game = false;
     std::string folder_during_load;
@@ -65,37 +50,20 @@ public:
 class RecordingFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
-    void ShowMessage(const std::string& text) override { notices.push_back(text); }
+    void ShowMessage(std::string_view text) override { notices.emplace_back(text); }
     std::vector<std::string> notices;
 };
 
 class FrameCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Stand-in pictures for the two dialogs, at their places on the face.
-        for (const char* name : {"EXITDLG", "BLACK_WHITE"}) resources.AliasPicture(name, "face2d");
-        for (const char* name : {"OK_EXIT", "CANCEL_EXIT", "WHITE", "BLACK", "NEWNETWORK", "2PLAYER", "NEW_CANCEL"}) {
-            resources.AliasPicture(name, "EXIT");
-            resources.AliasPicture(std::string(name) + "_", "EXIT_");
-        }
-        resources.SetScript("exit", "face EXITDLG 280 140\r\njbut OK_EXIT 2000 57 74\r\njbut CANCEL_EXIT 2001 160 74\r\n");
-        resources.SetScript("new_game",
-                            "face BLACK_WHITE 280 140\r\njbut WHITE 2001 65 66\r\njbut BLACK 2000 65 107\r\n"
-                            "jbut NEWNETWORK 2003 65 144\r\njbut 2PLAYER 2004 65 181\r\njbut NEW_CANCEL 2002 106 246\r\n");
-        FaceViewMakers makers;
-        auto stand_in = [this](plat::Window& frame, std::string_view line, Point origin) -> plat::ViewWindow* {
-            std::istringstream in{std::string(line)};
-            Rect r;
-            in >> r.left >> r.top >> r.right >> r.bottom;
-            return test::StandInView::Make(frame, Rect::FromSize({r.left, r.top}, {20, 20}).Offset(origin), &document);
-        };
-        makers.display = stand_in;
-        makers.clock = stand_in;
-        makers.info = [this](plat::Window& frame, const Rect& r, const std::string&, Point origin) -> plat::Window* {
-            return test::StandInView::Make(frame, r.Offset(origin), &document);
-        };
-        frame = std::make_unique<RecordingFrame>(settings.store, &document, makers);
+        frame = std::make_unique<RecordingFrame>(
+            settings.store, document, [this](plat::Window& f, std::string_view, Point origin) -> plat::ViewWindow* {
+                return test::StandInView::Make(f, Rect::FromSize(Point{148, 11} + origin, {20, 20}), &document);
+            });
         ASSERT_TRUE(frame->CreateFrame(plat::DesktopSize()));
+        // A ticking clock never lets a dialog's loop fall idle for the scripted answer.
+        frame->clock_view()->StopTicking();
         frame->SetGameCommands(&game);
     }
 
@@ -129,7 +97,7 @@ protected:
     plat::HeadlessSession session{{1024, 768}};
     test::OverlayResources resources;
     test::TestSettings settings;
-    plat::Document document;
+    Chess document{settings.store};
     FakeGame game;
     std::unique_ptr<RecordingFrame> frame;
 };
@@ -156,52 +124,21 @@ TEST_F(FrameCommandTest, ExitDuringASearchShowsNoDialogYet) {
     EXPECT_EQ(game.calls, (std::vector<std::string>{"interrupt 2000"}));
 }
 
+// Each choice goes to the document whole; cancelling changes nothing.
 TEST_F(FrameCommandTest, NewGameChoices) {
-    struct Case {
-        const char* name;
-        int button;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {"Black: the board turns and the engine opens", 2000,
-         {"local 1", "mode 0", "turned 1", "new", "update", "computer"}},
-        {"White", 2001, {"mode 0", "turned 0", "new", "update"}},
-        {"network", 2003, {"mode 2", "connect"}},
-        {"two players keep the board as it is", 2004, {"mode 1", "new", "update"}},
-        {"cancel", 2002, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (int button : {2000, 2001, 2003, 2004}) {
         game.calls.clear();
-        Run(2010, Press(c.button));
-        EXPECT_EQ(game.calls, c.calls);
-    }
-}
-
-// A move pair: the second take-back failing (only the engine's opening move
-// was played) lets the engine move again.
-TEST_F(FrameCommandTest, TakeBackPair) {
-    struct Case {
-        std::deque<bool> results;
-        std::vector<std::string> calls;
-    } cases[] = {
-        {{true, true}, {"takeback", "takeback"}},
-        {{true, false}, {"takeback", "takeback", "go"}},
-        {{false}, {"takeback"}},
-    };
-    for (const Case& c : cases) {
-        game.calls.clear();
-        game.take_backs = c.results;
-        Run(2046);
-        EXPECT_EQ(game.calls, c.calls);
+        Run(2010, Press(button));
+        EXPECT_EQ(game.calls, (std::vector<std::string>{"choice " + std::to_string(button)}));
     }
     game.calls.clear();
-    Run(2047);
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"forward", "forward"}));
+    Run(2010, Press(2002));
+    Run(2010, Key(plat::Key::Escape, 27));
+    EXPECT_TRUE(game.calls.empty());
 }
 
 TEST_F(FrameCommandTest, GuardedCommandsAreRefusedInANetworkGame) {
-    const std::vector<std::pair<int, std::string>> guarded = {
-        {2004, "hint"}, {2008, "load"}, {2046, "takeback"}, {2047, "forward"}, {2080, "boardfile"}};
+    const std::vector<std::pair<int, std::string>> guarded = {{2004, "hint"}, {2008, "load"}, {2080, "boardfile"}};
     for (const auto& [id, call] : guarded) {
         game.network_game = true;
         game.calls.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/log_view.h"
+#include "app/move_log.h"
 #include "app_fixture.h"
 #include "engine/board.h"
 
@@ -35,10 +36,12 @@ protected:
         ASSERT_TRUE(frame.Create({nullptr, {0, 0, 800, 600}}));
         log = new CLogView;
         ASSERT_TRUE(log->CreateFromLayout(&frame, nullptr, "659 237 798 421 digits", {0, 0}));
+        log->SetMoveLog(&moves);
         board.SetInitialPosition();
     }
     void Play(const char* from, const char* to) {
-        log->AddMove(board, engine::Move(Sq(from), Sq(to)), std::string(from) + to, nullptr, 0);
+        moves.Add(engine::UndoableMove(board, engine::Move(Sq(from), Sq(to))), std::string(from) + to);
+        log->MoveLogChanged();
     }
     void AddMoves(int n) {
         for (int i = 0; i < n; ++i) Play("e2", "e4");
@@ -56,6 +59,7 @@ protected:
     test::OverlayResources resources;
     plat::Window frame;
     CLogView* log = nullptr;
+    MoveLog moves;
     engine::Board board;
 };
 
@@ -68,40 +72,38 @@ TEST_F(LogViewTest, DeliveredPanelGeometry) {
     EXPECT_EQ(log->thumb_rect(), (Rect{128, 14, 141, 18}));
 }
 
-// A new move after a take-back forgets the moves taken back; taken-back
-// entries stay in the list until then.
-TEST_F(LogViewTest, RecordCutsTheTailOnANewMove) {
-    Play("e2", "e4");
-    Play("e7", "e5");
-    Play("g1", "f3");
-    EXPECT_EQ(log->StepBack(), 1);
-    EXPECT_EQ(log->StepBack(), 1);
-    EXPECT_EQ(log->GetCount(), 3);
-    EXPECT_EQ(log->GetCurrent(), 1);
-    EXPECT_EQ(log->StepForward(), 1);
-    EXPECT_EQ(log->StepBack(), 1);
-    Play("d7", "d5");
-    ASSERT_EQ(log->GetCount(), 2);
-    EXPECT_EQ(log->GetEntry(0).Text(), "e2e4");
-    EXPECT_EQ(log->GetEntry(1).Text(), "d7d5");
-    EXPECT_EQ(log->GetCurrentEntry().Text(), "d7d5");
-    EXPECT_EQ(log->StepForward(), 0);
-    EXPECT_EQ(log->StepBack(), 1);
-    EXPECT_EQ(log->StepBack(), 1);
-    EXPECT_EQ(log->StepBack(), 0);
-    log->Clear();
-    EXPECT_EQ(log->GetCount(), 0);
-    EXPECT_EQ(log->GetCurrent(), 0);
-}
-
-TEST_F(LogViewTest, CurrentEntryOfAnEmptyRecordFailsTheCheck) {
-    EXPECT_DEATH(log->GetCurrentEntry(), "current\\(\\)");
-}
-
-TEST_F(LogViewTest, AddingScrollsToTheEnd) {
+// A played move scrolls to the end; taking back leaves the thumb where it is.
+TEST_F(LogViewTest, NewMovesScrollToTheEnd) {
     AddMoves(30);
     EXPECT_EQ(log->thumb_offset(), 153);
     EXPECT_EQ(log->first_row(), 20);
+    DragThumbTo(-50);
+    ASSERT_EQ(log->thumb_offset(), 0);
+    moves.StepBack();
+    log->MoveLogChanged();
+    EXPECT_EQ(log->thumb_offset(), 0);
+    moves.StepForward();
+    log->MoveLogChanged();
+    EXPECT_EQ(log->thumb_offset(), 153);
+    moves.Clear();
+    log->MoveLogChanged();
+    EXPECT_EQ(log->first_row(), 0);
+}
+
+// Taken-back moves keep their rows until a new move replaces them.
+TEST_F(LogViewTest, RowsShowThePieceAndTheMoveTakenBackOnesIncluded) {
+    std::vector<std::pair<engine::Piece, Rect>> icons;
+    log->SetPieceDrawer([&](plat::Canvas&, engine::Piece p, const Rect& r) { icons.push_back({p, r}); });
+    Play("e2", "e4");
+    Play("g8", "f6");
+    moves.StepBack();
+    icons.clear();
+    log->MoveLogChanged();
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0].first, engine::Piece::Make(engine::kPawn, engine::kWhite));
+    EXPECT_EQ(icons[0].second, (Rect{20, 5, 36, 21}));
+    EXPECT_EQ(icons[1].first, engine::Piece::Make(engine::kKnight, engine::kBlack));
+    EXPECT_EQ(icons[1].second, (Rect{20, 22, 36, 38}));
 }
 
 // Arrow, track and thumb presses, with the 100 ms repeat of a held arrow.
@@ -147,24 +149,11 @@ TEST_F(LogViewTest, MissingFontLeavesAUsableList) {
     auto* bare = new CLogView;
     ASSERT_TRUE(bare->CreateFromLayout(&frame, nullptr, "0 0 139 184 nofont", {0, 0}));
     EXPECT_GE(bare->row_height(), 1);
-    for (int i = 0; i < 40; ++i)
-        bare->AddMove(board, engine::Move(Sq("e2"), Sq("e4")), "e2-e4", nullptr, 0);
-    EXPECT_EQ(bare->GetCount(), 40);
+    bare->SetMoveLog(&moves);
+    AddMoves(40);
+    bare->MoveLogChanged();
+    EXPECT_EQ(bare->thumb_offset(), 153);
     EXPECT_FALSE(resources.messages.empty());
-}
-
-TEST_F(LogViewTest, RowsShowThePieceAndTheMove) {
-    std::vector<std::pair<engine::Piece, Rect>> icons;
-    log->SetPieceDrawer([&](plat::Canvas&, engine::Piece p, const Rect& r) { icons.push_back({p, r}); });
-    Play("e2", "e4");
-    Play("g8", "f6");
-    icons.clear();
-    log->Redraw();
-    ASSERT_EQ(icons.size(), 2u);
-    EXPECT_EQ(icons[0].first, engine::Piece::Make(engine::kPawn, engine::kWhite));
-    EXPECT_EQ(icons[0].second, (Rect{20, 5, 36, 21}));
-    EXPECT_EQ(icons[1].first, engine::Piece::Make(engine::kKnight, engine::kBlack));
-    EXPECT_EQ(icons[1].second, (Rect{20, 22, 36, 38}));
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST(PlayerIndicator, PictureBySideAndKind) {
         int side, kind;
         const char* picture;
     } cases[] = {
-        {1, kEnginePlayer, "whiteai"},   {0, kEnginePlayer, "blackai"},   {1, kLocalPlayer, "whitepl"},
-        {0, kLocalPlayer, "blackpl"},    {1, kNetworkPlayer, "whitenet"}, {0, kNetworkPlayer, "blacknet"},
+        {1, kPlayerEngine, "whiteai"},   {0, kPlayerEngine, "blackai"},   {1, kPlayerLocal, "whitepl"},
+        {0, kPlayerLocal, "blackpl"},    {1, kPlayerRemote, "whitenet"}, {0, kPlayerRemote, "blacknet"},
         {0, 7, "blackpl"},               {1, -1, "whitepl"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerPictureName(c.side, c.kind), c.picture) << c.side << " " << c.kind;
@@ -125,7 +125,7 @@ TEST_F(PanelTest, PlayerIndicatorStartsWithTheLocalWhitePlayer) {
     EXPECT_EQ(player->Text(), "info");
     tk::CSkinImage expected;
     expected.LoadJpegResource("blacknet");
-    player->SetPlayer(0, kNetworkPlayer);
+    player->SetPlayer(0, kPlayerRemote);
     ASSERT_EQ(player->picture.GetSize(), expected.GetSize());
     EXPECT_EQ(player->picture.AsSurface().At(30, 30), expected.AsSurface().At(30, 30));
     EXPECT_TRUE(resources.messages.empty());
