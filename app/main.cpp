@@ -6,7 +6,12 @@
 
 #include "app/chess.h"
 #include "app/chess_app.h"
+#include "app/display.h"
 #include "app/main_frame.h"
+#include "app/piece_sprite.h"
+#include "net/net_environment.h"
+#include "net/network_game.h"
+#include "net/server_list_dialog.h"
 #include "platform/resources/program_resources.h"
 #include "platform/sound/audio_device.h"
 #include "platform/sound/sound_thread.h"
@@ -26,27 +31,18 @@ plat::Size FaceSize() {
     return face.empty() ? plat::Size{800, 600} : face.GetSize();
 }
 
-// Holds the board's place on the face until the board view is built.
-class PendingBoardView : public plat::ViewWindow {
-protected:
-    bool OnEraseBackground(plat::Canvas&) override { return true; }
-    void OnDestroyed() override { delete this; }
-};
-
 struct Game {
     std::unique_ptr<app::Chess> document;
+    std::unique_ptr<net::NetworkGame> network;
     std::unique_ptr<app::CMainFrame> frame;
+    app::Display* board = nullptr;
     plat::MixerOutput sound_output;
 };
 
-plat::ViewWindow* MakeBoardView(Game& game, plat::Window& frame, std::string_view, plat::Point origin) {
-    auto* view = new PendingBoardView;
-    if (!view->Create({&frame, plat::Rect{148, 11, 658, 547}.Offset(origin), 100, "board"})) {
-        delete view;
-        return nullptr;
-    }
-    view->AttachDocument(game.document.get());
-    return view;
+// The face's panels draw pieces with the board view's flat pictures.
+void DrawFlatPiece(const Game& game, plat::Canvas& canvas, engine::Piece piece, const plat::Rect& square) {
+    if (!game.board) return;
+    if (const app::CPieceSprite* sprite = game.board->GetPlainSprite(piece)) sprite->Draw2D(canvas, square, false);
 }
 
 }  // namespace
@@ -73,14 +69,27 @@ int main() {
     services.message_box = [](const std::string& text) { plat::ShowMessageBox(text); };
     app::CChessApp* application = nullptr;
     services.open_document = [&game, &application]() -> plat::Window* {
-        game.document = std::make_unique<app::Chess>(application->settings());
+        plat::SettingsStore& settings = application->settings();
+        game.document = std::make_unique<app::Chess>(settings);
         game.document->sounds = application;
+        game.network = std::make_unique<net::NetworkGame>(*game.document);
+        game.document->network = game.network.get();
         game.frame = std::make_unique<app::CMainFrame>(
-            application->settings(), *game.document,
-            [&game](plat::Window& frame, std::string_view line, plat::Point origin) {
-                return MakeBoardView(game, frame, line, origin);
+            settings, *game.document,
+            [&game, &settings](plat::Window& frame, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
+                game.board = app::Display::CreateForFrame(&settings, frame, *game.document, line, origin);
+                return game.board;
             });
         if (!game.frame->CreateFrame(plat::DesktopSize())) return nullptr;
+        game.frame->SetPieceDrawer([&game](plat::Canvas& canvas, engine::Piece piece, const plat::Rect& square) {
+            DrawFlatPiece(game, canvas, piece, square);
+        });
+        game.frame->show_network_options = [](plat::Window& frame, plat::Point origin) {
+            net::CNetOptionsDlg(origin, &frame).DoModal();
+        };
+        net::NetEnv().main_window = game.frame.get();
+        net::NetEnv().face_origin = game.frame->origin();
+        net::NetEnv().play_sound = [application](int id) { application->PostSound(id); };
         plat::SetMainWindow(game.frame.get());
         // Painted before anything can block the user-interface thread.
         game.frame->UpdateNow();
@@ -96,7 +105,11 @@ int main() {
         };
         if (instance.InitInstance()) code = plat::RunMainLoop();
         tk::Env().show_notice = nullptr;
+        net::NetEnv() = {};
         game.frame.reset();
+        game.board = nullptr;
+        game.document->network = nullptr;
+        game.network.reset();
         // The document saves the options as it goes.
         game.document.reset();
         // The sound stops before the window system takes the audio device down.
