@@ -17,6 +17,8 @@ constexpr int kNoSquare = 127;
 constexpr int kLift = 2;
 constexpr int kMateScore = 9999;
 constexpr int kMateThreshold = 9900;
+// Pictures this many times the window's size are the most any face needs.
+constexpr int kMaxFactor = 8;
 
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -85,7 +87,7 @@ bool Display::CreateFromLayout(plat::Window* parent, DisplayDocument* doc, std::
     std::istringstream in{std::string(text)};
     int x = 0, y = 0, f = 0;
     std::string name;
-    if (!(in >> x >> y >> f) || f < 1 || f > 8) return false;
+    if (!(in >> x >> y >> f) || f < 1 || f > kMaxFactor) return false;
     factor = f;
     document = doc;
     face_origin = origin;
@@ -209,13 +211,16 @@ engine::Square Display::PointToSquare(tk::Point point) const {
         const double w = board_rect.Width();
         const double h = board_rect.Height();
         if (w <= 0 || h <= 0) return engine::Square::None;
-        column = 1 + static_cast<int>(std::floor(8.0 * (point.x - board_rect.left) / w));
-        row = 1 + static_cast<int>(std::floor(8.0 * (point.y - board_rect.top) / h));
+        const double c = std::floor(8.0 * (double(point.x) - board_rect.left) / w);
+        const double r = std::floor(8.0 * (double(point.y) - board_rect.top) / h);
+        if (!(c >= 0 && c < 8 && r >= 0 && r < 8)) return engine::Square::None;
+        column = 1 + static_cast<int>(c);
+        row = 1 + static_cast<int>(r);
     } else {
         const tk::Point* p = trapezoid.data();
         const double height = p[2].y - p[0].y;
         if (height <= 0) return engine::Square::None;
-        const double s = (point.y - p[0].y) / height;
+        const double s = (double(point.y) - p[0].y) / height;
         const double u = scale.Inverse(s);
         // Above the far edge there is no depth at all.
         if (!std::isfinite(u) || u < -1.0 || u > 2.0) return engine::Square::None;
@@ -223,7 +228,7 @@ engine::Square Display::PointToSquare(tk::Point point) const {
         const double right = p[1].x * (1 - s) + p[3].x * s;
         if (!(right > left)) return engine::Square::None;
         row = Trunc(8 * u + 1);
-        const double c = 8 * (point.x - left) / (right - left) + 1;
+        const double c = 8 * (double(point.x) - left) / (right - left) + 1;
         if (!(c > -1.0 && c < 10.0)) return engine::Square::None;
         column = Trunc(c);
     }
