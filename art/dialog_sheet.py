@@ -87,6 +87,8 @@ def compose(src, text, look):
             if thumb is not None:
                 sx1, sy1, sx2 = int(w[18]), int(w[19]), int(w[20])
                 img.paste(thumb, (sx1 + (sx2 - sx1 - thumb.width) // 2, sy1))
+        elif w[0] == "view" and w[1].isdigit():
+            pass  # a view the dialog's code draws over the face (the editor's board, the skins preview)
         elif w[0] == "view":
             # the chat panes: rectangle, colours, then the thumb picture and its bar
             n = list(map(int, w[2:12]))

@@ -18,6 +18,7 @@ import flatpieces  # noqa: E402
 
 PICTURES = os.path.join(RESOURCES, "pictures", "dialogs")
 SCRIPTS = os.path.join(RESOURCES, "scripts")
+RUN_FILES = os.path.join(RESOURCES, "files")  # copied beside the game by the build
 
 
 # ---------------------------------------------------------------- script lines
@@ -34,12 +35,13 @@ class Button:
     text: str
     icon: object = None
     size: int = ds.BUTTON_SIZE
+    sub: str = None
 
     def line(self):
         return "jbut %s %d %d %d" % (self.name, self.id, self.x, self.y)
 
     def pictures(self, face):
-        lit, rest = ds.push_button(face, self.x, self.y, self.w, self.h, self.text, self.icon, self.size)
+        lit, rest = ds.push_button(face, self.x, self.y, self.w, self.h, self.text, self.icon, self.size, self.sub)
         return {self.name: lit, self.name + "_": rest}
 
 
@@ -87,13 +89,14 @@ class Edit:
     box: tuple
     ink: tuple = (236, 226, 200)
     paper: tuple = (14, 10, 7)
+    well: bool = True  # off where the face serves pages without this edit
 
     def line(self):
         return "edit %s %d %d %d %d %d %d %d %d %d %d %d %d" % (
             (self.name, self.readonly, self.id) + tuple(self.box) + tuple(self.ink) + tuple(self.paper))
 
     def decorate(self, face):
-        return ds.well(face, self.box, self.paper)
+        return ds.well(face, self.box, self.paper) if self.well else face
 
 
 @dataclass
@@ -117,10 +120,13 @@ class Static:
 
 @dataclass
 class Image:
-    """A picture shown at a place: "image NAME x y"."""
+    """A picture shown at a place: "image NAME x y", drawn over the face
+    under it."""
     name: str
     x: int
     y: int
+    w: int
+    h: int
     draw: object  # function(face slice) -> picture
 
     def line(self):
@@ -180,6 +186,7 @@ class Dialog:
     panel: bool = True
     ornament: object = None  # function(face) -> face, for drawings of its own
     slim: bool = False  # frame without inner line, for controls near the edge
+    plain: bool = False  # panel without grain: its controls' pictures serve at more than one place
 
     def lines(self):
         return ["face %s %d %d" % (self.face, self.x, self.y)] + [
@@ -232,23 +239,6 @@ def promotion_ornament(img):
         [(96 * k, 130 * k), (106 * k, 130 * k), (106 * k, 125 * k), (114 * k, 135 * k), (106 * k, 145 * k),
          (106 * k, 140 * k), (96 * k, 140 * k)], fill=255))
     return ds.over(img, BRASS, arrow)
-
-
-def highlight():
-    """Which squares the board marks; the check boxes carry no text, the
-    face names them."""
-    texts = ["Mark the picked-up piece and its drop square",
-             "Mark every square the piece can reach",
-             "Mark my best reply after the engine moves",
-             "Let marks fade out (flat board)"]
-    items = []
-    for i, (text, cid, y) in enumerate(zip(texts, (2001, 2002, 2004, 2005), (47, 67, 87, 107))):
-        items.append(Choice("check", "CHECK_BOX_%d" % (i + 1), cid, 94, y, 18, 18))
-        items.append(Label(text, 120, y + 14))
-    items += [Button("PREF_OK", 2008, 162, 172, 80, 24, "OK"),
-              Button("PREF_CANCEL", 2009, 252, 172, 80, 24, "Cancel")]
-    return Dialog("highlight", "highlight", 171, 212, 472, 206, "Highlights", items, seed=41,
-                  ornament=lambda img: ds.flourish(img, 236, 152, 150))
 
 
 def exit_dialog():
@@ -449,15 +439,312 @@ def netoptions():
               Edit("RATING", 0, 2007, (116, 122, 336, 140), EDIT_INK, EDIT_PAPER),
               Edit("OPPONENT", 1, 2007, (116, 152, 196, 170), EDIT_INK, EDIT_PAPER),
               Button("RESET", 2004, 206, 148, 130, 26, "Look Up"),
-              Button("SOK", 2005, 92, 194, 88, 26, "OK"),
-              Button("SCANCEL", 2006, 200, 194, 88, 26, "Cancel")]
+              Button("SOK", 2005, 96, 196, 84, 22, "OK"),
+              Button("SCANCEL", 2006, 200, 196, 84, 22, "Cancel")]
     return Dialog("netoptions", "netoptions", 210, 170, 380, 236, "Network Options", items, seed=79)
+
+
+# ---------------------------------------------------------------- settings dialogs
+
+def caption(text, size=13, colour=ds.LABEL_COLOUR):
+    """An image line's picture: a caption over the face under it, with a
+    brass rule along its foot over the columns of the edit below it."""
+    def draw(base):
+        img = ds.label(base, text, (1, base.shape[0] - 5), size, colour)
+        return ds.brass_rule(img, 24, 103, base.shape[0] - 2)
+    return draw
+
+
+def settings_face(script, face, title, boxes, extra=(), flourish_y=None):
+    """The 472 x 206 settings faces share one background, so the bare check
+    boxes CHECK_BOX_1..5, cut from whichever face comes first, sit on every
+    one of them without a seam; the face names each box."""
+    items = []
+    for name, cid, text in boxes:
+        y = 47 + 20 * len([i for i in items if isinstance(i, Choice)])
+        items.append(Choice("check", name, cid, 94, y, 18, 18))
+        items.append(Label(text, 120, y + 14))
+    items += list(extra)
+    items += [Button("PREF_OK", 2008, 162, 172, 80, 22, "OK"),
+              Button("PREF_CANCEL", 2009, 252, 172, 80, 22, "Cancel")]
+    return Dialog(script, face, 171, 212, 472, 206, title, items, seed=41,
+                  ornament=(lambda img: ds.flourish(img, 236, flourish_y, 150)) if flourish_y else None)
+
+
+def highlight():
+    """Which squares the board marks."""
+    return settings_face("highlight", "highlight", "Highlights", [
+        ("CHECK_BOX_1", 2001, "Mark the picked-up piece and its drop square"),
+        ("CHECK_BOX_2", 2002, "Mark every square the piece can reach"),
+        ("CHECK_BOX_3", 2004, "Mark my best reply after the engine moves"),
+        ("CHECK_BOX_4", 2005, "Let marks fade out (flat board)")], flourish_y=152)
+
+
+def preferences():
+    return settings_face("preferences", "PREFERENCES1", "Preferences", [
+        ("CHECK_BOX_1", 2007, "Show the engine's move before it is made"),
+        ("CHECK_BOX_2", 2003, "Let the engine resign a lost game"),
+        ("CHECK_BOX_3", 2004, "Play opening moves from the book"),
+        ("CHECK_BOX_4", 2005, "Let the engine think on my time"),
+        ("CHECK_BOX_5", 2006, "Vary the engine's choice of moves")], flourish_y=159)
+
+
+def soundfx():
+    folder = (58, 133, 388, 150)
+    return settings_face("soundfx", "soundfx", "Sound", [
+        ("CHECK_PIECE", 2007, "Sound after every move"),
+        ("CHECK_SPEECH", 2003, "Speak the moves"),
+        ("CHECK_MUSIC", 2004, "Play music from this folder:")],
+        [Edit("FOLDER", 0, 2007, folder, EDIT_INK, EDIT_PAPER),
+         Button("PATH", 2005, 394, 132, 62, 22, "Browse", size=13)])
+
+
+def visualfx():
+    return settings_face("visualfx", "VISUALFX", "Visual Effects", [
+        ("CHECK_BOX_1", 2001, "Shadows under the pieces"),
+        ("CHECK_BOX_2", 2002, "Reflections of the pieces in the board"),
+        ("CHECK_BOX_3", 2003, "Smooth scaling of the pieces"),
+        ("CHECK_BOX_4", 2004, "Show the engine's move before it is made"),
+        ("CHECK_BOX_5", 2005, "Glowing face buttons")], flourish_y=159)
+
+
+# The search-limit pages share the face FSEARCH, whose controls differ from
+# page to page: their edits are plain fields with a caption picture above,
+# since a well on the face would show on the pages without that edit.
+LIMIT_INK, LIMIT_PAPER = (255, 222, 140), (10, 7, 5)
+PRIMARY_KINDS = ["Fixed depth", "Time per move", "Whole game in", "Moves in a time"]
+SECONDARY_KINDS = ["No further limit", "Whole game in", "Moves in a time"]
+
+
+def limit_edits(moves_page):
+    """The edits of a limit page; their ids lie outside the buttons' range, so
+    a double click in one is no button press."""
+    if not moves_page:
+        return [Edit("PLY", 0, 1101, (315, 85, 390, 100), LIMIT_INK, LIMIT_PAPER, well=False)]
+    return [Edit("PLY", 0, 1101, (315, 69, 390, 85), LIMIT_INK, LIMIT_PAPER, well=False),
+            Edit("MINUTES", 0, 1102, (315, 109, 390, 125), LIMIT_INK, LIMIT_PAPER, well=False)]
+
+
+def search_page(page):
+    """SEARCH1..SEARCH4: the kind of limit on the left, its values on the
+    right. On SEARCH4 the place SECONDARY is given shares PRESETS' place; it
+    moves under the radio button of its own kind so both can be pressed."""
+    moves_page = page == 4
+    radios = [Choice("radio", "RADIO_BUTT_%d" % (k + 1), 2000 + k, 76 if moves_page else 83,
+                     (48 if moves_page else 60) + 20 * k, 190, 18, PRIMARY_KINDS[k]) for k in range(4 if moves_page
+                                                                                            else 3)]
+    items = radios + limit_edits(moves_page)
+    if moves_page:
+        items.append(Button("SECONDARY", 2004, 96, 134, 150, 24, "After the Moves...", size=13))
+    items += [Button("SOK", 2005, 159, 173, 84, 22, "OK"), Button("SCANCEL", 2006, 250, 173, 84, 22, "Cancel"),
+              Button("PRESETS", 2010, 288, 137, 110, 24, "Presets...")]
+    if moves_page:
+        items += [Image("moves", 289, 50, 110, 18, caption("Moves")),
+                  Image("minutes", 289, 90, 110, 18, caption("in minutes"))]
+    else:
+        name, text = [("ply", "Depth in plies"), ("secpermov", "Seconds a move"),
+                      ("minpergame", "Minutes a game")][page - 1]
+        items.append(Image(name, 289, 65, 110, 18, caption(text)))
+    return Dialog("SEARCH%d" % page, "FSEARCH", 171, 212, 472, 206, "Search Limits", items, seed=43, plain=True)
+
+
+def secondary_page(page):
+    """SECONDARY1..3, the limit after a moves-in-time period. The dialog keeps
+    the face of the page it opened on, so all three name SECONDARY_S."""
+    radios = [Choice("radio", "RADIO_BUTT2_%d" % (k + 1), 2000 + k, 96, 59 + 20 * k, 180, 18, SECONDARY_KINDS[k])
+              for k in range(3)]
+    items = radios
+    if page == 2:
+        items = items + limit_edits(False) + [Image("MINPERGAME2", 289, 65, 110, 18, caption("Minutes a game"))]
+    elif page == 3:
+        items = items + limit_edits(True) + [Image("moves2", 289, 50, 110, 18, caption("Then moves")),
+                                             Image("minutes2", 289, 90, 110, 18, caption("in minutes"))]
+    items = items[:3] + [Button("SECONDARY_OK", 2003, 159, 173, 84, 22, "OK"),
+                         Button("SECONDARY_CANCEL", 2004, 250, 173, 84, 22, "Cancel")] + items[3:]
+    return Dialog("SECONDARY%d" % page, "SECONDARY_S", 171, 212, 472, 206, "After the First Moves", items,
+                  seed=43, plain=True)
+
+
+def aipresets():
+    """Ready-made levels; MASTER is the top level, a whole game in 100 minutes."""
+    levels = [("EASY", 2000, 69, "Easy", "depth of 1 ply"), ("MID", 2001, 107, "Medium", "depth of 3 plies"),
+              ("HD", 2002, 143, "Hard", "100 seconds a move"), ("MASTER", 2003, 181, "Master", "game in 100 minutes")]
+    items = [Button(n, i, 58, y, 170, 32, t, sub=sub) for n, i, y, t, sub in levels]
+    items.append(Button("AICANCEL", 2004, 105, 248, 76, 24, "Cancel"))
+    return Dialog("aipresets", "AI_PRESETS", 280, 120, 286, 286, "Presets", items, seed=44,
+                  ornament=lambda img: ds.flourish(img, 143, 232, 96))
+
+
+def slot_dialog(saving, board):
+    """The six slots: the given edits step three pixels left per row, and the
+    wells and slot numbers follow them."""
+    script = ("save" if saving else "load") + ("board" if board else "")
+    face = "SAVE_DLG1" if saving else "LOAD_DLG1"
+    paper = (0, 9, 71)
+    items = [Button("SAVE_CANCEL1", 2007, 144, 294, 100, 26, "Close"),
+             Button("GAME_POSITION", 2008, 110, 250, 118, 28, "Position Editor", size=13)]
+    for n in range(6):
+        x, y = 56 - 3 * n, 50 + 30 * n
+        items.append(Edit("EDIT%d" % (n + 1), 0, 2001 + n, (x, y, x + 292, y + 18), (222, 246, 14), paper))
+        items.append(Label(str(n + 1), x - 8, y + 14, anchor="rs", size=14, colour=ds.BRASS))
+    items.append(Label("Type a name, then press Enter" if saving else "Click a slot, then press Enter",
+                       36, 242, size=13))
+    if saving:
+        items.append(Image("SAVE_MSG", 232, 226, 100, 22, saved_stamp))
+    return Dialog(script, face, 215, 165, 388, 334, "Save to a Slot" if saving else "Load from a Slot", items,
+                  seed=45 if saving else 46)
+
+
+def saved_stamp(base):
+    lit, _ = ds.push_button(np.asarray(base), 0, 0, base.shape[1], base.shape[0], "Saved", size=13)
+    return lit
+
+
+# ---------------------------------------------------------------- position editor
+
+SQUARE_LIGHT, SQUARE_DARK = (232, 210, 166), (120, 80, 48)
+EDITOR_BOARD = (43, 59, 34)  # left, top, cell: the view 43 59 315 335 draws cells of width div 8, height div 8
+PALETTE = [("king", flatpieces.king), ("queen", flatpieces.queen), ("bishop", flatpieces.bishop),
+           ("knight", flatpieces.knight), ("rook", flatpieces.rook), ("pawn", flatpieces.pawn)]
+PALETTE_Y = (51, 91, 128, 164, 197, 228)
+
+
+def editor_board(img):
+    """The small board's squares, a8 at the top left, in a brass frame; the
+    view draws this slice of the face under the pieces."""
+    x0, y0, cell = EDITOR_BOARD
+    size = 8 * cell
+    img = ds.recess(img, (x0 - 5, y0 - 5, x0 + size + 5, y0 + 276 + 5), radius=3, fill=(30, 20, 12))
+    rng = np.random.default_rng(12)
+    light = ds.wood(size, size, (206, 178, 132), SQUARE_LIGHT, rng, ring=7, figure=0.4)
+    dark = ds.wood(size, size, (92, 58, 34), SQUARE_DARK, rng, ring=5, figure=0.4)
+    yy, xx = np.mgrid[0:size, 0:size] // cell
+    img[y0:y0 + size, x0:x0 + size] = np.where(((xx + yy) % 2 == 0)[..., None], light, dark)
+    img = ds.brass_rule(img, x0 - 2, x0 + size + 2, y0 - 2, 2)
+    img[y0 + size:y0 + 277, x0:x0 + size] = img[y0 + size:y0 + 277, x0:x0 + size] * 0 + (40, 27, 16)
+    img = ds.brass_rule(img, x0 - 2, x0 + size + 2, y0 + 277, 2)
+    img[y0 - 2:y0 + 279, x0 - 2:x0] = BRASS_DARK
+    img[y0 - 2:y0 + 279, x0 + size:x0 + size + 2] = BRASS_DARK
+    for i in range(8):
+        img = ds.label(img, "abcdefgh"[i], (x0 + cell * i + cell / 2, y0 + 291), 11, BRASS, anchor="ms")
+        img = ds.label(img, str(8 - i), (x0 - 11, y0 + cell * i + cell / 2 + 4), 11, BRASS, anchor="ms")
+    return img
+
+
+def gameposition():
+    items = [Button("INITPOS", 2000, 44, 355, 88, 24, "Initial", size=13),
+             Button("CURRGAME", 2001, 137, 355, 96, 24, "From Game", size=13),
+             Button("CLEARALL", 2002, 240, 355, 104, 24, "Clear Board", size=13),
+             Button("START", 2004, 118, 391, 150, 26, "Start Game"),
+             Button("LOAD", 2005, 278, 391, 60, 26, "Open", size=13),
+             Button("SAVE", 2006, 342, 391, 50, 26, "Save", size=13),
+             Button("CLOSE", 2030, 397, 391, 62, 26, "Close", size=13),
+             Button("QUICLOAD", 2031, 371, 355, 36, 24, "Load", size=11),
+             Button("QUICSAVE", 2032, 409, 355, 36, 24, "Save", size=11),
+             Choice("radio", "ERE", 2008, 372, 262, 52, 28, "", look="plate", icon=eraser_icon())]
+    for colour, x, base in (("B", 398, 2010), ("W", 364, 2020)):
+        for k, ((_, shape), y) in enumerate(zip(PALETTE, PALETTE_Y)):
+            items.append(Choice("radio", "%s%dE" % (colour, k + 1), base + k, x, y, 32, 30, greyed=True,
+                                look="plate", icon=piece_icon(shape, colour == "W", 26)))
+    items += [Choice("check", "BW", 2037, 358, 314, 104, 20, "Black to move", size=12),
+              Raw("view 43 59 315 335"),
+              Label("SLOTS", 408, 351, anchor="ms", size=10, colour=BRASS),
+              Label("BOARD FILE", 335, 430, anchor="ms", size=10, colour=BRASS)]
+    return Dialog("gameposition", "GAMEPOSITION", 167, 72, 476, 440, "Position Editor", items, seed=47,
+                  ornament=editor_board)
+
+
+def eraser_icon():
+    """A cross: the eraser empties the squares it is put on."""
+    size = 16
+    return ds.glyph_icon(lambda d, k: (d.line((2 * k, 2 * k, 14 * k, 14 * k), fill=255, width=int(2.6 * k)),
+                                       d.line((14 * k, 2 * k, 2 * k, 14 * k), fill=255, width=int(2.6 * k))),
+                         size, size, (236, 120, 80))
+
+
+# ---------------------------------------------------------------- skins, history, clips
+
+def arrow_icon(up):
+    size = 18
+    pts = [(9, 3), (16, 14), (2, 14)] if up else [(9, 15), (16, 4), (2, 4)]
+    return ds.glyph_icon(lambda d, k: d.polygon([(x * k, y * k) for x, y in pts], fill=255), size, size)
+
+
+def skins():
+    """Which skin pack each part of the board comes from: the preview above,
+    the part below it, next and previous pack at the right."""
+    items = [Choice("radio", "BOARD", 2000, 57, 179, 110, 20, "Board"),
+             Choice("radio", "2DPIECES", 2001, 296, 179, 104, 20, "2D Pieces"),
+             Choice("radio", "3DPIECES", 2002, 174, 179, 116, 20, "3D Pieces"),
+             Button("UP", 2003, 405, 93, 44, 40, "", icon=arrow_icon(True)),
+             Button("DOWN", 2004, 405, 147, 44, 40, "", icon=arrow_icon(False)),
+             Button("SKINOK", 2005, 163, 219, 80, 24, "OK"),
+             Button("SKINCANCEL", 2006, 252, 219, 80, 24, "Cancel"),
+             Raw("view 43 48 400 177", lambda img: ds.well(img, (43, 48, 400, 177), (45, 72, 149))),
+             Label("Next", 427, 87, anchor="ms", size=11, colour=BRASS),
+             Label("Previous", 427, 200, anchor="ms", size=11, colour=BRASS)]
+    return Dialog("skins", "SKIN_DLG", 171, 212, 472, 258, "Skins", items, seed=48)
+
+
+def history():
+    """The moves of the game in pairs: an ivory score sheet the list is written
+    on (the list draws grey text on the face under it), the thumb's groove
+    beside it."""
+    def sheet(img):
+        img = ds.recess(img, (40, 45, 182, 248), radius=3, fill=IVORY, depth=0.8)
+        h, w = img.shape[:2]
+        yy = np.linspace(0, 1, h)[:, None, None]
+        paper = np.array((240, 232, 208), float) * (1 - yy) + np.array((226, 214, 184), float) * yy
+        img[47:246, 42:180] = paper[47:246] * np.ones((1, 138, 1))
+        return track((183, 48, 198, 249))(img)
+    items = [Button("HISTORY_OK", 2000, 76, 258, 88, 26, "Close")]
+    return Dialog("history", "HISTORY", 280, 150, 240, 300, "Moves", items, seed=49, ornament=sheet)
+
+
+def avidlg():
+    """The clip theatre: the whole face, the clip centred on a dark screen."""
+    def screen(img):
+        img = ds.recess(img, (76, 56, 724, 544), radius=8, fill=(6, 4, 3), depth=1.2)
+        return ds.engraved_text(img, "Quorvel", ds.font(ds.SERIF_BOLD_ITALIC, 22), (400, 28), colour=BRASS,
+                                anchor="ms", glow=(90, 60, 20))
+    items = [Button("AVI_OK", 2000, 700, 560, 84, 26, "Close")]
+    return Dialog("avidlg", "AVIDLG", 0, 0, 800, 600, "", items, seed=50, panel=False, ornament=screen)
+
+
+def splash():
+    """The start-up picture, 400 x 300: the game's name between two kings,
+    a rank of squares under it."""
+    w, h = 400, 300
+    img = ds.face(w, h, "", 52, panel=False)
+    img = ds.recess(img, (16, 16, w - 16, h - 16), radius=6, fill=(16, 10, 7), depth=1.0)
+    yy, xx = np.mgrid[0:h, 0:w]
+    glow = np.exp(-(((xx - w / 2) / 150.0) ** 2 + ((yy - 146) / 80.0) ** 2))
+    img = ds.over(img, (70, 44, 20), 0.55 * glow * ds.rounded(h, w, (18, 18, w - 18, h - 18), 5))
+    for white, x in ((True, 26), (False, w - 26 - 92)):
+        rgb, cover = flatpieces.draw(flatpieces.king(), flatpieces.WHITE if white else flatpieces.BLACK, 92)
+        y = 128
+        img[y:y + 92, x:x + 92] = ds.paste_icon(img[y:y + 92, x:x + 92], rgb, cover)
+    img = ds.engraved_text(img, "CHESS", ds.font(ds.SERIF_BOLD, 14), (w / 2, 88), colour=IVORY_DARK, anchor="ms")
+    img = ds.engraved_text(img, "Quorvel", ds.font(ds.SERIF_BOLD_ITALIC, 58), (w / 2, 166), colour=BRASS,
+                           anchor="ms", glow=(110, 70, 20))
+    img = ds.flourish(img, w / 2, 186, 70)
+    img = ds.engraved_text(img, "THE GENTLEMAN'S GAME", ds.font(ds.SERIF_BOLD, 12), (w / 2, 211), colour=BRASS_DARK,
+                           anchor="ms", depth=0.6)
+    cell, x0, y0 = 14, w / 2 - 56, 236
+    img = ds.recess(img, (int(x0) - 2, y0 - 2, int(x0) + 8 * cell + 2, y0 + cell + 2), radius=1, fill=BRASS_DARK)
+    for i in range(8):
+        img[y0:y0 + cell, int(x0) + i * cell:int(x0) + (i + 1) * cell] = SQUARE_LIGHT if i % 2 == 0 else SQUARE_DARK
+    return img
 
 
 def dialogs():
     return [promotion(True), promotion(False), highlight(), exit_dialog(), new_game(),
             net_error(), net_ip(), registerdlg(), net_new(), send_message(), dnt_agree(), chatdlg(), servlist(),
-            netoptions()]
+            netoptions(),
+            preferences(), soundfx(), visualfx()] + [search_page(p) for p in (1, 2, 3, 4)] + [
+            secondary_page(p) for p in (1, 2, 3)] + [
+            aipresets(), slot_dialog(True, False), slot_dialog(False, False), slot_dialog(True, True),
+            slot_dialog(False, True), gameposition(), skins(), history(), avidlg()]
 
 
 # ---------------------------------------------------------------- output
@@ -466,7 +753,7 @@ def build(dialog, made):
     """Face and control pictures of one dialog into made (name -> picture);
     a picture already made by another dialog keeps its first drawing and
     must have the same size."""
-    img = ds.face(dialog.w, dialog.h, dialog.title, dialog.seed, dialog.panel, dialog.slim)
+    img = ds.face(dialog.w, dialog.h, dialog.title, dialog.seed, dialog.panel, dialog.slim, dialog.plain)
     if dialog.ornament:
         img = dialog.ornament(img)
     for item in dialog.items:
@@ -477,7 +764,7 @@ def build(dialog, made):
         if hasattr(item, "pictures"):
             pictures.update(item.pictures(img))
         elif isinstance(item, Image):
-            pictures[item.name] = item.draw(img[item.y:, item.x:])
+            pictures[item.name] = item.draw(img[item.y:item.y + item.h, item.x:item.x + item.w].copy())
     for name, pic in pictures.items():
         # the game finds pictures whatever their case: one picture per name
         known = next((n for n in made if n.upper() == name.upper()), None)
@@ -501,6 +788,8 @@ def main():
     for name in order:
         save_jpeg(to_image(made[name]), os.path.join(PICTURES, name + ".jpg"), 95)
         entries.append(("JPEG", name, "pictures/dialogs/%s.jpg" % name))
+    # read from the folder the game runs from, not packed
+    save_jpeg(to_image(splash()), os.path.join(RUN_FILES, "logo.jpg"), 92)
     return entries
 
 

@@ -10,8 +10,8 @@ edges."""
 import numpy as np
 from PIL import Image, ImageDraw
 
-from common import (BRASS, BRASS_DARK, BRASS_LIGHT, IVORY, IVORY_DARK, LIT_AMBER, SERIF, SERIF_BOLD,
-                    blur, brush_metal, engraved_text, font, over, text_mask, wood)
+from common import (BRASS, BRASS_DARK, BRASS_LIGHT, IVORY, IVORY_DARK, LIT_AMBER, SERIF, SERIF_BOLD,  # noqa: F401
+                    SERIF_BOLD_ITALIC, blur, brush_metal, engraved_text, font, over, text_mask, wood)
 
 SS = 4  # supersampling factor of drawn shapes
 
@@ -19,6 +19,7 @@ TITLE_SIZE = 16
 LABEL_SIZE = 14
 BUTTON_SIZE = 14
 PANEL_FILL = (27, 18, 12)     # the inner panel the controls sit on
+PANEL_BOTTOM = 10             # panel edge above the face's bottom: 206-high faces have buttons at 172
 LABEL_COLOUR = IVORY_DARK
 LIT_LABEL = (255, 244, 214)
 GLOW = (150, 96, 30)
@@ -105,10 +106,11 @@ def text_width(text, size=LABEL_SIZE, bold=True):
 
 # ---------------------------------------------------------------- faces
 
-def face(w, h, title, seed, panel=True, slim=False):
+def face(w, h, title, seed, panel=True, slim=False, plain=False):
     """A dialog face: walnut in a brass frame, the title engraved between two
     ornaments, and a dark inner panel below it for the controls. A slim
-    frame (no inner line, no corner studs) leaves the edges to controls."""
+    frame (no inner line, no corner studs) leaves the edges to controls; a
+    plain panel has no grain."""
     rng = np.random.default_rng(seed)
     img = wood(h, w, (30, 19, 12), (60, 38, 23), rng, ring=9, figure=0.6)
     yy, xx = np.mgrid[0:h, 0:w]
@@ -140,12 +142,14 @@ def face(w, h, title, seed, panel=True, slim=False):
             img = diamond(img, w / 2 - half, 21.5, 2.5, BRASS)
             img = diamond(img, w / 2 + half, 21.5, 2.5, BRASS)
     if panel:
-        top = 38 if title else 12
-        img = recess(img, (12, top, w - 12, h - 12), radius=5, fill=PANEL_FILL, depth=0.9)
-        grain = wood(h - top - 14, w - 26, (23, 15, 10), (33, 22, 15), rng, ring=14, figure=0.3)
-        m = rounded(h, w, (14, top + 2, w - 14, h - 14), 4)
-        img[top + 1:h - 13, 13:w - 13] = over(img[top + 1:h - 13, 13:w - 13], grain[:h - top - 14, :w - 26],
-                                             m[top + 1:h - 13, 13:w - 13] * 0.9)
+        top, bottom = (38 if title else 12), h - PANEL_BOTTOM
+        img = recess(img, (12, top, w - 12, bottom), radius=5, fill=PANEL_FILL, depth=0.9)
+        grain = wood(bottom - top - 2, w - 26, (23, 15, 10), (33, 22, 15), rng, ring=14, figure=0.3)
+        if plain:
+            grain = grain * 0 + PANEL_FILL
+        m = rounded(h, w, (14, top + 2, w - 14, bottom - 2), 4)
+        img[top + 1:bottom - 1, 13:w - 13] = over(img[top + 1:bottom - 1, 13:w - 13], grain,
+                                                 m[top + 1:bottom - 1, 13:w - 13] * 0.9)
     return img
 
 
@@ -191,9 +195,10 @@ def paste_icon(base, rgb, cover):
     return over(out, rgb, cover)
 
 
-def push_button(face_img, x, y, w, h, text, icon=None, size=BUTTON_SIZE):
+def push_button(face_img, x, y, w, h, text, icon=None, size=BUTTON_SIZE, sub=None):
     """(lit, resting) pictures of a push button: the text centred on a plate,
-    an optional icon (colour, coverage) at the left."""
+    an optional icon (colour, coverage) at the left, an optional smaller
+    second line under the text."""
     base = face_img[y:y + h, x:x + w].copy()
     out = []
     for lit in (True, False):
@@ -202,16 +207,19 @@ def push_button(face_img, x, y, w, h, text, icon=None, size=BUTTON_SIZE):
         if icon is not None:
             rgb, cover = icon
             ih, iw = cover.shape
-            iy, ix = (h - ih) // 2, 8
+            iy, ix = (h - ih) // 2, (8 if text else (w - iw) // 2)
             img[iy:iy + ih, ix:ix + iw] = paste_icon(img[iy:iy + ih, ix:ix + iw], rgb, cover)
             tx = ix + iw + (w - ix - iw) / 2 - 2
-        ty = h / 2 + size * 0.34
+        ty = h / 2 + size * 0.34 if sub is None else h / 2 - 1
         if lit:
             img = engraved_text(img, text, font(SERIF_BOLD, size), (tx, ty), colour=LIT_LABEL, anchor="ms",
                                 depth=0.3, glow=(255, 180, 80))
         else:
             img = engraved_text(img, text, font(SERIF_BOLD, size), (tx, ty), colour=BRASS_LIGHT, anchor="ms",
                                 depth=0.9)
+        if sub is not None:
+            img = engraved_text(img, sub, font(SERIF, 11), (tx, h - 4), anchor="ms", depth=0.5,
+                                colour=(255, 236, 200) if lit else IVORY_DARK)
         out.append(img)
     return out[0], out[1]
 
