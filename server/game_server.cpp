@@ -265,7 +265,8 @@ void GameServer::HandleRecords(Connection& c, int64_t now) {
                 return;
             }
         }
-        double cost = r.Is(Kind::kChat) && r.to.empty() ? config_.public_chat_cost : 1;
+        bool disturbing = (r.Is(Kind::kChat) && r.to.empty()) || r.Is(Kind::kOffer) || r.Is(Kind::kRemind);
+        double cost = disturbing ? config_.disturbing_cost : 1;
         if (!c.bucket.Take(cost, now)) {
             // A client that has gone gets no more waiting: the rest is dropped.
             if (c.peer_closed) {

@@ -31,7 +31,10 @@ struct ServerConfig {
     int64_t stalled_record_ms = 60'000;  // a record begun but not finished
     double records_per_second = 50;
     double record_burst = 100;
-    double public_chat_cost = 10;        // a public line goes to everybody
+    // Records that reach another player's screen or speaker cost more: a
+    // public line (it goes to everybody), an offer (a dialog), a reminder
+    // (a sound).
+    double disturbing_cost = 10;
     int64_t list_interval_ms = 250;
 };
 
