@@ -25,6 +25,10 @@ constexpr size_t kReadChunk = 16 * 1024;
 constexpr int kListenBacklog = 128;
 constexpr int64_t kAcceptPauseMs = 100;  // after running out of descriptors
 constexpr size_t kCompactOutput = 64 * 1024;
+constexpr int64_t kMaxWaitMs = 60'000;
+// Places in the poll set: the stop signal, the password worker, the
+// listening socket, then one per client.
+constexpr size_t kStopSlot = 0, kWorkerSlot = 1, kListenSlot = 2, kFirstClientSlot = 3;
 
 int64_t SteadyMs() {
     using namespace std::chrono;
@@ -147,64 +151,71 @@ void GameServer::Stop() {
 }
 
 void GameServer::Run() {
-    std::vector<pollfd> fds;
-    std::vector<ConnId> ids;
-    int64_t accept_paused_until = -1;
     for (;;) {
         int64_t now = SteadyMs();
-        int64_t next = -1;
-        for (auto& [id, c] : connections_) {
-            if (c->held && !c->closing) HandleRecords(*c, now);
-            if (c->held) Earliest(next, c->held_until);
-        }
-        Earliest(next, CheckTimeouts(now));
-        CloseMarked(now);
-        // Lists last: logins, games and leavers of this round are in them.
-        Earliest(next, lobby_->Tick(now));
-        for (auto& [id, c] : connections_) {
-            if (c->Pending() > 0) Flush(*c);
-        }
-
-        fds.clear();
-        ids.clear();
-        fds.push_back({stop_fd_, POLLIN, 0});
-        fds.push_back({worker_->WakeFd(), POLLIN, 0});
-        bool accepting = connections_.size() < config_.max_connections && now >= accept_paused_until;
-        fds.push_back({listen_fd_, static_cast<short>(accepting ? POLLIN : 0), 0});
-        if (!accepting && accept_paused_until > now) Earliest(next, accept_paused_until);
-        for (auto& [id, c] : connections_) {
-            short events = 0;
-            if (!c->peer_closed && c->reader.Buffered() < config_.max_input_bytes) events |= POLLIN;
-            if (c->Pending() > 0) events |= POLLOUT;
-            fds.push_back({c->fd, events, 0});
-            ids.push_back(id);
-        }
-        int timeout = next < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(next - now, 0, 60'000));
-        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
+        int64_t next = FinishRound(now);
+        BuildPollSet(now, next);
+        int timeout = next < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(next - now, 0, kMaxWaitMs));
+        if (poll(poll_set_.data(), poll_set_.size(), timeout) < 0 && errno != EINTR) {
             log_ << "poll failed: " << std::strerror(errno) << '\n';
             return;
         }
-        now = SteadyMs();
-        if (fds[0].revents) return;
-        if (fds[1].revents) {
-            for (const PasswordWorker::Finished& done : worker_->TakeFinished()) {
-                lobby_->OnPasswordChecked(done, now);
-                auto it = connections_.find(done.ticket);
-                if (it != connections_.end()) HandleRecords(*it->second, now);
-            }
-        }
-        if (fds[2].revents & POLLIN) {
-            if (!AcceptAll(now)) accept_paused_until = now + kAcceptPauseMs;
-        }
-        for (size_t i = 0; i < ids.size(); ++i) {
-            const pollfd& p = fds[i + 3];
-            auto it = connections_.find(ids[i]);
-            if (it == connections_.end() || !p.revents) continue;
-            Connection& c = *it->second;
-            if (p.revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(c, now);
-            if ((p.revents & POLLOUT) && !c.closing) Flush(c);
+        if (!ServeEvents(SteadyMs())) return;
+    }
+}
+
+int64_t GameServer::FinishRound(int64_t now) {
+    int64_t next = -1;
+    for (auto& [id, c] : connections_) {
+        if (c->held && !c->closing) HandleRecords(*c, now);
+        if (c->held) Earliest(next, c->held_until);
+    }
+    Earliest(next, CheckTimeouts(now));
+    CloseMarked(now);
+    // Lists last: logins, games and leavers of this round are in them.
+    Earliest(next, lobby_->Tick(now));
+    for (auto& [id, c] : connections_) {
+        if (c->Pending() > 0) Flush(*c);
+    }
+    return next;
+}
+
+void GameServer::BuildPollSet(int64_t now, int64_t& next) {
+    poll_set_.clear();
+    polled_ids_.clear();
+    poll_set_.push_back({stop_fd_, POLLIN, 0});
+    poll_set_.push_back({worker_->WakeFd(), POLLIN, 0});
+    bool accepting = connections_.size() < config_.max_connections && now >= accept_paused_until_;
+    poll_set_.push_back({listen_fd_, static_cast<short>(accepting ? POLLIN : 0), 0});
+    if (accept_paused_until_ > now) Earliest(next, accept_paused_until_);
+    for (auto& [id, c] : connections_) {
+        short events = 0;
+        if (!c->peer_closed && c->reader.Buffered() < config_.max_input_bytes) events |= POLLIN;
+        if (c->Pending() > 0) events |= POLLOUT;
+        poll_set_.push_back({c->fd, events, 0});
+        polled_ids_.push_back(id);
+    }
+}
+
+bool GameServer::ServeEvents(int64_t now) {
+    if (poll_set_[kStopSlot].revents) return false;
+    if (poll_set_[kWorkerSlot].revents) {
+        for (const PasswordWorker::Finished& done : worker_->TakeFinished()) {
+            lobby_->OnPasswordChecked(done, now);
+            auto it = connections_.find(done.ticket);
+            if (it != connections_.end()) HandleRecords(*it->second, now);
         }
     }
+    if ((poll_set_[kListenSlot].revents & POLLIN) && !AcceptAll(now)) accept_paused_until_ = now + kAcceptPauseMs;
+    for (size_t i = 0; i < polled_ids_.size(); ++i) {
+        const pollfd& p = poll_set_[kFirstClientSlot + i];
+        auto it = connections_.find(polled_ids_[i]);
+        if (it == connections_.end() || !p.revents) continue;
+        Connection& c = *it->second;
+        if (p.revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(c, now);
+        if ((p.revents & POLLOUT) && !c.closing) Flush(c);
+    }
+    return true;
 }
 
 bool GameServer::AcceptAll(int64_t now) {

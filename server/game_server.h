@@ -1,4 +1,6 @@
 #pragma once
+#include <poll.h>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/account_store.h"
 #include "server/lobby.h"
@@ -68,6 +71,13 @@ public:
 private:
     struct Connection;
 
+    // One round of the loop: records that waited for allowance, time-outs,
+    // closing, player lists, sending. Returns when the next round is due
+    // without any event (or -1).
+    int64_t FinishRound(int64_t now);
+    void BuildPollSet(int64_t now, int64_t& next);
+    // False when the server is asked to stop.
+    bool ServeEvents(int64_t now);
     // False when the process ran out of descriptors.
     bool AcceptAll(int64_t now);
     void ReadFrom(Connection& c, int64_t now);
@@ -87,6 +97,9 @@ private:
     uint16_t port_ = 0;
     ConnId next_id_ = 1;
     std::unordered_map<ConnId, std::unique_ptr<Connection>> connections_;
+    std::vector<pollfd> poll_set_;
+    std::vector<ConnId> polled_ids_;  // the client of each place after the fixed ones
+    int64_t accept_paused_until_ = -1;
     std::atomic<size_t> connections_count_{0};
 };
 
