@@ -1,20 +1,16 @@
 #include "app/display.h"
 
-#include "app/chess_display_document.h"
-
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "app/chess_display_document.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/surface.h"
 
 namespace app {
 namespace {
 
-constexpr int kNoSquare = 127;
-// A lifted piece stands this much higher; its reflection lower, its shadow up and left.
-constexpr int kLift = 2;
 constexpr int kMateScore = 9999;
 constexpr int kMateThreshold = 9900;
 // Pictures this many times the window's size are the most any face needs.
@@ -307,7 +303,7 @@ void Display::DrawPiece(plat::Canvas& dc, tk::Point position, engine::Piece piec
     if (!std::isfinite(u)) u = 0.0;
     u = std::clamp(u, 0.0, 1.0);
     const double s = piece_scale_far + (piece_scale_near - piece_scale_far) * u;
-    const int lift = lifted ? kLift : 0;
+    const int lift = lifted ? kLiftPixels : 0;
     if (reflect) sprite.DrawReflection(dc, position + tk::Point{0, lift}, s, s, clip, outline, row);
     if (shadow) sprite.DrawShadow(dc, position + tk::Point{-lift, -lift}, s, s, clip, outline, row);
     sprite.DrawPiece3D(dc, position + tk::Point{0, -lift}, s, s, clip, row);

@@ -33,6 +33,9 @@ inline constexpr int kUserMoveCommand = cmd::kUserMove;
 inline constexpr plat::MessageCode kShowOfferMessage = plat::msg::kFirstUser + 29;
 inline constexpr int kBoardWindowId = 100;
 inline constexpr const char* kDefaultSkin = "skin01.dll";
+// A lifted piece stands this much higher, its reflection this much lower and
+// its shadow this much up and left (picture pixels).
+inline constexpr int kLiftPixels = 2;
 
 // Board pictures: flat, flat turned, perspective, perspective turned.
 enum BoardPicture : int { kFlatPicture = 0, kFlatTurnedPicture, kPerspectivePicture, kPerspectiveTurnedPicture };

@@ -13,7 +13,6 @@ namespace {
 // Room around the lifted piece's drawing for its shifts and the blend's
 // rounding at the edges.
 constexpr int kDragMargin = 4;
-constexpr int kLift = 2;
 
 // Integer division rounding toward zero, as the square arithmetic expects.
 int Div(int a, int b) { return b != 0 ? a / b : 0; }
@@ -126,10 +125,9 @@ tk::Rect Display::DraggedPieceBox(tk::Point n) const {
                                t + last_row * (h / 8)};
         // The piece's own box with its shadow, for playing areas that are
         // not a multiple of eight or a piece dragged off the board.
-        const tk::Rect piece{n.x - hw, n.y - hh, n.x + hw + kLift + 1, n.y + hh + kLift + 1};
+        const tk::Rect piece{n.x - hw, n.y - hh, n.x + hw + kLiftPixels + 1, n.y + hh + kLiftPixels + 1};
         return squares.Union(piece);
     }
-    if (!picked.IsValid() && drag_piece.IsEmpty()) return {};
     const CPieceSprite* sprite = GetPlainSprite(drag_piece);
     if (!sprite) return {};
     double u = DepthAt(n.y);
@@ -142,14 +140,14 @@ tk::Rect Display::DraggedPieceBox(tk::Point n) const {
     tk::Rect box;
     sprite->GetBounds3D(box, at, s, s, reflect != 0, shadow != 0);
     tk::Rect lifted;
-    sprite->GetBounds3D(lifted, at + tk::Point{0, -kLift}, s, s, false, false);
+    sprite->GetBounds3D(lifted, at + tk::Point{0, -kLiftPixels}, s, s, false, false);
     box = box.Union(lifted);
     if (reflect) {
-        sprite->GetBounds3D(lifted, at + tk::Point{0, kLift}, s, s, true, false);
+        sprite->GetBounds3D(lifted, at + tk::Point{0, kLiftPixels}, s, s, true, false);
         box = box.Union(lifted);
     }
     if (shadow) {
-        sprite->GetBounds3D(lifted, at + tk::Point{-kLift, -kLift}, s, s, false, true);
+        sprite->GetBounds3D(lifted, at + tk::Point{-kLiftPixels, -kLiftPixels}, s, s, false, true);
         box = box.Union(lifted);
     }
     if (box.Empty()) return {};

@@ -310,6 +310,16 @@ TEST_F(DisplayView, MarksShownBeforeGoWhenAPieceIsLifted) {
     session.RunUntilIdle();
 }
 
+TEST_F(DisplayView, SkinMessagesUseTheNoticeOnceTheWindowExists) {
+    std::vector<std::string> notices;
+    tk::Env().show_notice = [&](const std::string& text) { notices.push_back(text); };
+    Open(false);
+    view->LoadSkins("gone.dll", "skin01.dll", "skin01.dll");
+    EXPECT_EQ(notices, std::vector<std::string>{"Can't find gone.dll"});
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+    tk::Env().show_notice = nullptr;
+}
+
 TEST_F(DisplayView, TheGameDocumentPlaysADroppedMove) {
     TempDir temp;
     plat::SettingsStore store;
