@@ -1,8 +1,8 @@
 // One step of dragging a piece on the perspective board: the mouse message,
 // the repaint of the piece's old and new boxes (the lifted piece scaled on
 // the fly, with shadow and reflection) and the presentation, on a
-// 1920x1080 desktop with the face centred. BM_SdlDragStep runs the real
-// backend when an X display is available.
+// 1920x1080 desktop with the face centred; and a repaint of the whole
+// board. BM_SdlDragStep runs the real backend when an X display is available.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -94,6 +94,20 @@ void BM_DragStep(benchmark::State& state) {
     session.RunUntilIdle();
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+
+// The whole perspective board painted and presented, as after a move.
+void BM_BoardRepaint(benchmark::State& state) {
+    plat::CurrentDirectoryGuard back;
+    plat::HeadlessSession session(kDesktop);
+    Scene scene;
+    if (!scene.Open()) {
+        state.SkipWithError("no skin");
+        return;
+    }
+    for (auto _ : state) scene.view.Redraw();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoardRepaint)->Unit(benchmark::kMicrosecond);
 
 // The same through SDL into an X window: the step's mouse message is sent
 // straight to the view, and the repaint presents through the backend.
