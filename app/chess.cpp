@@ -27,7 +27,8 @@ Chess::Chess(plat::SettingsStore& settings, std::unique_ptr<engine::OpeningBook>
       history_(std::make_unique<engine::PositionHistory>()),
       host_(std::make_unique<GameSearchHost>(clock_model, [this]() { TickClock(); })) {
     board.SetInitialPosition();
-    search = std::make_unique<engine::Search>(*host_, Settings());
+    search_settings_ = Settings();
+    search = std::make_unique<engine::Search>(*host_, search_settings_);
     current_move.MakeNull();
     predicted_move.MakeNull();
     ResetTimeControls();

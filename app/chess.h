@@ -209,6 +209,7 @@ private:
     std::unique_ptr<engine::Options> options_;
     std::unique_ptr<engine::PositionHistory> history_;
     std::unique_ptr<GameSearchHost> host_;
+    engine::SearchSettings search_settings_;
     bool ranking_hints_ = false;
     Ponder ponder_;
     bool reply_from_ponder_ = false;

@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/chess.h"
 #include "app/clock.h"
+#include "app/game_search_host.h"
 #include "app/promotion_dialog.h"
 #include "engine/legal_moves.h"
 #include "engine/san.h"
@@ -139,6 +141,14 @@ void Chess::ApplyMove(const engine::MoveRecord& move, const engine::SearchResult
 
 engine::Move Chess::RunSearch(const engine::Board& position, const engine::PositionHistory& history,
                              const engine::TimeControl& control, bool background, engine::SearchResult& result) {
+    // Preferences changed since the engine was made take effect with its
+    // next search; an engine still searching further out is left alone.
+    const engine::SearchSettings settings = Settings();
+    if ((settings.randomize != search_settings_.randomize || settings.can_resign != search_settings_.can_resign) &&
+        engine::Search::RunningSearches() == 0) {
+        search = std::make_unique<engine::Search>(*host_, settings);
+        search_settings_ = settings;
+    }
     const bool was_running = search_running;
     search_running = true;
     // The search's own timer ticks the clock meanwhile.

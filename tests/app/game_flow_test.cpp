@@ -158,3 +158,24 @@ TEST_F(GameTest, SoundsOfAGameAlternateSides) {
 
 }  // namespace
 }  // namespace app::test
+
+namespace app::test {
+namespace {
+
+// "Can Resign" chosen in the preferences reaches the engine's next search.
+TEST_F(GameTest, PreferencesReachTheNextSearch) {
+    Start();
+    SetPosition("4k3/8/8/8/8/8/3QQ3/4K3 b - - 0 1");
+    chess->local_to_move = false;
+    chess->OnGo();
+    EXPECT_NE(chess->search_result.state, engine::kEngineResigns);
+    chess->GetOptions().SetFlag(engine::Preference::CanResign, 1);
+    SetPosition("4k3/8/8/8/8/8/3QQ3/4K3 b - - 0 1");
+    chess->local_to_move = false;
+    chess->OnGo();
+    EXPECT_EQ(chess->search_result.state, engine::kEngineResigns);
+    EXPECT_EQ(frame.notices.back(), "Black resigns!");
+}
+
+}  // namespace
+}  // namespace app::test
