@@ -152,8 +152,8 @@ TEST_F(SlowReaderTest, AReaderThatNeverReadsIsClosed) {
     bool closed = false;
     for (int i = 0; i < 4000 && !closed; ++i) {
         alice->SendText(Kind::kChat, "sleepy", big);
-        if (i % 100 == 99) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Alice reads her echoes often enough never to fall behind herself.
+        if (i % 10 == 9) {
             auto list = alice->client.ListWhere([](const std::string& l) { return l.find("sleepy") == std::string::npos; }, 20);
             closed = list.has_value();
         }
