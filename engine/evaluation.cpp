@@ -195,8 +195,9 @@ void ForSquares(uint64_t set, F f) {
     for (; set != 0; set &= set - 1) f(std::countr_zero(set));
 }
 
-// Squares HasPawnBeside looks at, as masks: [orientation][square] for the
-// relative ranks from the square's own down to 2, and from the next one up to 7.
+// The squares on the files beside a square where a pawn counts as beside
+// it, as masks: [orientation][square] for the relative ranks from the
+// square's own down to 2, and from the next one up to 7.
 struct PawnBesideMasks {
     uint64_t behind[2][64];
     uint64_t ahead[2][64];
@@ -344,20 +345,6 @@ bool IsHung(const Board& board, Square square, Piece piece) {
     if (attackers.CountOf(kPawn) != 0) return true;
     if (board.AttackCount(square, y) == 0) return true;
     return PieceValue(attackers.LeastValuable()) < PieceValue(piece.Type());
-}
-
-bool HasPawnBeside(const Board& board, Square square, int from, int to, Side pawn_side, Side orientation) {
-    const int file = square.File();
-    const Piece pawn = Piece::Make(kPawn, pawn_side);
-    const int step = from < to ? 1 : -1;
-    for (int r = from; r != to; r += step) {
-        if (r < 1 || r > 8) break;
-        const int row = orientation == kWhite ? 9 - r : r;  // 1 = rank 8
-        for (int f : {file - 1, file + 1}) {
-            if (f >= 1 && f <= 8 && board.PieceAt((row - 1) * 8 + f - 1) == pawn) return true;
-        }
-    }
-    return false;
 }
 
 namespace {
@@ -662,12 +649,6 @@ SideView ViewOf(const Board& board, Side side) {
 
 }  // namespace
 
-int ScorePlacement(const Board& board, Side side) {
-    const SideView own = ViewOf(board, side);
-    const SideView other = ViewOf(board, OtherSide(side));
-    return PlacementTerm(board, side, own, ReadPawnStructure(board, side, own.Pawns(), other.Pawns()).placement);
-}
-
 int ScorePieces(const Board& board, Side side) {
     return PiecesTerm(board, side, ViewOf(board, side), ViewOf(board, OtherSide(side)).Pawns());
 }
@@ -696,12 +677,6 @@ int ScoreCastling(const Board& board, Side side) {
     default: return -12;
     }
 }
-
-int ScoreKingSafety(const Board& board, Side side) {
-    return KingSafetyTerm(board, side, ViewOf(board, OtherSide(side)));
-}
-
-int ScoreHungPieces(const Board& board, Side side) { return HungTerm(board, ViewOf(board, side)); }
 
 namespace {
 

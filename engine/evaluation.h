@@ -17,20 +17,14 @@ int ScoreMaterial(const Board& board, Side side);
 int ScorePositional(const Board& board);
 
 // Terms of ScorePositional, each for one side; they read Scratch().endgame.
-int ScorePlacement(const Board& board, Side side);
 int ScorePieces(const Board& board, Side side);
 int ScorePawns(const Board& board, Side side);
 int ScoreCastling(const Board& board, Side side);
-int ScoreKingSafety(const Board& board, Side side);
-int ScoreHungPieces(const Board& board, Side side_to_move);
 
 bool IsEndgame(const Board& board, Side side);
 bool IsWinning(const Board& board, Side side);
 // Whether the piece, standing on the square, can be won by the side not to move.
 bool IsHung(const Board& board, Square square, Piece piece);
-// A pawn of pawn_side on a neighbouring file at relative ranks (for the
-// orientation side) from `from` toward `to`, `to` excluded.
-bool HasPawnBeside(const Board& board, Square square, int from, int to, Side pawn_side, Side orientation);
 int ManhattanDistance(Square a, Square b);
 
 }  // namespace engine

@@ -175,6 +175,14 @@ int Search::SearchMove(Board& board, const Move& emove, int ply, int& alpha, int
     return result;
 }
 
+// The line below ply as the child search left it, ended by a null move
+// when shorter than the table.
+void Search::CopyChildLine(const Move* child_line, int ply, Move* line) {
+    int k = ply + 1;
+    for (; k < kMaxSearchPly && !child_line[k].IsNull(); ++k) line[k] = child_line[k];
+    if (k < kMaxSearchPly) line[k] = Move();
+}
+
 int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal, bool& aborted, Move* line) {
     ++positions_;
     int i = 0;
@@ -192,11 +200,11 @@ int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal
     }
     if (ply >= iteration_depth_ + extensions_ + 4 || ply >= kMaxSearchPly) return Evaluate(board);
 
-    int best = -10000;
+    int best = -kInfinity;
     Ply& node = plies_[ply];
     const Move previous = ply > 0 ? Move(move_stack_[ply - 1]) : Move();
     bool capture_search = !(ply < j || in_check);
-    int cap_score = -10000;
+    int cap_score = -kInfinity;
     bool no_filter = false;
     if (capture_search) {
         const int e = Evaluate(board);
@@ -225,51 +233,35 @@ int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal
     int skipped = 0;
     int n = 0;
 
+    // One loop for every move; the first move searched (i = 0) differs: it
+    // is searched as the principal line when the node is one, its score is
+    // taken even when the search is stopping, and its child line is not
+    // copied. Alpha rises only from the third move on.
     while (n < count && best < beta && !mate_found && !aborted) {
-        const MoveRecord m(board, node.list[n++]);
-        if (!no_filter && SkipInCaptureSearch(board, ply, j, m, in_check)) {
-            ++skipped;
-            if (tracing_) Trace(ply, "skipping ", m.Image());
-            continue;
-        }
-        const int c = SearchMove(board, m, ply, alpha, beta, i, principal, no_filter, aborted, node.child_line);
-        if (c == kVoidScore) continue;
-        best = c;
-        i = 1;
-        if (ply == 0) {
-            root_moves_[0] = m;
-            root_scores_[0] = c;
-            root_count_ = 1;
-        }
-        best = std::max(best, cap_score);
-        line[ply] = m;
-        mate_found = best >= 9999 - (ply == 0 ? j : ply);
-        break;
-    }
-
-    while (n < count && best < beta && !mate_found && !aborted) {
+        const bool first = i == 0;
         if (i > 1) alpha = std::max(alpha, best);
         const MoveRecord m(board, node.list[n++]);
         if (!no_filter && SkipInCaptureSearch(board, ply, j, m, in_check)) {
             ++skipped;
+            if (tracing_ && first) Trace(ply, "skipping ", m.Image());
             continue;
         }
         node.child_line[ply + 1] = Move();
-        int s = SearchMove(board, m, ply, alpha, beta, i, false, no_filter, aborted, node.child_line);
-        if (s == kVoidScore || aborted) continue;
+        const int c = SearchMove(board, m, ply, alpha, beta, i, principal && first, no_filter, aborted,
+                                 node.child_line);
+        if (c == kVoidScore || (aborted && !first)) continue;
         ++i;
-        s = std::max(s, cap_score);
-        if (s > best) {
-            best = s;
-            int k = ply + 1;
-            for (; k < kMaxSearchPly && !node.child_line[k].IsNull(); ++k) line[k] = node.child_line[k];
-            if (k < kMaxSearchPly) line[k] = Move();
+        const int score = std::max(c, cap_score);
+        if (first || score > best) {
+            best = score;
+            if (!first) CopyChildLine(node.child_line, ply, line);
             line[ply] = m;
-            mate_found = best >= 9999 - (ply == 0 ? j : ply);
+            // A mate within the iteration's depth (at the root) or this ply.
+            mate_found = best >= kBestScore - (ply == 0 ? j : ply);
         }
         if (ply == 0 && root_count_ < MAX_MOVES) {
             root_moves_[root_count_] = m;
-            root_scores_[root_count_] = s;
+            root_scores_[root_count_] = score;
             ++root_count_;
         }
     }
@@ -280,7 +272,7 @@ int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal
         if (in_check) {
             if (skipped == 0) {
                 // No legal reply at all, even when the list held moves.
-                best = ply - 10000;
+                best = ply - kMateValue;
                 if (ply == 0) state_ = kEngineMated;
                 if (ply == 1) state_ = kEngineMates;
             } else {

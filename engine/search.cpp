@@ -14,6 +14,8 @@ Search* g_running[MAX_SEARCHES] = {};
 int g_num_searches = 0;
 
 constexpr int kAspiration = 250;
+// A search's timer id is its slot plus this, so that no id is 0.
+constexpr unsigned kFirstTimerId = 2;
 constexpr int kTimedMaxDepth = kMaxSearchPly;
 
 bool IsTimed(TimeControlType type) {
@@ -81,7 +83,7 @@ void Search::Stop() {
 }
 
 void Search::SearchTimerProc(unsigned timer_id) {
-    const unsigned index = timer_id - 2;
+    const unsigned index = timer_id - kFirstTimerId;
     if (index >= static_cast<unsigned>(MAX_SEARCHES) || g_running[index] == nullptr) return;
     Search& s = *g_running[index];
     if (s.abort_) return;
@@ -95,10 +97,10 @@ int Search::Iterate(Board& board, int v, bool principal, bool& aborted) {
     // A fail-soft score on the window's bound is a bound as well.
     if (value >= v + kAspiration) {
         Trace(0, "high cutoff, re-searching ...");
-        value = AlphaBeta(board, v + kAspiration, 9999, 0, principal, aborted, line_);
+        value = AlphaBeta(board, v + kAspiration, kBestScore, 0, principal, aborted, line_);
     } else if (value <= v - kAspiration) {
         Trace(0, "low cutoff, re-searching ...");
-        value = AlphaBeta(board, -10000, v - kAspiration, 0, principal, aborted, line_);
+        value = AlphaBeta(board, -kInfinity, v - kAspiration, 0, principal, aborted, line_);
     }
     return value;
 }
@@ -109,29 +111,15 @@ Move Search::FindBestMove(const Board& board, const PositionHistory& history, co
         result.state = kInterrupted;
         return Move();
     }
-    control_ = control.type == TimeControlType::None ? TimeControl() : control;
-    history_ = history;
+    BeginSearch(control.type == TimeControlType::None ? TimeControl() : control, history, background);
     const int played = history.Count() / 2;
     const Side side = board.SideToMove();
     limit_ = TimeLimit(control_, played,
                        control_.type == TimeControlType::Game ? host_.UsedSeconds(side) : 0);
-    nodes_ = evaluations_ = positions_ = 0;
-    state_ = kNormal;
-    abort_ = stop_ = false;
-    background_ = background;
-    tracing_ = host_.Tracing();
-    start_depth_ = 0;
-    for (Move& m : line_) m = Move();
-    Killers().Clear();
-    start_time_ = host_.NowSeconds();
-    extensions_ = 0;
-    root_list_complete_ = false;
-    complete_root_count_ = 0;
-    root_count_ = 0;
     bool aborted = false;
     const int max_depth = IsTimed(control_.type) ? kTimedMaxDepth : std::clamp(control_.value, 1, kMaxSearchPly);
 
-    timer_id_ = static_cast<unsigned>(slot_ + 2);
+    timer_id_ = static_cast<unsigned>(slot_) + kFirstTimerId;
     if (!host_.StartSearchTimer(timer_id_, &Search::SearchTimerProc)) {
         timer_id_ = 0;
         host_.Warn("Too many clocks or timers!");
@@ -154,7 +142,8 @@ Move Search::FindBestMove(const Board& board, const PositionHistory& history, co
             host_.Trace(std::to_string(k) + " ply search result: " + line_[0].Image() +
                         "   value = " + std::to_string(value));
         }
-        if (value <= k - 10000 || value > 9900) break;
+        // The engine is mated within k plies, or it mates.
+        if (value <= k - kMateValue || value > kMateThreshold) break;
     }
     if (!background_) host_.ShowSearchStatistics(iteration_depth_, evaluations_);
     const Move best = line_[0];
@@ -177,24 +166,28 @@ Move Search::FindBestMove(const Board& board, const PositionHistory& history, co
     return best;
 }
 
-int Search::RankMoves(const Board& board, const PositionHistory& history, Move* moves, int maximum) {
-    if (!TakeSlot()) return 0;
-    control_ = TimeControl();
+void Search::BeginSearch(const TimeControl& control, const PositionHistory& history, bool background) {
+    control_ = control;
     history_ = history;
-    start_time_ = host_.NowSeconds();
     nodes_ = evaluations_ = positions_ = 0;
     state_ = kNormal;
-    extensions_ = 0;
+    abort_ = stop_ = false;
+    background_ = background;
+    tracing_ = host_.Tracing();
+    start_depth_ = 0;
+    for (Move& m : line_) m = Move();
     Killers().Clear();
+    start_time_ = host_.NowSeconds();
+    extensions_ = 0;
     root_list_complete_ = false;
     complete_root_count_ = 0;
     root_count_ = 0;
-    stop_ = abort_ = false;
+}
+
+int Search::RankMoves(const Board& board, const PositionHistory& history, Move* moves, int maximum) {
+    if (!TakeSlot()) return 0;
+    BeginSearch(TimeControl(), history, true);
     last_depth_ = iteration_depth_ = 1;
-    start_depth_ = 0;
-    for (Move& m : line_) m = Move();
-    background_ = true;
-    tracing_ = host_.Tracing();
     timer_id_ = 0;
 
     Board work = board;

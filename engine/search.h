@@ -7,6 +7,7 @@
 #include "engine/move.h"
 #include "engine/move_gen.h"
 #include "engine/position_history.h"
+#include "engine/scores.h"
 #include "engine/search_host.h"
 #include "engine/search_result.h"
 #include "engine/time_control.h"
@@ -16,8 +17,6 @@ namespace engine {
 
 // At most this many searches run at once (nested through the pump).
 inline constexpr int MAX_SEARCHES = 3;
-// Scores: a move that was illegal or whose result is void.
-inline constexpr int kVoidScore = 11000;
 
 // The preferences the search reads.
 struct SearchSettings {
@@ -69,6 +68,7 @@ private:
     };
 
     int AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal, bool& aborted, Move* line);
+    static void CopyChildLine(const Move* child_line, int ply, Move* line);
     int SearchMove(Board& board, const Move& move, int ply, int& alpha, int& beta, int i, bool principal,
                    bool extend, bool& aborted, Move* child_line);
     int GenerateOrdered(Board& board, const MoveGen& gen, int ply, Move* list, bool captures_only);
@@ -76,6 +76,9 @@ private:
     bool IsDraw(const Board& board, int* repetitions) const;
     int Evaluate(const Board& board);
     int Iterate(Board& board, int v, bool principal, bool& aborted);
+    // What every search starts from: its limit and history, zero counts, no
+    // killers, an empty line and root list, the clock read now.
+    void BeginSearch(const TimeControl& control, const PositionHistory& history, bool background);
     void PumpMessage(bool& aborted);
     void EasyMove();
     bool TakeSlot();

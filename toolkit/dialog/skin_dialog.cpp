@@ -35,6 +35,7 @@ CSkinDialog::CSkinDialog(std::string script, Point dialog_origin, plat::Window* 
       modeless_(modeless) {
     const auto text = FindScript(script_name);
     if (!text) {
+        // The program's own wording, spelling included: keep it as it is.
         ShowMessageBox("Cant find resourse " + script_name + ",type TXT");
         return;
     }

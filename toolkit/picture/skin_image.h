@@ -23,8 +23,6 @@ public:
     CSkinImage(const CSkinImage&) = default;
     CSkinImage& operator=(const CSkinImage&) = default;
 
-    bool owns_data = true;
-
     // Decoding; each replaces the picture and leaves it empty on failure.
     // A missing resource shows a message box with its name; a file or
     // resource that does not decode fails silently. module null: the
@@ -57,7 +55,6 @@ public:
     // Scales this picture to rect and blends it onto target; rect is clipped
     // to the target and holds the clipped rectangle afterwards.
     int CompositeOnto(CSkinImage& target, Rect& rect, int alpha) const;
-    void CheckError() const {}
 
     // Drawing. Rectangles are in the canvas's logical pixels and, for the
     // source, in picture pixels counted from the top row; parts of a source
