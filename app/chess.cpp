@@ -23,6 +23,7 @@ std::unique_ptr<engine::OpeningBook> ProgramBooks() {
 
 Chess::Chess(plat::SettingsStore& settings, std::unique_ptr<engine::OpeningBook> books)
     : book(books ? std::move(books) : ProgramBooks()),
+      store_(settings),
       options_(std::make_unique<engine::Options>(settings)),
       history_(std::make_unique<engine::PositionHistory>()),
       host_(std::make_unique<GameSearchHost>(clock_model, [this]() { TickClock(); })) {

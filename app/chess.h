@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,13 +125,20 @@ public:
     int OnTakeBack();
     void OnForward();
 
-    // ---- Slots, board files, position centre (built elsewhere)
+    // ---- Slots, board files, position centre
     void OnLoadBoard();
     void OnSaveBoard();
     void OnLoadGame();
     void OnSaveGame();
+    // Called by the slot dialog for each confirmed caption.
+    void WriteBoardSlot(int slot, const std::string& caption);
+    void WriteGameSlot(int slot, const std::string& caption);
+    void LoadBoardFile();
     void SaveBoardFile();
     void OnPositionCentre();
+    // "Interrupt Connection?" when connected; true when no connection is left.
+    bool MayInterruptConnection();
+    plat::SettingsStore& Store() { return store_; }
 
     // ---- What others reach
     engine::PositionHistory& History() { return *history_; }
@@ -199,6 +207,11 @@ private:
     void FinishEngineTurn(const engine::MoveRecord& move);
     engine::Move RunSearch(const engine::Board& position, const engine::PositionHistory& history,
                            const engine::TimeControl& control, bool background, engine::SearchResult& result);
+    bool SlotsOpenCentre() const;
+    void SetSlotsOpenCentre(bool centre);
+    int RunSlotDialog(const std::string& layout, const std::string& prefix, bool saving);
+    void StartLoadedPosition();
+    bool StoreSlot(const std::string& name, const std::optional<std::string>& text);
     // Runs the deferral steps for id; true when the command was deferred.
     bool Defer(int id);
     void StartNewGame(int id);
@@ -206,6 +219,7 @@ private:
     void ReplaceHistory();
     engine::SearchSettings Settings() const;
 
+    plat::SettingsStore& store_;
     std::unique_ptr<engine::Options> options_;
     std::unique_ptr<engine::PositionHistory> history_;
     std::unique_ptr<GameSearchHost> host_;
