@@ -167,7 +167,7 @@ TEST_F(SlotsTest, GameSlotStopsAtAnIllegalMoveWithItsText) {
     PickSlotLater(1);
     Command(cmd::kLoadGame);
     EXPECT_EQ(Notices("Illegal or invalid move: Ke3"), 1);
-    EXPECT_EQ(Fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 1\n");
+    EXPECT_EQ(Fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 1");
     EXPECT_EQ(chess->move_log.Count(), 0);
 }
 
@@ -226,7 +226,7 @@ TEST_F(SlotsTest, EditorStartsAGameFromBareKings) {
         if (c.black_to_move) at = ClickAt(at, EditorButton(358, 314));
         ClickAt(at, EditorButton(118, 391));       // START
         Command(cmd::kPositionCentre);
-        EXPECT_EQ(Fen(), std::string("4k3/8/8/8/8/8/8/4K3 ") + (c.black_to_move ? "b" : "w") + " - - 0 1\n");
+        EXPECT_EQ(Fen(), std::string("4k3/8/8/8/8/8/8/4K3 ") + (c.black_to_move ? "b" : "w") + " - - 0 1");
         EXPECT_EQ(chess->other_side, engine::OtherSide(c.side));
         EXPECT_EQ(settings.ReadInt("positioncentr", 1), 0);
         chess.reset();
@@ -257,7 +257,7 @@ TEST_F(SlotsTest, EditorKeepsPieceLimitsInBoardOrder) {
     EXPECT_EQ(dialog.FindButton(std::nullopt, 2021)->disabled_look, 1);
     EXPECT_EQ(piece_at("a3"), engine::Piece::Make(engine::kPawn, engine::kWhite));
     EXPECT_TRUE(pawn_disabled_at_eight);
-    EXPECT_EQ(Fen(), "4k3/8/8/8/3Q4/8/PPPPPPPP/3QK3 w - - 0 1\n");  // CLOSE: the game is untouched
+    EXPECT_EQ(Fen(), "4k3/8/8/8/3Q4/8/PPPPPPPP/3QK3 w - - 0 1");  // CLOSE: the game is untouched
 }
 
 TEST_F(SlotsTest, EditorRefusesUnplayablePositions) {
@@ -302,7 +302,7 @@ TEST_F(SlotsTest, BoardFileRoundTripPlaysWithoutTheBook) {
     chess->SaveBoardFile();
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, saved);
+    EXPECT_EQ(text, saved + "\n");
 
     Command(cmd::kNewGame);
     ChooseFileLater(actions, path);
