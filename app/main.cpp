@@ -7,6 +7,7 @@
 #include "app/chess.h"
 #include "app/chess_app.h"
 #include "app/display.h"
+#include "app/game_dialogs.h"
 #include "app/main_frame.h"
 #include "app/piece_sprite.h"
 #include "net/net_environment.h"
@@ -34,6 +35,7 @@ plat::Size FaceSize() {
 struct Game {
     std::unique_ptr<app::Chess> document;
     std::unique_ptr<net::NetworkGame> network;
+    std::unique_ptr<app::GameDialogs> dialogs;
     std::unique_ptr<app::CMainFrame> frame;
     app::Display* board = nullptr;
     plat::MixerOutput sound_output;
@@ -74,6 +76,8 @@ int main() {
         game.document->sounds = application;
         game.network = std::make_unique<net::NetworkGame>(*game.document);
         game.document->network = game.network.get();
+        game.dialogs = std::make_unique<app::GameDialogs>(*game.document);
+        game.document->dialogs = game.dialogs.get();
         game.frame = std::make_unique<app::CMainFrame>(
             settings, *game.document,
             [&game, &settings](plat::Window& frame, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
@@ -110,6 +114,8 @@ int main() {
         game.board = nullptr;
         game.document->network = nullptr;
         game.network.reset();
+        game.document->dialogs = nullptr;
+        game.dialogs.reset();
         // The document saves the options as it goes.
         game.document.reset();
         // The sound stops before the window system takes the audio device down.
