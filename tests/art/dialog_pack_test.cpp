@@ -26,11 +26,11 @@ constexpr int kFaceWidth = 800, kFaceHeight = 600;  // the main face the dialogs
 constexpr size_t kMaxWord = 19;                      // the readers' word buffers
 
 const char* const kDialogScripts[] = {
-    "promotew",   "promoteb",    "highlight",  "exit",       "new_game",   "net_error",   "net_ip",
-    "registerdlg", "net_new",    "send_message", "dnt_agree", "chatdlg",   "servlist",    "netoptions",
-    "preferences", "soundfx",    "visualfx",   "SEARCH1",    "SEARCH2",    "SEARCH3",     "SEARCH4",
-    "SECONDARY1", "SECONDARY2",  "SECONDARY3", "aipresets",  "save",       "load",        "saveboard",
-    "loadboard",  "gameposition", "skins",     "history",    "avidlg",
+    "promotew",   "promoteb",   "highlight",  "exit",       "new_game",     "net_error",  "net_ip",
+    "registerdlg", "net_new",   "send_message", "dnt_agree", "chatdlg",     "servlist",   "netoptions",
+    "preferences", "soundfx",   "visualfx",   "SEARCH1",    "SEARCH2",      "SEARCH3",    "SEARCH4",
+    "SECONDARY1", "SECONDARY2", "SECONDARY3", "aipresets",  "save",         "load",       "saveboard",
+    "loadboard",  "gameposition", "skins",    "history",    "avidlg",
 };
 
 struct Box {
@@ -59,7 +59,8 @@ struct Layout {
 };
 
 bool IsNumber(const std::string& w) {
-    return !w.empty() && std::all_of(w.begin() + (w[0] == '-'), w.end(), [](unsigned char c) { return std::isdigit(c); });
+    const auto digit = [](unsigned char c) { return std::isdigit(c) != 0; };
+    return !w.empty() && std::all_of(w.begin() + (w[0] == '-'), w.end(), digit);
 }
 
 Box Rect(const std::vector<std::string>& w, size_t at) {
