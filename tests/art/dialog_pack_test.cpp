@@ -314,11 +314,12 @@ TEST(DialogPack, PagesOfOneDialogShareTheirFace) {
     const std::vector<std::vector<std::string>> dialogs = {{"SEARCH1", "SEARCH2", "SEARCH3", "SEARCH4"},
                                                            {"SECONDARY1", "SECONDARY2", "SECONDARY3"}};
     for (const auto& pages : dialogs) {
-        const std::string face = Words(Lines(Text(Pack(), pages[0]))[0])[1];
+        const std::string face = Read(pages[0]).face;
+        ASSERT_FALSE(face.empty()) << pages[0];
         std::set<std::string> edit_colours;
         for (const auto& page : pages) {
             const auto lines = Lines(Text(Pack(), page));
-            EXPECT_EQ(Words(lines[0])[1], face) << page;
+            EXPECT_EQ(Read(page).face, face) << page;
             for (const auto& line : lines) {
                 const auto w = Words(line);
                 if (w.size() == 14 && w[0] == "edit") {
