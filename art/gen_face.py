@@ -99,48 +99,97 @@ def heading(img, text, x, y, size=11, anchor="ls"):
                          depth=0.8)
 
 
+FRAME_BEVEL = [(122, 92, 46), (214, 176, 104), (150, 114, 58)]  # outer, middle, inner row of the frame
+BOARD_WELL = (146, 9, 654, 541)  # two pixels round the board view
+WELL_FILL = (14, 9, 6)
+CLOCK_BOXES = [(58, 9, 130, 31), (663, 9, 735, 31)]  # centred on the eight glyphs the clocks draw
+THINKING = (2, 43, 146, 56)  # the thinking panel's place ("anim"), 144 x 13
+THINKING_SLOT = (5, 43, 140, 56)  # its slot, clear of the frame and of the board well
+INDICATOR = (7, 57, 69, 111)  # the player indicator's place, 62 x 54
+INFO_BOX = (73, 109, 143, 131)
+LIST_BOX = (658, 236, 786, 422)
+TRACK_BOX = (786, 236, 797, 422)  # arrows and thumb; the thumb also covers the frame's three columns
+TRAYS = [(49, 546, 394, 572), (401, 546, 777, 572)]
+
+
+def brass_frame(img):
+    """The face's brass frame, three pixels on every side, drawn last so that
+    no panel breaks it."""
+    for i, colour in enumerate(FRAME_BEVEL):
+        c = np.array(colour, float)
+        img[i, i:FW - i] = c
+        img[FH - 1 - i, i:FW - i] = c
+        img[i:FH - i, i] = c
+        img[i:FH - i, FW - 1 - i] = c
+    return img
+
+
 def face_background():
     rng = np.random.default_rng(11)
     img = wood(FH, FW, (26, 16, 10), (52, 33, 20), rng, ring=11, figure=0.6)
     yy, xx = np.mgrid[0:FH, 0:FW]
     vignette = 0.72 + 0.28 * np.exp(-(((xx - 400) / 520.0) ** 2 + ((yy - 280) / 420.0) ** 2))
     img = img * vignette[..., None]
-    # the well the board sits in
-    img = recess(img, (144, 7, 656, 543), radius=6, depth=1.2, fill=(14, 9, 6))
-    # frame: brass rules along the edges
-    img = brass_rule(img, 0, FW, 0, 3)
-    img = brass_rule(img, 0, FW, FH - 4, 3)
-    img[:, 0:3] = img[:, 0:3] * 0.6 + np.array(BRASS, float) * 0.4
-    img[:, FW - 3:] = img[:, FW - 3:] * 0.6 + np.array(BRASS, float) * 0.4
+    # the well the board sits in; the board pictures fade to its fill at their edges
+    return recess(img, BOARD_WELL, radius=4, depth=1.2, fill=WELL_FILL)
+
+
+def centred_headings(img, x, headings):
+    """Each heading centred in the gap between the group above (its bottom
+    edge) and the group below (its top edge)."""
+    fnt = font(SERIF_BOLD, 11)
+    cap = fnt.getbbox("H", anchor="ls")
+    cap_h = -cap[1]
+    for text, above, below in headings:
+        baseline = int(round((above + below + cap_h) / 2.0))
+        img = heading(img, text, x, baseline)
     return img
+
+
+def button_bottom(name):
+    return next(y for n, _, _, y, _ in BUTTONS if n == name) + BUTTON_H
+
+
+def button_top(name):
+    return next(y for n, _, _, y, _ in BUTTONS if n == name)
 
 
 def face():
     img = face_background()
-    # clocks
-    img = recess(img, (66, 9, 144, 31), fill=(8, 6, 5))
-    img = recess(img, (671, 9, 759, 31), fill=(8, 6, 5))
-    img = engraved_text(img, "WHITE", font(SERIF_BOLD, 10), (35, 20), anchor="mm", colour=IVORY_DARK)
-    img = engraved_text(img, "BLACK", font(SERIF_BOLD, 9), (778, 20), anchor="mm", colour=IVORY_DARK)
+    # clocks: the boxes centred on the times, the two labels alike
+    for box in CLOCK_BOXES:
+        img = recess(img, box, fill=(8, 6, 5))
+    label = font(SERIF_BOLD, 10)
+    img = engraved_text(img, "WHITE", label, (CLOCK_BOXES[0][0] - 8, 20), anchor="rm", colour=IVORY_DARK)
+    img = engraved_text(img, "BLACK", label, (CLOCK_BOXES[1][2] + 8, 20), anchor="lm", colour=IVORY_DARK)
     img = brass_rule(img, 6, 140, 37, 1)
     img = brass_rule(img, 662, 794, 37, 1)
-    # thinking strip, player indicator, information line
-    img = recess(img, (1, 42, 144, 57), radius=2, fill=(9, 7, 5))
-    img = recess(img, (5, 59, 71, 113), radius=4, fill=(9, 7, 5))
-    img = recess(img, (74, 110, 144, 136), radius=3, fill=(8, 6, 5))
-    img = engraved_text(img, "Quorvel", font(SERIF_BOLD_ITALIC, 19), (108, 78), anchor="mm", colour=BRASS)
-    img = engraved_text(img, "CHESS", font(SERIF_BOLD, 9), (108, 96), anchor="mm", colour=BRASS_DARK, depth=0.6)
-    # right column crest
+    # thinking slot (the panel covers it while it shows), player indicator's
+    # shadow (the indicator brings its own border), information line
+    img = recess(img, THINKING_SLOT, radius=2, fill=(9, 7, 5), depth=0.7)
+    x0, y0, x1, y1 = INDICATOR
+    drop = np.zeros((FH, FW))
+    drop[y0 + 2:y1 + 2, x0 + 2:x1 + 2] = 1
+    img = over(img, (0, 0, 0), 0.6 * blur(drop, 2.0))
+    img = recess(img, INFO_BOX, radius=3, fill=(8, 6, 5))
+    img = medallion(img, 108, 80, 15)
+    img = engraved_text(img, "LAST MOVE", font(SERIF_BOLD, 8), (108, 103), anchor="mm", colour=BRASS_DARK,
+                        depth=0.6)
+    # right column crest: the game's one name
     img = engraved_text(img, "Quorvel", font(SERIF_BOLD_ITALIC, 30), (728, 82), anchor="mm", colour=BRASS,
                         glow=(90, 60, 20))
     img = brass_rule(img, 676, 780, 100, 1)
     img = engraved_text(img, "THE GENTLEMAN'S GAME", font(SERIF_BOLD, 8), (728, 112), anchor="mm",
                         colour=BRASS_DARK, depth=0.6)
-    # button groups
-    for text, y in (("Game", 152), ("Moves", 232), ("Assist", 474)):
-        img = heading(img, text, 700, y)
-    for text, y in (("Settings", 233), ("View", 331), ("Online", 393), ("Clock", 434), ("Help", 473)):
-        img = heading(img, text, 48, y)
+    # button groups: headings centred between their neighbours
+    img = centred_headings(img, 700, [("Game", 148, button_top("NEW_GAME")),
+                                      ("Moves", button_bottom("EXIT"), LIST_BOX[1]),
+                                      ("Assist", button_bottom("REDO_MOVE"), button_top("HILIGHT"))])
+    img = centred_headings(img, 48, [("Settings", 222, button_top("PREFERENCES")),
+                                     ("View", button_bottom("VISUAL_FX"), button_top("2D_3D_VIEW")),
+                                     ("Online", button_bottom("ROTATE_BOARD"), button_top("SERVER")),
+                                     ("Clock", button_bottom("SERVER"), button_top("PAUSE")),
+                                     ("Help", button_bottom("PAUSE"), button_top("RULES_HELP"))])
     for name, _, x, y, _ in BUTTONS:
         if name != "ANOTHER":  # hidden until a hint is shown; a lone bullet would puzzle
             img = diamond(img, x - 10, y + 7, 2.5, BRASS_DARK)
@@ -150,36 +199,61 @@ def face():
         img = brass_rule(img, cx + 8, cx + half, cy, 1)
         img = diamond(img, cx, cy, 4.5, BRASS)
         img = diamond(img, cx, cy, 2.0, BRASS_DARK)
-    # move list with its arrows and track (the view draws only the thumb)
-    img = recess(img, (658, 236, 800, 422), radius=3, fill=(9, 7, 5))
-    img = recess(img, (786, 250, 799, 409), radius=2, fill=(4, 3, 2), depth=0.6)
+    # move list, and its track with the arrows (the view draws only the thumb)
+    img = recess(img, LIST_BOX, radius=3, fill=(9, 7, 5))
+    img = recess(img, TRACK_BOX, radius=2, fill=(4, 3, 2), depth=0.6)
     for top, up in ((238, True), (408, False)):
         img = arrow_button(img, 787, top, up)
-    # captured-pieces trays
-    img = recess(img, (50, 546, 396, 572), radius=4, fill=(20, 14, 10))
-    img = recess(img, (398, 546, 776, 572), radius=4, fill=(20, 14, 10))
-    img = engraved_text(img, "PIECES LOST BY WHITE", font(SERIF_BOLD, 9), (223, 585), anchor="mm",
-                        colour=BRASS_DARK, depth=0.6)
-    img = engraved_text(img, "PIECES LOST BY BLACK", font(SERIF_BOLD, 9), (587, 585), anchor="mm",
-                        colour=BRASS_DARK, depth=0.6)
+    # captured-pieces trays, apart, with a diamond between them
+    for box in TRAYS:
+        img = recess(img, box, radius=4, fill=(20, 14, 10))
+    img = diamond(img, (TRAYS[0][2] + TRAYS[1][0]) / 2.0, 559, 3.0, BRASS)
+    caption = font(SERIF_BOLD, 10)
+    for text, box in (("PIECES LOST BY WHITE", TRAYS[0]), ("PIECES LOST BY BLACK", TRAYS[1])):
+        img = engraved_text(img, text, caption, ((box[0] + box[2]) / 2.0, 585), anchor="mm", colour=BRASS,
+                            depth=0.8)
+    return brass_frame(img)
+
+
+def medallion(img, cx, cy, r):
+    """A brass disc with a carved knight."""
+    h, w = img.shape[:2]
+    k = 8
+    d = 2 * r
+    med = Image.new("L", (d * k, d * k), 0)
+    ImageDraw.Draw(med).ellipse((0, 0, d * k - 1, d * k - 1), fill=255)
+    m = np.asarray(med.resize((d, d), Image.LANCZOS), float) / 255.0
+    rng = np.random.default_rng(9)
+    disc = brush_metal(d, d, BRASS, rng) * np.linspace(1.25, 0.75, d)[:, None, None]
+    x0, y0 = cx - r, cy - r
+    patch = img[y0:y0 + d, x0:x0 + d]
+    patch = over(patch, (0, 0, 0), 0.5 * np.roll(np.roll(blur(m, 1.2), 1, 0), 1, 1))
+    patch = over(patch, np.clip(disc, 0, 255), m)
+    size = int(d * 0.78)
+    rgb, mask = flatpieces.draw(flatpieces.knight(), flatpieces.BLACK, size)
+    o = (d - size) // 2
+    patch[o:o + size, o:o + size] = over(patch[o:o + size, o:o + size],
+                                         rgb * 0.55 + np.array(WALNUT_DARK) * 0.45, mask * 0.9)
+    img[y0:y0 + d, x0:x0 + d] = patch
     return img
 
 
 def arrow_button(img, x, y, up):
-    """A 12 x 12 brass arrow key of the move list."""
-    k = 8
-    tile = Image.new("RGB", (12 * k, 12 * k), (0, 0, 0))
+    """A 10 x 12 brass arrow key of the move list, left of the frame."""
+    k, w, h = 8, 10, 12
+    tile = Image.new("RGB", (w * k, h * k), (0, 0, 0))
     d = ImageDraw.Draw(tile)
-    d.rounded_rectangle((0, 0, 12 * k - 1, 12 * k - 1), 3 * k, fill=(70, 52, 28))
-    d.rounded_rectangle((k, k, 11 * k - 1, 11 * k - 1), 2 * k, fill=(118, 90, 48))
-    tri = [(6 * k, 3 * k), (9.2 * k, 8.2 * k), (2.8 * k, 8.2 * k)] if up else \
-          [(6 * k, 9 * k), (9.2 * k, 3.8 * k), (2.8 * k, 3.8 * k)]
+    d.rounded_rectangle((0, 0, w * k - 1, h * k - 1), 3 * k, fill=(70, 52, 28))
+    d.rounded_rectangle((k, k, (w - 1) * k - 1, (h - 1) * k - 1), 2 * k, fill=(118, 90, 48))
+    cx = w * k / 2
+    tri = [(cx, 3 * k), (cx + 3 * k, 8.2 * k), (cx - 3 * k, 8.2 * k)] if up else \
+          [(cx, 9 * k), (cx + 3 * k, 3.8 * k), (cx - 3 * k, 3.8 * k)]
     d.polygon(tri, fill=BRASS_LIGHT)
     alpha = Image.new("L", tile.size, 0)
-    ImageDraw.Draw(alpha).rounded_rectangle((0, 0, 12 * k - 1, 12 * k - 1), 3 * k, fill=255)
-    t = np.asarray(tile.resize((12, 12), Image.LANCZOS), float)
-    a = np.asarray(alpha.resize((12, 12), Image.LANCZOS), float) / 255.0
-    img[y:y + 12, x:x + 12] = over(img[y:y + 12, x:x + 12], t, a)
+    ImageDraw.Draw(alpha).rounded_rectangle((0, 0, w * k - 1, h * k - 1), 3 * k, fill=255)
+    t = np.asarray(tile.resize((w, h), Image.LANCZOS), float)
+    a = np.asarray(alpha.resize((w, h), Image.LANCZOS), float) / 255.0
+    img[y:y + h, x:x + w] = over(img[y:y + h, x:x + w], t, a)
     return img
 
 
@@ -206,41 +280,61 @@ def soft_bar(w, h):
 
 # ---------------------------------------------------------------- glyph strip
 
+# Pixel glyphs, 5 x 11: the pen moves 6 pixels a character, so a glyph five
+# pixels wide with its shadow in the sixth column spaces every text evenly,
+# and whole-pixel strokes stay sharp at this size where a scaled font blurs.
+GLYPHS = {
+    "A": "..#.. .#.#. .#.#. #...# #...# #...# ##### #...# #...# #...# #...#",
+    "B": "####. #...# #...# #...# ####. #...# #...# #...# #...# #...# ####.",
+    "C": ".###. #...# #.... #.... #.... #.... #.... #.... #.... #...# .###.",
+    "D": "###.. #..#. #...# #...# #...# #...# #...# #...# #...# #..#. ###..",
+    "E": "##### #.... #.... #.... ####. #.... #.... #.... #.... #.... #####",
+    "F": "##### #.... #.... #.... ####. #.... #.... #.... #.... #.... #....",
+    "G": ".###. #...# #.... #.... #.... #.### #...# #...# #...# #...# .###.",
+    "H": "#...# #...# #...# #...# #...# ##### #...# #...# #...# #...# #...#",
+    "1": "..#.. .##.. #.#.. ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. ..#.. #####",
+    "2": ".###. #...# ....# ....# ...#. ..#.. .#... #.... #.... #.... #####",
+    "3": ".###. #...# ....# ....# ..##. ....# ....# ....# ....# #...# .###.",
+    "4": "...#. ..##. ..##. .#.#. .#.#. #..#. ##### ...#. ...#. ...#. ...#.",
+    "5": "##### #.... #.... ####. ....# ....# ....# ....# ....# #...# .###.",
+    "6": "..##. .#... #.... #.... ####. #...# #...# #...# #...# #...# .###.",
+    "7": "##### ....# ....# ...#. ...#. ..#.. ..#.. ..#.. .#... .#... .#...",
+    "8": ".###. #...# #...# #...# .###. #...# #...# #...# #...# #...# .###.",
+    "9": ".###. #...# #...# #...# #...# .#### ....# ....# ....# ...#. .##..",
+    "0": ".###. #...# #...# #...# #...# #...# #...# #...# #...# #...# .###.",
+    "-": "..... ..... ..... ..... ..... .###. ..... ..... ..... ..... .....",
+    ":": "..... ..... ..#.. ..#.. ..... ..... ..... ..#.. ..#.. ..... .....",
+    "O": ".###. #...# #...# #...# #...# #...# #...# #...# #...# #...# .###.",
+    "*": "..... ..... #.#.# .###. ##### .###. #.#.# ..... ..... ..... .....",
+}
+GLYPH_TOP = 2  # rows 2..12 ink, row 13 shadow: centred in the 16-row strip
+
+
 def glyph_strip():
-    """Amber clock digits with a dark drop shadow; each glyph's ink keeps
-    inside its columns and about six pixels wide, the pen's advance."""
-    k = 8
-    ink = Image.new("L", (DIGITS_W * k, DIGITS_H * k), 0)
-    d = ImageDraw.Draw(ink)
-    fnt = ImageFont.truetype(SANS_CONDENSED_BOLD, 13 * k)
-    for i, (ch, off) in enumerate(DIGITS):
-        nxt = DIGITS[i + 1][1] if i + 1 < len(DIGITS) else DIGITS_W
-        left, right = off, nxt - 2  # last column the glyph may use
-        box = d.textbbox((0, 0), ch, font=fnt)
-        gw = box[2] - box[0]
-        target_w = min(6.0, right - left - 1.0) if ch not in "-:" else min(5.0, right - left - 1)
-        sx = target_w * k / gw if gw > 0 else 1
-        sy = 10.0 * k / (fnt.getbbox("0")[3] - fnt.getbbox("0")[1])
-        glyph = Image.new("L", (gw + 4, box[3] + 4), 0)
-        ImageDraw.Draw(glyph).text((-box[0] + 2, 2), ch, font=fnt, fill=255)
-        nw, nh = max(1, int(round((gw + 4) * sx))), max(1, int(round((box[3] + 4) * sy)))
-        glyph = glyph.resize((nw, nh), Image.LANCZOS)
-        ink.paste(glyph, (int((left + 0.5) * k - 2 * sx), int(1.0 * k - 2 * sy)), glyph)
-    a = np.asarray(ink.resize((DIGITS_W, DIGITS_H), Image.LANCZOS), float) / 255.0
-    shadow = np.clip(np.roll(np.roll(a, 1, 0), 1, 1) * 0.85, 0, 1)
+    """Amber clock digits with a dark drop shadow, each glyph's ink in the
+    first five columns of its slice of the strip."""
+    a = np.zeros((DIGITS_H, DIGITS_W))
+    for ch, off in DIGITS:
+        for r, row in enumerate(GLYPHS[ch].split()):
+            for c, cell in enumerate(row):
+                if cell == "#":
+                    a[GLYPH_TOP + r, off + c] = 1.0
+    shadow = np.clip(np.roll(np.roll(a, 1, 0), 1, 1), 0, 1)
     shadow[:, 0] = 0
-    alpha = np.clip(a + shadow * (1 - a), 0, 1)
-    grad = np.linspace(0, 1, DIGITS_H)[:, None, None]
-    amber = np.array((255, 222, 140), float) * (1 - grad) + np.array((236, 150, 40), float) * grad
-    colour = amber * a[..., None] + np.array((12, 6, 2), float) * (shadow * (1 - a))[..., None]
-    colour = np.where(alpha[..., None] > 0, colour / np.maximum(alpha, 1e-6)[..., None], amber)
+    shadow = np.clip(shadow - a, 0, 1) * 0.9
+    alpha = np.clip(a + shadow, 0, 1)
+    grad = np.clip((np.arange(DIGITS_H) - GLYPH_TOP) / 10.0, 0, 1)[:, None, None]
+    amber = np.array((255, 232, 160), float) * (1 - grad) + np.array((246, 164, 52), float) * grad
+    amber = np.broadcast_to(amber, (DIGITS_H, DIGITS_W, 3))
+    colour = np.where(a[..., None] > 0, amber, np.array((10, 5, 2), float))
+    colour = np.where(alpha[..., None] > 0, colour, amber)
     return colour, alpha
 
 
 # ---------------------------------------------------------------- small panels
 
 def plaque():
-    """The notice popup's face, 355 x 32: a dark glass band for the text over
+    """The notice popup's face, 355 x 32: a dark glass band for the text on
     a walnut and brass base, a knight medallion at the left."""
     w, h = 355, 32
     rng = np.random.default_rng(5)
@@ -249,9 +343,8 @@ def plaque():
     img = brass_rule(img, 0, w, h - 3, 2)
     img[:, :2] = np.array(BRASS, float)
     img[:, w - 2:] = np.array(BRASS_DARK, float)
-    img = recess(img, (33, 2, 346, 17), radius=3, fill=(5, 9, 6))
-    img = engraved_text(img, "\u2022   \u2022   \u2022", font(SERIF_BOLD, 8), (190, 25), anchor="mm",
-                        colour=BRASS_DARK, depth=0.5)
+    # the glass band where the popup writes its line (rows 11 to 20)
+    img = recess(img, (33, 6, 346, 26), radius=3, fill=(5, 9, 6))
     # medallion
     k = 8
     med = Image.new("L", (28 * k, 28 * k), 0)
@@ -265,12 +358,14 @@ def plaque():
     return img
 
 
-def thinking_frames():
-    """Three frames: the word and a row of lamps with a light running along."""
-    w, h = 144, 13
+def thinking_frames(face_img):
+    """Three frames: the word and a row of lamps with a light running along,
+    over the face's own slot, so the frame beside it stays whole."""
+    x0, y0, x1, y1 = THINKING
+    w, h = x1 - x0, y1 - y0
     frames = []
-    base = np.zeros((h, w, 3)) + np.array((9, 7, 5), float)
-    base = engraved_text(base, "THINKING", font(SERIF_BOLD, 10), (5, 10), colour=BRASS, anchor="ls", depth=0.4)
+    base = face_img[y0:y1, x0:x1].copy()
+    base = engraved_text(base, "THINKING", font(SERIF_BOLD, 10), (7, 10), colour=BRASS, anchor="ls", depth=0.4)
     lamps = [72 + 7 * i for i in range(10)]
     for f in range(3):
         img = base.copy()
@@ -330,11 +425,13 @@ def indicator(side, kind):
 
 
 def thumb_bitmap(path):
-    """Bitmap 145: a 13 x 4 brass thumb, 8 bits per pixel with a palette."""
-    rows = [[(110, 82, 40)] + [(238, 212, 150)] * 11 + [(110, 82, 40)],
-            [(150, 116, 60)] + [(214, 178, 110)] * 11 + [(110, 82, 40)],
-            [(130, 98, 50)] + [(176, 138, 74)] * 11 + [(90, 66, 32)],
-            [(70, 52, 26)] * 13]
+    """Bitmap 145: a 13 x 4 thumb, 8 bits per pixel with a palette. It lies
+    over the face's last three columns, so those carry the frame."""
+    frame = [FRAME_BEVEL[2], FRAME_BEVEL[1], FRAME_BEVEL[0]]
+    rows = [[(110, 82, 40)] + [(238, 212, 150)] * 8 + [(110, 82, 40)] + frame,
+            [(150, 116, 60)] + [(214, 178, 110)] * 8 + [(110, 82, 40)] + frame,
+            [(130, 98, 50)] + [(176, 138, 74)] * 8 + [(90, 66, 32)] + frame,
+            [(70, 52, 26)] * 10 + frame]
     palette = []
     for row in rows:
         for c in row:
@@ -387,7 +484,7 @@ def main():
     save_mask(to_image(alpha * 255), os.path.join(PICTURES, "digits_.jpg"))
     entries.append(("JPEG", "digits_", "pictures/digits_.jpg"))
     picture("message", plaque(), 92)
-    for i, frame in enumerate(thinking_frames(), 2):
+    for i, frame in enumerate(thinking_frames(f), 2):
         picture("anim%03d" % i, frame)
     for side, sname in ((1, "white"), (0, "black")):
         for kind, kname in enumerate(("ai", "pl", "net")):

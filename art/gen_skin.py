@@ -285,6 +285,19 @@ def soft_focus(rgb):
     return np.where(board[..., None] > 0.5, rgb, out)
 
 
+WELL_FILL = (14, 9, 6)  # the face's board well
+
+
+def fade_edges(rgb, width=10):
+    """Darkens the picture's last pixels to the fill of the face's well, so
+    the board view shows no rectangle of its own inside the well."""
+    h, w = rgb.shape[:2]
+    yy, xx = np.mgrid[0:h, 0:w]
+    d = np.minimum(np.minimum(xx, w - 1 - xx), np.minimum(yy, h - 1 - yy))
+    t = np.clip(d / float(width), 0, 1) ** 0.8
+    return over(rgb, WELL_FILL, 1 - t)
+
+
 def downsample_rgb(path, factor):
     a = np.asarray(Image.open(path).convert("RGB"), dtype=float)
     h, w = a.shape[0] // factor, a.shape[1] // factor
@@ -464,6 +477,20 @@ def base_point(crop):
     return x - crop[0], y - crop[1]
 
 
+def silhouette_edges(alpha):
+    """Two bands just inside a sprite's outline: all round it, and only where
+    the outside lies above or to the side (the edges a light from behind and
+    above would catch)."""
+    pad = np.pad(alpha, 1)
+    shifted = [pad[1 + dy:1 + dy + alpha.shape[0], 1 + dx:1 + dx + alpha.shape[1]]
+               for dy in (-1, 0, 1) for dx in (-1, 0, 1)]
+    edge = np.clip(alpha - np.min(shifted, axis=0), 0, 1)
+    up, left, right = shifted[1], shifted[3], shifted[5]
+    rim = np.clip(alpha - up, 0, 1) + 0.6 * np.clip(alpha - np.minimum(left, right), 0, 1)
+    soften = lambda a: np.clip(blur(np.clip(a, 0, 1), 0.7) * 1.3, 0, 1) * alpha
+    return soften(edge), soften(rim)
+
+
 def build_volume(kind, crop, rcrop, scrop, out_dir):
     word = PIECES[kind - 1]
     entry = {}
@@ -471,8 +498,17 @@ def build_volume(kind, crop, rcrop, scrop, out_dir):
     colours = {c: downsample_rgba(os.path.join(WORK, "%s_piece_%d.png" % (c, kind))) for c in "WB"}
     alpha = colours["W"][1]
     x0, y0, x1, y1 = trim_box(alpha)
+    edge, rim = silhouette_edges(alpha)
     for c in "WB":
-        rgb = bleed(*colours[c])[y0:y1, x0:x1]
+        rgb = bleed(*colours[c])
+        if c == "W":
+            # boxwood falls off into a thin shade at its outline, so a piece
+            # stays apart from the light piece behind it
+            rgb = rgb * (1 - 0.45 * edge[..., None])
+        else:
+            # ebony catches the back light along its top and sides
+            rgb = rgb + (np.array((1.0, 0.86, 0.66)) - rgb) * (0.6 * rim[..., None])
+        rgb = rgb[y0:y1, x0:x1]
         save_jpeg(to_image(rgb * 255), os.path.join(out_dir, "%sV%s.jpg" % (c, word)))
     save_mask(to_image(alpha[y0:y1, x0:x1] * 255), os.path.join(out_dir, "MV%s.jpg" % word))
     ax, ay = base_point(crop)
@@ -610,14 +646,80 @@ def table_backdrop():
 
 # ---------------------------------------------------------------- previews
 
+START = ["rnbqkbnr", "pppppppp", "........", "........", "........", "........", "PPPPPPPP", "RNBQKBNR"]
+
+
+def sprite_files(ch, out_dir, kind):
+    """Colour picture and mask of the piece letter ch (upper case White)."""
+    word = PIECES["pnbrqk".index(ch.lower())]
+    colour = "W" if ch.isupper() else "B"
+    load = lambda name: Image.open(os.path.join(out_dir, name + ".jpg"))
+    return load("%s%s%s" % (colour, kind, word)).convert("RGB"), load("M%s%s" % (kind, word)).convert("L")
+
+
+def paste(pic, rgb, mask, x, y, alpha=1.0):
+    h, w = mask.shape
+    x0, y0, x1, y1 = max(0, x), max(0, y), min(pic.shape[1], x + w), min(pic.shape[0], y + h)
+    if x1 <= x0 or y1 <= y0:
+        return
+    a = mask[y0 - y:y1 - y, x0 - x:x1 - x, None] * alpha
+    pic[y0:y1, x0:x1] = rgb[y0 - y:y1 - y, x0 - x:x1 - x] * a + pic[y0:y1, x0:x1] * (1 - a)
+
+
+def with_start_position_flat(flat_rgb, out_dir):
+    pic = flat_rgb.copy()
+    l, t, r, b = FLAT_RECT
+    sq = (r - l) // 8
+    for row in range(8):
+        for col in range(8):
+            ch = START[row][col]
+            if ch == ".":
+                continue
+            rgb, m = sprite_files(ch, out_dir, "P")
+            paste(pic, np.asarray(rgb.resize((sq, sq), Image.LANCZOS), float),
+                  np.asarray(m.resize((sq, sq), Image.LANCZOS), float) / 255.0, l + col * sq, t + row * sq)
+    return pic
+
+
+def with_start_position_3d(persp_rgb, near, far, volume, out_dir):
+    """The start position the way the board view stands pieces on squares:
+    each row's scale, anchored at the square's truncated centre, shadow first."""
+    pic = persp_rgb.copy()
+    out = subprocess.run([SKINGEOM, "centres"] + geometry_args(near, far), capture_output=True, text=True,
+                         check=True).stdout
+    for line in out.strip().splitlines():
+        row, col, x, y, _ = line.split()
+        row, col, x, y = int(row), int(col), int(x), int(y)
+        ch = START[row - 1][col - 1]
+        if ch == ".":
+            continue
+        s = FAR_SCALE + (NEAR_SCALE - FAR_SCALE) * (row - 0.5) / 8
+        e = volume[PIECES.index(PIECES["pnbrqk".index(ch.lower())]) + 1]
+        word = PIECES["pnbrqk".index(ch.lower())]
+        shade = Image.open(os.path.join(out_dir, "MS%s.jpg" % word)).convert("L")
+        sw, sh = int(shade.width * s), int(shade.height * s)
+        dark = 1 - np.asarray(shade.resize((sw, sh), Image.LANCZOS), float) / 255.0
+        paste(pic, np.zeros((sh, sw, 3)), dark, x - int(e["shadow"][0] * s), y - int(e["shadow"][1] * s), 110 / 255.0)
+        rgb, m = sprite_files(ch, out_dir, "V")
+        pw, ph = int(m.width * s), int(m.height * s)
+        paste(pic, np.asarray(rgb.resize((pw, ph), Image.LANCZOS), float),
+              np.asarray(m.resize((pw, ph), Image.LANCZOS), float) / 255.0,
+              x - int(e["anchor"][0] * s), y - int(e["anchor"][1] * s))
+    return pic
+
+
 def board_preview(flat_rgb, persp_rgb, out_dir):
-    """A 357 x 129 card: the flat and the perspective board side by side."""
+    """A 357 x 129 card: the flat and the perspective board side by side,
+    both set up for a game."""
     w, h = 357, 129
     card = table_backdrop()[:h, :w] * 1.3
     f = np.asarray(to_image(flat_rgb[15:513, 3:501]).resize((121, 121), Image.LANCZOS), float)
     card[4:125, 10:131] = f
-    p = to_image(persp_rgb[150:500, 0:504]).resize((176, 122), Image.LANCZOS)
-    card[4:126, 170:346] = np.asarray(p, float)
+    crop = persp_rgb[100:500, 0:504]  # the far pieces' heads to the near frame
+    pw = int(round(122 * crop.shape[1] / crop.shape[0]))
+    p = to_image(crop).resize((pw, 122), Image.LANCZOS)
+    x = 258 - pw // 2
+    card[4:126, x:x + pw] = np.asarray(p, float)
     save_jpeg(to_image(card), os.path.join(out_dir, "BOARDPREVIEW.jpg"))
 
 
@@ -692,20 +794,21 @@ def main(work, skingeom):
     with futures.ThreadPoolExecutor(4) as pool:
         list(pool.map(lambda j: povray(*j), board_jobs + jobs))
 
-    persp = soft_focus(downsample_rgb(os.path.join(WORK, "board3d.png"), 2))
-    persp_t = soft_focus(downsample_rgb(os.path.join(WORK, "board3d_.png"), 2))
+    persp = fade_edges(soft_focus(downsample_rgb(os.path.join(WORK, "board3d.png"), 2)))
+    persp_t = fade_edges(soft_focus(downsample_rgb(os.path.join(WORK, "board3d_.png"), 2)))
     save_jpeg(to_image(persp), os.path.join(out_dir, "BOARD3D.jpg"))
     save_jpeg(to_image(persp_t), os.path.join(out_dir, "BOARD3D_.jpg"))
-    flat = flat_board(False)
+    flat = fade_edges(flat_board(False), 3)  # the flat frame comes within 3 pixels of the sides
     save_jpeg(to_image(flat), os.path.join(out_dir, "BOARD2D.jpg"))
-    save_jpeg(to_image(flat_board(True)), os.path.join(out_dir, "BOARD2D_.jpg"))
+    save_jpeg(to_image(fade_edges(flat_board(True), 3)), os.path.join(out_dir, "BOARD2D_.jpg"))
 
     cells = cell_masks(near, far, out_dir)
     looks3d = perspective_looks(persp, cells, out_dir)
     looksflat = flat_looks(out_dir)
     volume = {kind: build_volume(kind, *crops[kind], out_dir) for kind in range(1, 7)}
     flatpieces.write_all(out_dir)
-    board_preview(flat, persp, out_dir)
+    board_preview(with_start_position_flat(flat, out_dir),
+                  with_start_position_3d(persp, near, far, volume, out_dir), out_dir)
     write_texts(out_dir, near, far, cells, looks3d, looksflat, volume)
 
 

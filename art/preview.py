@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "lib"))
 from common import to_image  # noqa: E402
@@ -157,6 +157,19 @@ def first_screen(program, board_view, out):
     glyph_text(program, pic, 77, 112, "1")
     to_image(pic).save(out)
     print(out)
+    # the notice popup over it, its line where the static draws it: centred
+    # on the static's window (35..342), the cell's top 5 pixels into it (y 3),
+    # in a plain system-like font whose ink takes rows 11 to 20
+    plaque = to_image(load(program, "message"))
+    fnt = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 13)
+    draw = ImageDraw.Draw(plaque)
+    draw.text((189, 3 + 6), "Check!", fill=(0, 0, 0), font=fnt, anchor="ma")
+    draw.text((188, 3 + 5), "Check!", fill=(45, 255, 0), font=fnt, anchor="ma")
+    notice = pic.copy()
+    notice[178:178 + plaque.height, 236:236 + plaque.width] = np.asarray(plaque, float)
+    path = os.path.join(os.path.dirname(out), "notice.png")
+    to_image(notice).save(path)
+    print(path)
 
 
 def main():

@@ -89,8 +89,9 @@ def queen():
 def king():
     crown = ("poly", [(33, 45)] + bez((33, 45), (24, 36), (27, 24), (38, 24), 12) + bez((38, 24), (44, 24), (48, 27), (50, 30), 6)
              + bez((50, 30), (52, 27), (56, 24), (62, 24), 6) + bez((62, 24), (73, 24), (76, 36), (67, 45), 12))
-    cross = ("poly", [(47, 4), (53, 4), (53, 10), (59, 10), (59, 16), (53, 16), (53, 26), (47, 26), (47, 16),
-                      (41, 16), (41, 10), (47, 10)])
+    # a bold cross, so that it stays a cross down to the player indicator's size
+    cross = ("poly", [(45.5, 1), (54.5, 1), (54.5, 8), (61, 8), (61, 16), (54.5, 16), (54.5, 27), (45.5, 27),
+                      (45.5, 16), (39, 16), (39, 8), (45.5, 8)])
     return [base(79, 30), body(46, 11, 81, 23, waist=-3), cross, crown, collar(46, 18, 6), collar(73, 21, 5)]
 
 
@@ -122,20 +123,21 @@ def draw(parts, style, size=SIZE):
     fill = Image.new("L", (n, n), 0)
     sil = Image.new("L", (n, n), 0)
     dc, df, ds = ImageDraw.Draw(colour), ImageDraw.Draw(fill), ImageDraw.Draw(sil)
-    rim = int(round(stroke * 0.9))
-    # a dark rim round the whole silhouette first, so pieces read on any square
+    # the silhouette first, in the outline's colour, so that a seam between
+    # two parts shows as outline; the mask ends where the outline ends
+    rim = 0
     for kind, *args in parts:
         if kind == "poly":
             pts = scale_points(args[0], s)
-            dc.polygon(pts, fill=style["rim"], outline=style["rim"], width=stroke + 2 * rim)
+            dc.polygon(pts, fill=style["line"], outline=style["line"], width=stroke + 2 * rim)
             ds.polygon(pts, fill=255, outline=255, width=stroke + 2 * rim)
         elif kind == "ellipse":
             box = [v * s for v in args[0]]
-            dc.ellipse(box, fill=style["rim"], outline=style["rim"], width=1)
+            dc.ellipse(box, fill=style["line"], outline=style["line"], width=1)
             ds.ellipse(box, fill=255)
             grow = rim
             big = [box[0] - grow, box[1] - grow, box[2] + grow, box[3] + grow]
-            dc.ellipse(big, fill=style["rim"])
+            dc.ellipse(big, fill=style["line"])
             ds.ellipse(big, fill=255)
     for kind, *args in parts:
         if kind == "poly":
@@ -145,7 +147,11 @@ def draw(parts, style, size=SIZE):
         elif kind == "ellipse":
             box = [v * s for v in args[0]]
             # small knobs get a thinner line, or they would be all outline
-            width = max(1, int(min(stroke, 0.2 * min(box[2] - box[0], box[3] - box[1]))))
+            # (a flat collar keeps a firmer line, or its ends would show the
+            # dark fill past the body's outline)
+            bw, bh = box[2] - box[0], box[3] - box[1]
+            share = 0.35 if max(bw, bh) > 3 * min(bw, bh) else 0.2
+            width = max(1, int(min(stroke, share * min(bw, bh))))
             dc.ellipse(box, fill=style["fill"], outline=style["line"], width=width)
             df.ellipse(box, fill=255, outline=0, width=width)
         elif kind == "line":

@@ -130,14 +130,21 @@ TEST(ProgramPack, GlyphStripMatchesItsOffsets) {
     std::vector<int> offsets;
     for (size_t i = 1; i < lines.size(); ++i) offsets.push_back(std::stoi(Words(lines[i])[1]));
     offsets.push_back(strip.width);
+    // The pen moves six pixels a character, so ink past a glyph's sixth
+    // column runs into the next character and spaces the text unevenly.
+    constexpr int kAdvance = 6;
     for (size_t j = 0; j + 1 < offsets.size(); ++j) {
-        int ink = 0, cut = 0;
+        int ink = 0, cut = 0, beyond = 0;
         for (int y = 0; y < mask->height(); ++y) {
-            for (int x = offsets[j]; x < offsets[j + 1] - 1; ++x) ink += mask->at(x, y, 1) > 128;
+            for (int x = offsets[j]; x < offsets[j + 1] - 1; ++x) {
+                ink += mask->at(x, y, 1) > 128;
+                beyond += x >= offsets[j] + kAdvance && mask->at(x, y, 1) > 40;
+            }
             cut += mask->at(offsets[j + 1] - 1, y, 1) > 40;
         }
         EXPECT_GT(ink, 3) << "glyph " << j;
         EXPECT_EQ(cut, 0) << "glyph " << j << " reaches the column that is never drawn";
+        EXPECT_EQ(beyond, 0) << "glyph " << j << " is wider than the pen's advance";
     }
 }
 
@@ -155,6 +162,16 @@ TEST(ProgramPack, PopupAnimationIndicatorsAndThumbsHaveTheirSizes) {
         {"whitenet", {62, 54}}, {"blacknet", {62, 54}},
     };
     for (const auto& p : pictures) EXPECT_EQ(PictureSize(Pack(), p.name), p.size) << p.name;
+
+    // The popup writes its line, centred on the static, on rows 11 to 20 of
+    // the plaque: the plaque's dark band must lie under all of it.
+    auto plaque = art_test::Picture(Pack(), "message");
+    ASSERT_TRUE(plaque);
+    for (int y = 11; y <= 20; ++y)
+        for (int x = 40; x <= 336; ++x) {
+            const int light = plaque->at(x, y, 1) + plaque->at(x, y, 2) + plaque->at(x, y, 3);
+            ASSERT_LT(light, 3 * 40) << "the popup's line would fall off the band at " << x << ", " << y;
+        }
 
     // The list box's bar is 18 pixels wide and its thumb 6 high.
     const Size bar = PictureSize(Pack(), "SCROLL_BAR");
