@@ -8,7 +8,7 @@ runner keeps both clocks and adjudicates mate, stalemate, threefold
 repetition, the fifty-move rule and insufficient material itself.
 
 Example:
-  match.py --engine name=quorvel cmd=build/tools/uci/qv_uci proto=uci \\
+  match.py --engine name=quorvel cmd=build/tools/uci/uci proto=uci \\
            --engine name=sf1500 cmd=/usr/games/stockfish proto=uci \\
                     opt:UCI_LimitStrength=true opt:UCI_Elo=1500 \\
            --games 100 --tc 10+0.1 --concurrency 8 --openings openings.txt
