@@ -229,6 +229,7 @@ TEST_F(SlotsTest, EditorStartsAGameFromBareKings) {
         EXPECT_EQ(Fen(), std::string("4k3/8/8/8/8/8/8/4K3 ") + (c.black_to_move ? "b" : "w") + " - - 0 1");
         EXPECT_EQ(chess->other_side, engine::OtherSide(c.side));
         EXPECT_EQ(settings.ReadInt("positioncentr", 1), 0);
+        clock.reset();  // the clock refers to the document
         chess.reset();
     }
 }
