@@ -5,14 +5,13 @@
 #include <sstream>
 
 #include "app/chess_display_document.h"
+#include "engine/scores.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/surface.h"
 
 namespace app {
 namespace {
 
-constexpr int kMateScore = 9999;
-constexpr int kMateThreshold = 9900;
 // Pictures this many times the window's size are the most any face needs.
 constexpr int kMaxFactor = 8;
 
@@ -132,12 +131,12 @@ const CPieceSprite* Display::GetPlainSprite(engine::Piece piece) const {
 
 std::string Display::ShowStatus(const engine::SearchResult& result) {
     std::string text;
-    if ((result.state == engine::kNormal || result.state == engine::kInCheck) && result.value > kMateThreshold) {
-        if (result.value == kMateScore) {
+    if ((result.state == engine::kNormal || result.state == engine::kInCheck) && result.value > engine::kMateThreshold) {
+        if (result.value == engine::kBestScore) {
             text = "Checkmate!";
         } else {
             char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "Mate in %d!", (kMateScore - result.value) / 2);
+            std::snprintf(buffer, sizeof buffer, "Mate in %d!", (engine::kBestScore - result.value) / 2);
             text = buffer;
         }
     } else {
