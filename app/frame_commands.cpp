@@ -14,6 +14,9 @@ namespace {
 constexpr const char* kServerProgram = "server.exe";
 constexpr const char* kProblemsFolder = "problems";
 constexpr const char* kHelpScript = "Help";
+constexpr const char* kCreditsClipFile = "creds.avi";
+constexpr const char* kRulesClipFile = "rules.avi";
+constexpr const char* kFaceClipFile = "face.avi";
 
 // Commands refused while a network game is connected.
 bool Guarded(int id) { return id == cmd::kShowHint || id == cmd::kLoadGameButton || id == cmd::kProblems; }
@@ -47,12 +50,12 @@ bool CMainFrame::OnCommand(int id, int /*notification*/, plat::WindowId /*sender
     case cmd::kSaveGameButton: commands_->SaveBoard(); return true;
     case cmd::kRotateButton: commands_->RotateBoard(); return true;
     case cmd::kProblems: OnProblemsBoardFile(); return true;
-    case cmd::kHistory: NotYetAvailable("The move history"); return true;
+    case cmd::kHistory: OnHistory(); return true;
     case cmd::kSoundFx: NotYetAvailable("Sound settings"); return true;
     case cmd::kVisualFx: NotYetAvailable("Visual effects"); return true;
-    case cmd::kCredits:
-    case cmd::kRulesHelp:
-    case cmd::kFaceClip: NotYetAvailable("Clips and help"); return true;
+    case cmd::kCredits: PlayClipOrHelp(kCreditsClipFile); return true;
+    case cmd::kRulesHelp: PlayClipOrHelp(kRulesClipFile); return true;
+    case cmd::kFaceClip: PlayClipOrHelp(kFaceClipFile); return true;
     case cmd::kHelp: {
         tk::CSkinDialog help(kHelpScript, origin(), this, false, 1);
         help.DoModal();

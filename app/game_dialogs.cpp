@@ -1,6 +1,7 @@
 #include "app/game_dialogs.h"
 
 #include "app/chess.h"
+#include "app/game_moves_dialog.h"
 #include "app/search_limits_dialog.h"
 
 namespace app {
@@ -15,7 +16,10 @@ bool GameDialogs::RunSkins(std::string& /*board*/, std::string& /*plain*/, std::
     return false;
 }
 
-void GameDialogs::RunGameMoves() { document_.ShowStatus("The game's moves are not available yet"); }
+void GameDialogs::RunGameMoves() {
+    CGameMovesDlg dialog(document_.GetMainFrame(), &document_.move_log);
+    dialog.DoModal();
+}
 
 int GameDialogs::RunSearchLimits(engine::TimeControl& primary, engine::TimeControl& secondary) {
     TimeControlText primary_text, secondary_text;

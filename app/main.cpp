@@ -99,6 +99,7 @@ int main() {
         game.frame->UpdateNow();
         return game.frame.get();
     };
+    services.show_splash = [&game](plat::Window& /*main_window*/) { game.frame->ShowSplash(); };
     int code = 0;
     {
         app::CChessApp instance(services);

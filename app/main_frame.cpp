@@ -150,6 +150,7 @@ bool CMainFrame::BuildFace() {
         player_ = player;
     else
         delete player;
+    StartMusic();
     for (int hidden : {cmd::kAnotherHint, cmd::kAcceptHint})
         if (plat::Window* w = FindChild(hidden)) w->Show(false);
     ApplyButtonFade();

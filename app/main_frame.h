@@ -9,10 +9,12 @@
 #include "app/game_commands.h"
 #include "app/piece_drawer.h"
 #include "platform/gfx/pixel.h"
+#include "platform/media/music_window.h"
 #include "platform/settings_store.h"
 #include "platform/ui/command_routing.h"
 #include "toolkit/controls/bitmap_text.h"
 #include "toolkit/controls/skin_button.h"
+#include "toolkit/files/file_list.h"
 #include "toolkit/picture/skin_image.h"
 
 namespace app {
@@ -92,6 +94,22 @@ public:
     void OnNewGame();
     void OnStartServer();
     void OnProblemsBoardFile();
+    void OnHistory();
+
+    // Background music from the music folder's tree, one random track after
+    // another while "MP3 Music" is on.
+    void StartMusic();
+    void ReloadMusic(const std::string& folder);
+    void PlayRandomTrack();
+    void StopMusic();
+    const tk::CFileList& music_files() const { return music_files_; }
+    plat::MusicWindow* music_window() const { return music_window_.get(); }
+    // The clip in its dialog when the file is there, else the help page,
+    // else a notice.
+    void PlayClipOrHelp(const std::string& file);
+    // "logo.jpg" over the middle of the face for three seconds, if it loads.
+    void ShowSplash();
+    static plat::Point SplashPosition(plat::Rect face, plat::Size picture);
 
 protected:
     bool OnEraseBackground(plat::Canvas& canvas) override;
@@ -100,6 +118,7 @@ protected:
     bool OnCommand(int id, int notification, plat::WindowId sender) override;
     void OnClose() override { OnExit(); }
     void OnDestroy() override;
+    intptr_t OnMessage(const plat::Message& message) override;
 
 private:
     bool BuildFace();
@@ -124,6 +143,8 @@ private:
     CFiguresView* figures_ = nullptr;
     CBlinkView* blink_ = nullptr;
     CPlayerInfoView* player_ = nullptr;
+    std::unique_ptr<plat::MusicWindow> music_window_;
+    tk::CFileList music_files_;
 };
 
 }  // namespace app

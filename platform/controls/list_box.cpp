@@ -41,7 +41,7 @@ int ListBox::DeleteRow(int index) {
         selection_ = -1;
     else if (selection_ > index)
         --selection_;
-    top_ = std::clamp(top_, 0, std::max(0, RowCount() - 1));
+    top_ = std::clamp(top_, 0, MaxTopIndex());
     Invalidate(true);
     return RowCount();
 }
@@ -53,6 +53,83 @@ std::string ListBox::RowText(int index) const {
 
 int ListBox::VisibleRows() const { return std::max(1, ClientRect().Height() / item_height_); }
 
+int ListBox::MaxTopIndex() const { return std::max(0, RowCount() - VisibleRows()); }
+
+void ListBox::SetScrollBarMode(ScrollBarMode mode) {
+    bar_mode_ = mode;
+    Invalidate(true);
+}
+
+bool ListBox::BarShown() const {
+    return bar_mode_ == ScrollBarMode::kAlways || (bar_mode_ == ScrollBarMode::kWhenNeeded && MaxTopIndex() > 0);
+}
+
+Rect ListBox::RowArea() const {
+    Rect area = ClientRect();
+    if (BarShown()) area.right = std::max(area.left, area.right - kScrollBarWidth);
+    return area;
+}
+
+std::optional<ScrollBarParts> ListBox::ScrollBar() const {
+    if (!BarShown()) return std::nullopt;
+    const Rect client = ClientRect();
+    ScrollBarParts parts;
+    parts.bar = Rect{std::max(client.left, client.right - kScrollBarWidth), client.top, client.right, client.bottom};
+    const int arrow = std::min(kScrollBarWidth, parts.bar.Height() / 2);
+    parts.up = Rect{parts.bar.left, parts.bar.top, parts.bar.right, parts.bar.top + arrow};
+    parts.down = Rect{parts.bar.left, parts.bar.bottom - arrow, parts.bar.right, parts.bar.bottom};
+    parts.track = Rect{parts.bar.left, parts.up.bottom, parts.bar.right, parts.down.top};
+    parts.enabled = MaxTopIndex() > 0;
+    if (!parts.enabled) {
+        parts.thumb = Rect{parts.track.left, parts.track.top, parts.track.right, parts.track.top};
+        return parts;
+    }
+    // The thumb's share of the track is the share of the rows in view.
+    const int track = parts.track.Height();
+    const int thumb = std::min(track, std::max(kMinThumbHeight, track * VisibleRows() / RowCount()));
+    const int top = parts.track.top + (track - thumb) * std::min(top_, MaxTopIndex()) / MaxTopIndex();
+    parts.thumb = Rect{parts.track.left, top, parts.track.right, top + thumb};
+    return parts;
+}
+
+bool ListBox::OnScrollBar(Point p) const {
+    const std::optional<ScrollBarParts> parts = ScrollBar();
+    return parts && parts->bar.Contains(p);
+}
+
+void ListBox::ScrollBarClick(const ScrollBarParts& parts, Point p) {
+    if (!parts.enabled) return;
+    if (parts.up.Contains(p)) {
+        SetTopIndex(top_ - 1);
+    } else if (parts.down.Contains(p)) {
+        SetTopIndex(top_ + 1);
+    } else if (parts.thumb.Contains(p)) {
+        thumb_grab_ = p.y - parts.thumb.top;
+        CaptureMouse(this);
+    } else if (p.y < parts.thumb.top) {
+        SetTopIndex(top_ - VisibleRows());
+    } else {
+        SetTopIndex(top_ + VisibleRows());
+    }
+}
+
+void ListBox::OnMouseMove(Point p, unsigned /*state*/) {
+    if (thumb_grab_ < 0) return;
+    const std::optional<ScrollBarParts> parts = ScrollBar();
+    if (!parts || !parts->enabled) return;
+    const int travel = parts->track.Height() - parts->thumb.Height();
+    if (travel <= 0) return;
+    const int offset = std::clamp(p.y - thumb_grab_ - parts->track.top, 0, travel);
+    // Rounded to the nearest row, so the thumb follows the pointer evenly.
+    SetTopIndex((offset * MaxTopIndex() + travel / 2) / travel);
+}
+
+void ListBox::OnButtonUp(Point /*p*/, unsigned /*state*/) {
+    if (thumb_grab_ < 0) return;
+    thumb_grab_ = -1;
+    if (MouseCaptor() == this) ReleaseMouse();
+}
+
 bool ListBox::SetSelection(int index) {
     if (index == -1) {
         selection_ = -1;
@@ -62,20 +139,20 @@ bool ListBox::SetSelection(int index) {
     if (index < 0 || index >= RowCount()) return false;
     selection_ = index;
     if (index < top_) top_ = index;
-    if (index >= top_ + VisibleRows()) top_ = index - VisibleRows() + 1;
+    if (index >= top_ + VisibleRows()) top_ = std::min(index - VisibleRows() + 1, MaxTopIndex());
     Invalidate(true);
     return true;
 }
 
 void ListBox::SetTopIndex(int index) {
-    top_ = std::clamp(index, 0, std::max(0, RowCount() - 1));
+    top_ = std::clamp(index, 0, MaxTopIndex());
     Invalidate(true);
 }
 
 std::optional<Rect> ListBox::RowRect(int index) const {
     if (index < 0 || index >= RowCount()) return std::nullopt;
     const int top = (index - top_) * item_height_;
-    return Rect{0, top, ClientRect().Width(), top + item_height_};
+    return Rect{0, top, RowArea().Width(), top + item_height_};
 }
 
 unsigned ListBox::StateOf(int index) const {
@@ -87,9 +164,10 @@ unsigned ListBox::StateOf(int index) const {
 bool ListBox::OnEraseBackground(Canvas& /*canvas*/) { return true; }
 
 void ListBox::OnPaint(Canvas& canvas) {
+    if (const std::optional<ScrollBarParts> parts = ScrollBar()) DrawScrollBar(canvas, *parts);
     if (rows_.empty()) {
         DrawItem(canvas, ListItem{-1, KeyboardFocus() == this ? kItemFocus : 0u,
-                                  Rect{0, 0, ClientRect().Width(), item_height_}});
+                                  Rect{0, 0, RowArea().Width(), item_height_}});
         return;
     }
     for (int i = top_; i < RowCount(); ++i) {
@@ -101,6 +179,8 @@ void ListBox::OnPaint(Canvas& canvas) {
 
 void ListBox::OnButtonDown(Point p, unsigned /*state*/) {
     if (KeyboardFocus() != this) SetKeyboardFocus(this);
+    if (const std::optional<ScrollBarParts> parts = ScrollBar(); parts && parts->bar.Contains(p))
+        return ScrollBarClick(*parts, p);
     if (p.y < 0) return;
     const int index = top_ + p.y / item_height_;
     if (index < RowCount()) SetSelection(index);

@@ -40,14 +40,53 @@ bool PlainList::OnEraseBackground(Canvas& canvas) {
     return true;
 }
 
+void PlainList::UseTabStops(std::vector<int> stops) {
+    tabs_ = true;
+    tab_stops_ = std::move(stops);
+    Invalidate(true);
+}
+
 void PlainList::DrawItem(Canvas& canvas, const ListItem& item) {
     const bool selected = (item.state & kItemSelected) != 0;
     Fill(canvas, item.rect, selected ? plain::kSelection : plain::kLight);
     const std::string text = RowText(item.index);
-    if (!text.empty())
-        DrawText(canvas, {item.rect.left + 3, item.rect.top + 1}, text, plain::TextFont(),
-                 TextStyle(selected ? plain::kLight : plain::kText));
+    const Point at{item.rect.left + kTextInset, item.rect.top + 1};
+    const TextStyle style(selected ? plain::kLight : plain::kText);
+    if (tabs_)
+        DrawTabbedText(canvas, at, text, plain::TextFont(), style, tab_stops_);
+    else if (!text.empty())
+        DrawText(canvas, at, text, plain::TextFont(), style);
     if (item.state & kItemFocus) DrawFocusRect(canvas, item.rect);
+}
+
+namespace {
+
+// A small solid triangle pointing up or down, centred in the box.
+void DrawArrow(Canvas& canvas, const Rect& box, bool up, Pixel colour) {
+    constexpr int kHalfWidth = 4;
+    const int cx = box.left + box.Width() / 2;
+    const int top = box.top + (box.Height() - kHalfWidth) / 2;
+    for (int row = 0; row < kHalfWidth; ++row) {
+        const int half = up ? row : kHalfWidth - 1 - row;
+        Fill(canvas, Rect{cx - half, top + row, cx + half + 1, top + row + 1}, colour);
+    }
+}
+
+}  // namespace
+
+void PlainList::DrawScrollBar(Canvas& canvas, const ScrollBarParts& parts) {
+    Fill(canvas, parts.track, plain::kTrack);
+    const Pixel arrow = parts.enabled ? plain::kText : plain::kShade;
+    for (const Rect& box : {parts.up, parts.down}) {
+        Fill(canvas, box, plain::kPanel);
+        plain::DrawBevel(canvas, box, false);
+    }
+    DrawArrow(canvas, parts.up, true, arrow);
+    DrawArrow(canvas, parts.down, false, arrow);
+    if (parts.thumb.Height() > 0) {
+        Fill(canvas, parts.thumb, plain::kPanel);
+        plain::DrawBevel(canvas, parts.thumb, false);
+    }
 }
 
 void PlainList::OnButtonDown(Point p, unsigned state) {
@@ -58,6 +97,7 @@ void PlainList::OnButtonDown(Point p, unsigned state) {
 
 void PlainList::OnDoubleClick(Point p, unsigned state) {
     ListBox::OnButtonDown(p, state);
+    if (OnScrollBar(p)) return;
     if (Selection() >= 0 && on_activate) on_activate(Selection());
 }
 

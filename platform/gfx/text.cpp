@@ -48,4 +48,51 @@ void DrawText(Canvas& canvas, Point at, std::string_view text, const Font& font,
     }
 }
 
+int DefaultTabInterval(const Font& font) {
+    constexpr std::string_view kAlphabet = "abcdefghijklmnopqrstuvwxyz";
+    constexpr int kCharsPerTab = 8;
+    const int average = (MeasureText(font, kAlphabet).width + 13) / 26;
+    return std::max(1, average * kCharsPerTab);
+}
+
+int NextTabStop(const Font& font, int x, TabStops stops) {
+    for (int stop : stops)
+        if (stop > x) return stop;
+    const int base = stops.empty() ? 0 : stops.back();
+    const int interval = DefaultTabInterval(font);
+    return base + ((x - base) / interval + 1) * interval;
+}
+
+namespace {
+
+// Calls draw(segment, offset) for each run between tabs; returns the width.
+template <typename Draw>
+int ForEachTabbedSegment(const Font& font, std::string_view text, TabStops stops, Draw draw) {
+    int x = 0;
+    while (true) {
+        const size_t tab = text.find('\t');
+        const std::string_view segment = text.substr(0, tab);
+        draw(segment, x);
+        x += MeasureText(font, segment).width;
+        if (tab == std::string_view::npos) return x;
+        x = NextTabStop(font, x, stops);
+        text.remove_prefix(tab + 1);
+    }
+}
+
+}  // namespace
+
+Size MeasureTabbedText(const Font& font, std::string_view text, TabStops stops) {
+    return {ForEachTabbedSegment(font, text, stops, [](std::string_view, int) {}), font.Metrics().height};
+}
+
+void DrawTabbedText(Canvas& canvas, Point at, std::string_view text, const Font& font, const TextStyle& style,
+                    TabStops stops) {
+    if (style.background) Fill(canvas, Rect::FromSize(at, MeasureTabbedText(font, text, stops)), *style.background);
+    const TextStyle plain_style(style.colour);
+    ForEachTabbedSegment(font, text, stops, [&](std::string_view segment, int offset) {
+        DrawText(canvas, {at.x + offset, at.y}, segment, font, plain_style);
+    });
+}
+
 }  // namespace plat

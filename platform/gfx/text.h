@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/gfx/canvas.h"
@@ -27,5 +28,21 @@ void DrawText(Canvas& canvas, Point at, std::string_view text, const Font& font,
 
 // Width (the sum of the advances) and height (the font's line height).
 Size MeasureText(const Font& font, std::string_view text);
+
+// Tab stops in pixels from the start of a line, ascending. Past the last
+// stop (or with none) stops follow every DefaultTabInterval(font) pixels.
+using TabStops = std::span<const int>;
+
+// Eight average character widths, measured on the lower-case alphabet.
+int DefaultTabInterval(const Font& font);
+
+// Where a tab at pen offset x moves the pen: the first stop beyond x.
+int NextTabStop(const Font& font, int x, TabStops stops);
+
+// Like DrawText, left-aligned, with each '\t' moving the pen to the next
+// tab stop; the background, if any, fills the whole tabbed width.
+void DrawTabbedText(Canvas& canvas, Point at, std::string_view text, const Font& font, const TextStyle& style,
+                    TabStops stops = {});
+Size MeasureTabbedText(const Font& font, std::string_view text, TabStops stops = {});
 
 }  // namespace plat

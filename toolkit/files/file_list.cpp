@@ -30,8 +30,11 @@ CFileItem::CFileItem(const std::string& folder_prefix, const std::string& file_n
     : folder(plat::UpperAscii(folder_prefix)), leaf_name(plat::UpperAscii(file_name)) {}
 
 void CFileList::Scan(const std::string& folder, const std::string& prefix) {
-    for (const plat::DirectoryEntry& entry : plat::ListDirectory(Join(folder, pattern)))
-        if (!IsDotEntry(entry.name)) items.push_back(std::make_unique<CFileItem>(prefix, entry.name));
+    for (const plat::DirectoryEntry& entry : plat::ListDirectory(Join(folder, pattern))) {
+        if (IsDotEntry(entry.name)) continue;
+        items.push_back(std::make_unique<CFileItem>(prefix, entry.name));
+        items.back()->found_path = Join(folder, entry.name);
+    }
     for (const plat::DirectoryEntry& entry : plat::ListDirectory(Join(folder, "*")))
         if (entry.folder && !IsDotEntry(entry.name)) Scan(Join(folder, entry.name), prefix + entry.name + "//");
 }

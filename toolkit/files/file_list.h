@@ -17,6 +17,10 @@ public:
 
     std::string folder;
     std::string leaf_name;
+    // The same file as the walk found it: the folder as given, then the
+    // names in their own letter case. Open this one: on a disk that tells
+    // case apart, the upper-cased path may name another file or none.
+    std::string found_path;
 };
 
 // Every file of one type in a folder tree: a folder's own matches first,
