@@ -38,6 +38,9 @@ int CGameMovesDlg::DoModal() {
 bool CGameMovesDlg::OnInitDialog() {
     list_ = std::make_unique<plat::PlainList>();
     list_->CreateList({this, kListRect, kListId, "", plat::kStyleVisible | plat::kStyleTabStop | plat::kStyleDoubleClicks});
+    // Whole rows only, with the border round them.
+    const int rows = kListRect.Height() / list_->ItemHeight();
+    list_->Move(plat::Rect{kListRect.left, kListRect.top, kListRect.right, kListRect.top + rows * list_->ItemHeight()});
     list_->SetScrollBarMode(plat::ScrollBarMode::kAlways);
     list_->UseTabStops();
     list_->on_activate = [this](int /*row*/) { Accept(); };
@@ -65,6 +68,10 @@ bool CGameMovesDlg::OnEraseBackground(plat::Canvas& canvas) {
     plat::plain::DrawBevel(canvas, client, false);
     plat::Fill(canvas, plat::Rect{2, 2, client.right - 2, kCaptionBottom}, plat::plain::kSelection);
     plat::DrawText(canvas, {8, 4}, Text(), *plat::Font::Default(), plat::TextStyle(plat::plain::kLight));
+    if (list_) {
+        const plat::Rect r = list_->GetRect();
+        plat::plain::DrawBevel(canvas, plat::Rect{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, true);
+    }
     return true;
 }
 

@@ -23,8 +23,9 @@ CMoveListWnd::CMoveListWnd(const MoveLog& log)
 
 bool CMoveListWnd::Create(const plat::Rect& rect, plat::Window* parent, tk::CScrollThumb* scroll_thumb) {
     thumb = scroll_thumb;
-    if (thumb) thumb->SetOwner(this);
-    return Window::Create({parent, rect, kWindowId, "", plat::kStyleVisible});
+    if (!Window::Create({parent, rect, kWindowId, "", plat::kStyleVisible})) return false;
+    if (thumb) thumb->SetOwner(this);  // by handle, so only once the window exists
+    return true;
 }
 
 int CMoveListWnd::LineHeight() const { return std::max(1, font_->Metrics().height + font_->Metrics().external_leading); }
