@@ -51,8 +51,8 @@ bool CMainFrame::OnCommand(int id, int /*notification*/, plat::WindowId /*sender
     case cmd::kRotateButton: commands_->RotateBoard(); return true;
     case cmd::kProblems: OnProblemsBoardFile(); return true;
     case cmd::kHistory: OnHistory(); return true;
-    case cmd::kSoundFx: NotYetAvailable("Sound settings"); return true;
-    case cmd::kVisualFx: NotYetAvailable("Visual effects"); return true;
+    case cmd::kSoundFx: OnSoundFx(); return true;
+    case cmd::kVisualFx: OnVisualFx(); return true;
     case cmd::kCredits: PlayClipOrHelp(kCreditsClipFile); return true;
     case cmd::kRulesHelp: PlayClipOrHelp(kRulesClipFile); return true;
     case cmd::kFaceClip: PlayClipOrHelp(kFaceClipFile); return true;

@@ -2,18 +2,27 @@
 
 #include "app/chess.h"
 #include "app/game_moves_dialog.h"
+#include "app/preferences_dialog.h"
 #include "app/search_limits_dialog.h"
+#include "app/skins_dialog.h"
 
 namespace app {
 
-int GameDialogs::RunPreferences(engine::Preferences& /*flags*/) {
-    document_.ShowStatus("Preferences are not available yet");
-    return 0;
+int GameDialogs::RunPreferences(engine::Preferences& flags) {
+    engine::Preferences edited = flags;
+    CPreferencesDlg dialog(document_.Frame().FaceOrigin(), &edited, document_.GetMainFrame());
+    if (dialog.DoModal() != tk::IDOK) return 0;
+    flags = edited;
+    return 1;
 }
 
-bool GameDialogs::RunSkins(std::string& /*board*/, std::string& /*plain*/, std::string& /*volume*/) {
-    document_.ShowStatus("Skins are not available yet");
-    return false;
+bool GameDialogs::RunSkins(std::string& board, std::string& plain, std::string& volume) {
+    CSkinsDlg dialog(document_.GetMainFrame(), document_.Frame().FaceOrigin(), document_.Store());
+    if (dialog.DoModal() != tk::IDOK) return false;
+    board = dialog.ChosenName(CSkinsDlg::kBoardPart);
+    plain = dialog.ChosenName(CSkinsDlg::kPlainPart);
+    volume = dialog.ChosenName(CSkinsDlg::kVolumePart);
+    return true;
 }
 
 void GameDialogs::RunGameMoves() {

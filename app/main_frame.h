@@ -95,6 +95,8 @@ public:
     void OnStartServer();
     void OnProblemsBoardFile();
     void OnHistory();
+    void OnSoundFx();
+    void OnVisualFx();
 
     // Background music from the music folder's tree, one random track after
     // another while "MP3 Music" is on.

@@ -191,7 +191,7 @@ TEST_F(FrameCommandTest, MissingServerProgramIsReported) {
 
 // Commands whose dialogs belong to later parts of the game say so.
 TEST_F(FrameCommandTest, CommandsOfLaterPartsGiveANotice) {
-    for (int id : {2014, 2053, 2060}) {
+    for (int id : {2014}) {
         frame->notices.clear();
         Run(id);
         ASSERT_EQ(frame->notices.size(), 1u) << id;

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/chess.h"
+#include "app/clock.h"
+#include "app/display.h"
+#include "app/game_dialogs.h"
+#include "app/main_frame.h"
+#include "app/preferences_dialog.h"
+#include "app/sound_fx_dialog.h"
+#include "app/visual_fx_dialog.h"
+#include "app_fixture.h"
+#include "board_fixture.h"
+#include "dialog_driver.h"
+#include "platform/ui/window_system.h"
+#include "toolkit/folders/browse_for_folder.h"
+
+namespace app {
+namespace {
+
+using engine::Preference;
+using engine::Preferences;
+
+using test::Confirms;
+using test::Describe;
+using test::Ending;
+using test::kEndings;
+
+class SettingsDialogs : public ::testing::Test {
+protected:
+    void End(Ending ending) { driver.End(ending, "PREF_OK", "PREF_CANCEL"); }
+
+    plat::HeadlessSession session{{1024, 768}};
+    test::OverlayResources resources;
+    test::TestSettings settings;
+    test::DialogDriver driver{session};
+};
+
+// The preferences through the document: each box edits its own flag
+// (id - 2001), and only a confirmation reaches the options.
+class PreferencesDialog : public SettingsDialogs {
+protected:
+    PreferencesDialog() { document.dialogs = &dialogs; }
+    ~PreferencesDialog() override { document.dialogs = nullptr; }
+
+    Chess document{settings.store};
+    GameDialogs dialogs{document};
+};
+
+TEST_F(PreferencesDialog, EachBoxEditsItsFlagOnlyWhenConfirmed) {
+    const struct {
+        const char* box;
+        int id;
+        Preference flag;
+    } boxes[] = {
+        {"CHECK_BOX_1", 2007, Preference::ShowCompMove},  {"CHECK_BOX_2", 2003, Preference::CanResign},
+        {"CHECK_BOX_3", 2004, Preference::UseBook},       {"CHECK_BOX_4", 2005, Preference::ThinkWhenIdle},
+        {"CHECK_BOX_5", 2006, Preference::RandomizeMoves},
+    };
+    const Preferences start = {1, 0, 0, 1, 0, 1, 1, 0, 1};
+    for (const auto& box : boxes) {
+        for (const Ending& ending : kEndings) {
+            engine::Options& options = document.GetOptions();
+            options.SetPreferences(start);
+            std::vector<int> shown;
+            driver.Run([&] { document.OnPreferences(); },
+                       {[&] {
+                            auto* dialog = test::DialogDriver::TopAs<CPreferencesDlg>();
+                            ASSERT_NE(dialog, nullptr);
+                            for (int id : CPreferencesDlg::kBoxIds) shown.push_back(dialog->GetButtonState(id));
+                            driver.Press(box.box);
+                        },
+                        [&] { End(ending); }});
+            EXPECT_EQ(shown, (std::vector<int>{1, 0, 1, 0, 1}));
+            Preferences expected = start;
+            if (Confirms(ending)) expected[static_cast<size_t>(box.flag)] ^= 1;
+            EXPECT_EQ(options.GetPreferences(), expected) << box.box << " " << Describe(ending);
+            EXPECT_EQ(test::DialogDriver::Top(), nullptr);
+        }
+    }
+}
+
+// The frame with its real face and a real board view, for the sound and
+// visual-effects commands.
+class FrameSettings : public SettingsDialogs {
+protected:
+    void SetUp() override {
+        skins.AddDefaultPack();
+        frame = std::make_unique<CMainFrame>(
+            settings.store, document, [this](plat::Window& f, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
+                board = Display::CreateForFrame(&settings.store, f, document, line, origin);
+                return board;
+            });
+        ASSERT_TRUE(frame->CreateFrame(plat::DesktopSize()));
+        ASSERT_NE(board, nullptr);
+        frame->clock_view()->StopTicking();
+    }
+    void TearDown() override { frame.reset(); }
+
+    void Command(int id, std::deque<std::function<void()>> actions) {
+        driver.Run([&] { frame->RouteCommand(id, 0, plat::kNoWindow); }, std::move(actions));
+        session.RunUntilIdle();
+    }
+    bool AnyGlow() const {
+        for (const auto& button : frame->buttons())
+            if (button->glow) return true;
+        return false;
+    }
+
+    test::SkinFolder skins;  // the board view's pack, in a folder of its own
+    Chess document{settings.store};
+    Display* board = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(FrameSettings, SoundSettingsChangeOnlyWhenConfirmed) {
+    for (const Ending& ending : kEndings) {
+        engine::Options& options = document.GetOptions();
+        options.SetPreferences(engine::Options::kDefaultPreferences);
+        options.SetMusicFolder("MP3\\GUITAR\\");
+        std::string shown_folder;
+        Command(2053, {[&] {
+                           auto* dialog = test::DialogDriver::TopAs<CSoundFxDlg>();
+                           ASSERT_NE(dialog, nullptr);
+                           dialog->GetEditText("FOLDER", shown_folder);
+                           driver.Press("CHECK_PIECE");
+                           driver.Press("CHECK_MUSIC");
+                           driver.Press("CHECK_SPEECH");
+                           // Typed, never browsed: the text alone is the new folder.
+                           dialog->SetEditText("FOLDER", "MP3\\PIANO\\");
+                       },
+                       [&] { End(ending); }});
+        EXPECT_EQ(shown_folder, "MP3\\GUITAR\\");
+        Preferences expected = engine::Options::kDefaultPreferences;
+        if (Confirms(ending)) {
+            expected[static_cast<size_t>(Preference::BeepAfterMove)] = 0;
+            expected[static_cast<size_t>(Preference::Mp3Music)] = 0;
+            expected[static_cast<size_t>(Preference::Speech)] = 1;
+        }
+        EXPECT_EQ(options.GetPreferences(), expected) << Describe(ending);
+        EXPECT_EQ(options.MusicFolder(), Confirms(ending) ? "MP3\\PIANO\\" : "MP3\\GUITAR\\") << Describe(ending);
+    }
+}
+
+// The folder chooser: cancelled or empty, it keeps the text and the dialog;
+// a chosen folder lands in FOLDER and becomes the music folder with OK.
+TEST_F(FrameSettings, BrowsingForTheMusicFolder) {
+    const std::filesystem::path chosen_folder = settings.folder() / "tunes";
+    std::filesystem::create_directories(chosen_folder);
+    std::vector<std::optional<std::string>> answers = {std::nullopt, std::string(), chosen_folder.string()};
+    std::vector<std::string> titles;
+    tk::SetFolderPicker([&](plat::Window*, const std::string& title, const std::string&) {
+        titles.push_back(title);
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    std::vector<std::string> texts;
+    auto read_text = [&] {
+        auto* dialog = test::DialogDriver::TopAs<CSoundFxDlg>();
+        ASSERT_NE(dialog, nullptr);
+        texts.emplace_back();
+        dialog->GetEditText("FOLDER", texts.back());
+    };
+    Command(2053, {[&] { driver.Press("PATH"); }, read_text, [&] { driver.Press("PATH"); }, read_text,
+                       [&] { driver.Press("PATH"); }, read_text, [&] { driver.Press("PREF_OK"); }});
+    tk::SetFolderPicker(nullptr);
+    EXPECT_EQ(titles, std::vector<std::string>(3, "Select dir 1"));
+    const std::string picked = chosen_folder.string() + "/";
+    EXPECT_EQ(texts, (std::vector<std::string>{"MP3\\GUITAR\\", "MP3\\GUITAR\\", picked}));
+    EXPECT_EQ(document.GetOptions().MusicFolder(), picked);
+}
+
+TEST_F(FrameSettings, VisualEffectsStoredOnlyWhenConfirmed) {
+    for (const Ending& ending : kEndings) {
+        for (const auto& effect : CVisualFxDlg::kEffects) settings.store.WriteInt(effect.setting, 1);
+        board->ReadVisualEffects(1);
+        frame->ApplyButtonFade();
+        Command(2060, {[&] {
+                           driver.Press("CHECK_BOX_1");  // shadows
+                           driver.Press("CHECK_BOX_5");  // the buttons' glow
+                       },
+                       [&] { End(ending); }});
+        const int changed = Confirms(ending) ? 0 : 1;
+        EXPECT_EQ(settings.store.ReadInt("visualfx/shadow", -1), changed) << Describe(ending);
+        EXPECT_EQ(settings.store.ReadInt("visualfx/butfade", -1), changed) << Describe(ending);
+        for (const char* kept : {"visualfx/reflect", "visualfx/stretch", "visualfx/compmove"})
+            EXPECT_EQ(settings.store.ReadInt(kept, -1), 1) << kept << " " << Describe(ending);
+        EXPECT_EQ(board->shadow, changed) << Describe(ending);
+        EXPECT_EQ(AnyGlow(), !Confirms(ending)) << Describe(ending);
+    }
+}
+
+TEST_F(FrameSettings, VisualEffectsCancelledStillApplyWhatIsStored) {
+    settings.store.WriteInt("visualfx/compmove", 0);
+    settings.store.WriteInt("visualfx/butfade", 0);
+    document.GetOptions().SetFlag(Preference::ShowCompMove, 1);
+    ASSERT_TRUE(AnyGlow());
+    std::vector<int> shown;
+    Command(2060, {[&] {
+                       auto* dialog = test::DialogDriver::TopAs<CVisualFxDlg>();
+                       ASSERT_NE(dialog, nullptr);
+                       for (const auto& effect : CVisualFxDlg::kEffects) shown.push_back(dialog->GetButtonState(effect.box_id));
+                       driver.Press("PREF_CANCEL");
+                   }});
+    EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(document.GetOptions().Flag(Preference::ShowCompMove), 0);
+    EXPECT_FALSE(AnyGlow());
+}
+
+// Each dialog over the face, for review by eye; the skins dialog on each
+// of its parts with the delivered pack.
+TEST_F(FrameSettings, Gallery) {
+    const std::string folder = QV_BUILD_DIR "/gallery/";
+    std::filesystem::create_directories(folder);
+    auto shot = [&](const std::string& name) {
+        return [this, &folder, name] { EXPECT_TRUE(session.SaveScreenshot(folder + name + ".png")) << name; };
+    };
+    GameDialogs dialogs(document);
+    Preferences flags = engine::Options::kDefaultPreferences;
+    driver.Run([&] { dialogs.RunPreferences(flags); }, {shot("dialog_preferences")});
+    Command(2053, {shot("dialog_soundfx")});
+    Command(2060, {shot("dialog_visualfx")});
+    std::string board_name, plain_name, volume_name;
+    driver.Run([&] { dialogs.RunSkins(board_name, plain_name, volume_name); },
+               {shot("dialog_skins_board"), [&] { driver.Press("2DPIECES"); }, shot("dialog_skins_flat"),
+                [&] { driver.Press("3DPIECES"); }, shot("dialog_skins_perspective")});
+    EXPECT_EQ(resources.messages, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace app
