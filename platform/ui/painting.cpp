@@ -87,6 +87,13 @@ void PaintWindow(Window& w) {
     if (erase) WindowAccess::EraseBackground(w, canvas);
     if (w.Alive()) WindowAccess::Paint(w, canvas);
     if (Window* t = WindowFromId(top_id)) AddDamage(*t, clip.Bounds());
+    // A parent paints under its children, so a child that painted itself
+    // earlier (an UpdateNow of its own) must paint again over this.
+    if (w.Alive())
+        for (Window* c : w.Children()) {
+            const Point at = c->GetRect().TopLeft();
+            InvalidateTree(*c, area.Offset({-at.x, -at.y}), erase);
+        }
 }
 
 }  // namespace detail

@@ -42,6 +42,14 @@ TEST_F(PaintingTest, EraseThenPaintParentFirstAndValidatedAfterward) {
     EXPECT_EQ(Screen(5, 5), kFace);
 }
 
+TEST_F(PaintingTest, AChildThatPaintedEarlyIsPaintedAgainOverItsParent) {
+    session.RunUntilIdle();
+    frame.Invalidate(true);
+    child.Redraw();  // paints at once, while the parent's area is still pending
+    session.RunUntilIdle();
+    EXPECT_EQ(Screen(15, 15), kRed);
+}
+
 TEST_F(PaintingTest, AHandlerThatInvalidatesItselfPaintsOnceMore) {
     int steps = 0;
     child.on_paint = [&](Canvas&) {
