@@ -79,7 +79,7 @@ bool ChatPane::CreateFromLayout(std::string_view rest, CChatDialog* chat, int id
     text_colour = line->text_colour;
     background_colour = line->background_colour;
     pictures_ = line->pictures;
-    plat::WindowParams params(chat, rect, plat::kStyleVisible, "chatplayers", id);
+    plat::WindowParams params(chat, rect, id, "chatplayers", plat::kStyleVisible);
     if (!Create(params)) return false;
     scroll_bar = std::make_unique<tk::CSkinScrollBar>();
     if (!scroll_bar->Create(&chat->face_image, line->bar, line->thumb, chat, this)) scroll_bar.reset();
