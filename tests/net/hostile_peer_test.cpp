@@ -21,6 +21,8 @@ using test::MoveBlock;
 using test::Record;
 
 constexpr int kSessions = 1000;
+// Run as shards, so that the sessions share the machine's cores.
+constexpr int kShards = 4;
 const std::string kLoginAnswer = test::TextRecord(MSG_LOGIN, "", "abc", "abc(0)1\nbob(0)1\n");
 
 std::string BlockOf(const engine::Move& m) {
@@ -146,7 +148,7 @@ private:
     engine::Board mirror_;
 };
 
-struct HostilePeerTest : test::NetFixture {
+struct HostilePeerTest : test::NetFixture, ::testing::WithParamInterface<int> {
     HostilePeerTest() {
         StorePassword("abc", "pw");
         driver.seconds_allowed = 3600;
@@ -171,15 +173,16 @@ struct HostilePeerTest : test::NetFixture {
     }
 };
 
-TEST_F(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
+TEST_P(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
+    const int first = GetParam() * kSessions / kShards, end = (GetParam() + 1) * kSessions / kShards;
     const int login_bytes = static_cast<int>(kLoginAnswer.size());
     const int move_bytes = static_cast<int>(Record(MSG_MOVE, "bob", "abc", std::string(17, '\0')).size());
-    std::mt19937 random(1234);
+    std::mt19937 random(static_cast<uint32_t>(1234 + GetParam()));
     plat::Window player;
     ASSERT_TRUE(player.Create(plat::WindowParams(nullptr, tk::Rect{0, 0, 1, 1}, 0, "player", 0)));
     player.StartTimer(1, 1, [&](plat::Window&, int) { AutoPlay(random); });
     int games = 0;
-    for (int round = 0; round < kSessions; ++round) {
+    for (int round = first; round < end; ++round) {
         const int number = round;
         SessionPlan plan;
         plan.seed = static_cast<uint32_t>(number);
@@ -206,8 +209,10 @@ TEST_F(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
         }
         ASSERT_TRUE(driver.done()) << "session " << number;
     }
-    EXPECT_GT(games, kSessions / 2);
+    EXPECT_GT(games, (end - first) / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, HostilePeerTest, ::testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace net

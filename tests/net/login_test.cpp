@@ -26,6 +26,11 @@ TEST_F(LoginTest, RegistrationThenAWrongPasswordAskedAgainOnTheSameConnection) {
         test::ReadExactly(c, 1, 3000);
     });
     LogIn("abc");
+    driver.On<CAccountDlg>("passwords masked", [](CAccountDlg& d) {
+        for (const auto& edit : d.edits) EXPECT_EQ(edit->Masked(), edit->name != "NAME") << edit->name;
+        d.OnOkHook();  // both empty: refused, the dialog stays
+        EXPECT_TRUE(plat::InModalLoop(d));
+    });
     TypePassword("first");         // no password stored yet: asked before connecting
     TypePassword("second", "abd");  // the server wants another: asked again, with another name
     game.Connect();
