@@ -16,6 +16,7 @@ enum class OpenDialog { kConnect, kOffer, kAnswer, kMessage, kNone };
 struct LossCase {
     const char* what;
     OpenDialog open;
+    friend void PrintTo(const LossCase& c, std::ostream* out) { *out << c.what; }
 };
 
 struct ConnectionLossTest : test::NetFixture, ::testing::WithParamInterface<LossCase> {};
