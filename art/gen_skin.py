@@ -235,15 +235,16 @@ box { <-F, -0.002, -F>, <F, 0, F>
 box { <-F, -0.30, -F>, <F, -0.002, F> texture { Walnut } }
 box { <-F-0.10, -0.42, -F-0.10>, <F+0.10, -0.30, F+0.10> texture { Walnut } }
 cylinder { <-F-0.10, -0.30, -F-0.10>, <F+0.10, -0.30, -F-0.10>, 0.02 pigment { rgb <0.45, 0.33, 0.16> } finish { specular 0.6 metallic } }
-// the table it stands on: walnut planks running across the view
+// the table it stands on: mid-brown planks running across the view, light
+// enough that the ebony pieces on the far rank stand out against them
 plane { y, -0.42
   texture {
     pigment { gradient z
       pigment_map {
         [0.000 rgb <0.012, 0.008, 0.006>]
-        [0.006 wood turbulence 0.12 color_map { [0 rgb <0.070, 0.042, 0.024>] [0.6 rgb <0.115, 0.072, 0.040>] [1 rgb <0.085, 0.052, 0.030>] }
+        [0.006 wood turbulence 0.12 color_map { [0 rgb <0.150, 0.088, 0.046>] [0.6 rgb <0.235, 0.145, 0.078>] [1 rgb <0.180, 0.108, 0.058>] }
                 scale <0.06, 0.06, 1> rotate y*90 translate <0, 0, 0.3>]
-        [0.994 wood turbulence 0.12 color_map { [0 rgb <0.070, 0.042, 0.024>] [0.6 rgb <0.115, 0.072, 0.040>] [1 rgb <0.085, 0.052, 0.030>] }
+        [0.994 wood turbulence 0.12 color_map { [0 rgb <0.150, 0.088, 0.046>] [0.6 rgb <0.235, 0.145, 0.078>] [1 rgb <0.180, 0.108, 0.058>] }
                 scale <0.06, 0.06, 1> rotate y*90 translate <0, 0, 0.3>]
         [1.000 rgb <0.012, 0.008, 0.006>] }
       scale 2.6 translate <0, 0, 0.7> }
