@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -89,6 +90,7 @@ TEST_F(PreferencesDialog, EachBoxEditsItsFlagOnlyWhenConfirmed) {
 class FrameSettings : public SettingsDialogs {
 protected:
     void SetUp() override {
+        ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);  // music plays unheard
         skins.AddDefaultPack();
         frame = std::make_unique<CMainFrame>(
             settings.store, document, [this](plat::Window& f, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
@@ -144,6 +146,36 @@ TEST_F(FrameSettings, SoundSettingsChangeOnlyWhenConfirmed) {
         EXPECT_EQ(options.GetPreferences(), expected) << Describe(ending);
         EXPECT_EQ(options.MusicFolder(), Confirms(ending) ? "MP3\\PIANO\\" : "MP3\\GUITAR\\") << Describe(ending);
     }
+}
+
+// Confirmed with music on, the new folder's tracks play; cancelled, nothing
+// changes; confirmed with music off, it stops.
+TEST_F(FrameSettings, MusicFollowsOnlyConfirmedSettings) {
+    const std::filesystem::path tunes = settings.folder() / "tunes";
+    std::filesystem::create_directories(tunes);
+    std::filesystem::copy_file(QV_BUILD_DIR "/tests/media/tone.mp3", tunes / "Tone.mp3");
+    engine::Options& options = document.GetOptions();
+    options.SetFlag(Preference::Mp3Music, 0);
+    ASSERT_NE(frame->music_window(), nullptr);
+    EXPECT_EQ(frame->music_files().GetCount(), 0);
+    const std::string folder = tunes.string() + "/";
+    auto switch_music = [&](bool type_folder, Ending ending) {
+        Command(2053, {[&] {
+                           driver.Press("CHECK_MUSIC");
+                           if (type_folder) test::DialogDriver::Top()->SetEditText("FOLDER", folder);
+                       },
+                       [&] { End(ending); }});
+    };
+    switch_music(true, Ending::OkButton);
+    EXPECT_EQ(options.Flag(Preference::Mp3Music), 1);
+    ASSERT_EQ(frame->music_files().GetCount(), 1);
+    EXPECT_EQ(frame->music_files().items[0]->leaf_name, "TONE.MP3");
+    switch_music(false, Ending::Escape);
+    EXPECT_EQ(options.Flag(Preference::Mp3Music), 1);
+    switch_music(false, Ending::Enter);
+    EXPECT_EQ(options.Flag(Preference::Mp3Music), 0);
+    EXPECT_FALSE(frame->music_window()->Playing());
+    EXPECT_EQ(options.MusicFolder(), folder);
 }
 
 // The folder chooser: cancelled or empty, it keeps the text and the dialog;
