@@ -1,5 +1,6 @@
 #include "app/skins_dialog.h"
 
+#include <iterator>
 #include <sstream>
 
 #include "app/display.h"
@@ -34,6 +35,7 @@ struct PieceRows {
 constexpr PieceRows kFlatRows{"BP", "WP", "MP", {34, 23}, {14, 28}, 54};
 constexpr PieceRows kVolumeRows{"BV", "WV", "MV", {30, 10}, {10, 30}, 50};
 constexpr int kFlatBoxWidth = 54;
+constexpr int kOpaque = 255;
 
 size_t Slot(int part) { return static_cast<size_t>(part - CSkinsDlg::kBoardPart); }
 bool IsPart(int id) { return id >= CSkinsDlg::kBoardPart && id < CSkinsDlg::kBoardPart + kPartCount; }
@@ -47,20 +49,21 @@ tk::Size VolumeBox(int w, int h) {
 
 void Composite(const tk::CSkinImage& piece, tk::CSkinImage& onto, tk::Point at, tk::Size box) {
     tk::Rect rect = tk::Rect::FromSize(at, box);
-    piece.CompositeOnto(onto, rect, 255);
+    piece.CompositeOnto(onto, rect, kOpaque);
 }
 
 // Draws one row of six pieces; false when a picture is missing or bad.
 bool DrawRow(SkinPictures& pictures, const PieceRows& rows, const char* prefix, tk::Point at, bool flat,
              tk::CSkinImage& onto) {
     tk::Size box;
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < std::size(kPieceWords); ++i) {
         tk::CSkinImage piece;
-        if (!pictures.Masked(piece, prefix + std::string(kPieceWords[i]), rows.mask + std::string(kPieceWords[i]), 255))
-            return false;
+        const std::string word = kPieceWords[i];
+        if (!pictures.Masked(piece, prefix + word, rows.mask + word, kOpaque)) return false;
         piece.SwapRedBlue();  // masked pictures hold red first, the preview blue first
-        if (i == 0) box = flat ? FlatBox(piece.GetWidth(), piece.GetHeight()) : VolumeBox(piece.GetWidth(), piece.GetHeight());
-        Composite(piece, onto, at + tk::Point{i * rows.step, 0}, box);
+        const int w = piece.GetWidth(), h = piece.GetHeight();
+        if (i == 0) box = flat ? FlatBox(w, h) : VolumeBox(w, h);
+        Composite(piece, onto, at + tk::Point{static_cast<int>(i) * rows.step, 0}, box);
     }
     return true;
 }
@@ -80,7 +83,8 @@ std::optional<plat::ResourcePack> OpenSkinPack(const std::string& name) {
 
 CSkinsDlg::CSkinsDlg(plat::Window* parent, tk::Point face_origin, plat::SettingsStore& settings)
     : CSkinDialog("skins", face_origin, parent, false, kShadow), settings_(settings) {
-    for (int part = 0; part < kPartCount; ++part) stored_[static_cast<size_t>(part)] = settings_.ReadString(kPartSettings[part], kDefaultSkin);
+    for (int part = 0; part < kPartCount; ++part)
+        stored_[static_cast<size_t>(part)] = settings_.ReadString(kPartSettings[part], kDefaultSkin);
 }
 
 CSkinsDlg::PartList CSkinsDlg::Part(int part) {
@@ -148,8 +152,8 @@ void CSkinsDlg::OnViewLine(const std::string& rest) {
     if (!(in >> rect.left >> rect.top >> rect.right >> rect.bottom)) return;
     ScanSkins();
     preview_size = {rect.Width(), rect.Height()};
-    if (preview_size.width <= 0 || preview_size.height <= 0 || preview_size.width > kMaxPreviewSide || preview_size.height > kMaxPreviewSide)
-        return;
+    const auto fits = [](int side) { return side > 0 && side <= kMaxPreviewSide; };
+    if (!fits(preview_size.width) || !fits(preview_size.height)) return;
     empty_preview_.FillColor(preview_size.width, preview_size.height, kPreviewColour);
     int part = settings_.ReadInt(kPartSetting, kBoardPart);
     if (!IsPart(part)) part = kBoardPart;  // any other value would check no radio button

@@ -92,11 +92,11 @@ protected:
     void SetUp() override {
         ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);  // music plays unheard
         skins.AddDefaultPack();
-        frame = std::make_unique<CMainFrame>(
-            settings.store, document, [this](plat::Window& f, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
-                board = Display::CreateForFrame(&settings.store, f, document, line, origin);
-                return board;
-            });
+        auto make_board = [this](plat::Window& f, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
+            board = Display::CreateForFrame(&settings.store, f, document, line, origin);
+            return board;
+        };
+        frame = std::make_unique<CMainFrame>(settings.store, document, make_board);
         ASSERT_TRUE(frame->CreateFrame(plat::DesktopSize()));
         ASSERT_NE(board, nullptr);
         frame->clock_view()->StopTicking();
@@ -236,7 +236,8 @@ TEST_F(FrameSettings, VisualEffectsCancelledStillApplyWhatIsStored) {
     Command(2060, {[&] {
                        auto* dialog = test::DialogDriver::TopAs<CVisualFxDlg>();
                        ASSERT_NE(dialog, nullptr);
-                       for (const auto& effect : CVisualFxDlg::kEffects) shown.push_back(dialog->GetButtonState(effect.box_id));
+                       for (const auto& effect : CVisualFxDlg::kEffects)
+                           shown.push_back(dialog->GetButtonState(effect.box_id));
                        driver.Press("PREF_CANCEL");
                    }});
     EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 0, 0}));

@@ -41,7 +41,8 @@ uint32_t PieceColour(int pack, bool flat, bool white, int piece) {
 
 // A pack offering the parts asked for, with their preview pictures: the
 // board preview 300 x 100, flat pieces 50 x 50, perspective pieces 20 x 40.
-std::vector<plat::PackInput> PreviewPack(int pack, bool board, bool plain, bool volume, const std::string& left_out = "") {
+std::vector<plat::PackInput> PreviewPack(int pack, bool board, bool plain, bool volume,
+                                         const std::string& left_out = "") {
     std::vector<plat::PackInput> in;
     auto jpeg = [&](const std::string& name, std::vector<uint8_t> bytes) {
         if (name != left_out) in.push_back({"JPEG", name, std::move(bytes)});
@@ -91,7 +92,8 @@ protected:
     }
     std::vector<int> Radios() {
         std::vector<int> states;
-        for (int id = CSkinsDlg::kBoardPart; id <= CSkinsDlg::kVolumePart; ++id) states.push_back(Shown().GetButtonState(id));
+        for (int id = CSkinsDlg::kBoardPart; id <= CSkinsDlg::kVolumePart; ++id)
+            states.push_back(Shown().GetButtonState(id));
         return states;
     }
     // Runs the skins command's dialog; true when confirmed, with the names.
