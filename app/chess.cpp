@@ -153,6 +153,12 @@ void Chess::ResetGame() {
     ReplaceHistory();
     move_log.Clear();
     Frame().MoveLogChanged();
+    ResetTimeControls();
+    ResetPlayState();
+    other_side = board.Opponent();
+}
+
+void Chess::ResetPlayState() {
     if (hint_list) ClearHint();
     current_move.MakeNull();
     predicted_move.MakeNull();
@@ -160,10 +166,8 @@ void Chess::ResetGame() {
     book_allowed = true;
     local_to_move = true;
     last_command = cmd::kNoCommand;
-    ResetTimeControls();
     clock_model.Reset();
     if (clock) clock->Invalidate();
-    other_side = board.Opponent();
     search_result.Clear();
     ponder_.done = false;
     reply_from_ponder_ = false;

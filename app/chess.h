@@ -211,6 +211,8 @@ private:
     void SetSlotsOpenCentre(bool centre);
     int RunSlotDialog(const std::string& layout, const std::string& prefix, bool saving);
     void StartLoadedPosition();
+    // What every new start clears: hint, moves in hand, turn, clock, result.
+    void ResetPlayState();
     bool StoreSlot(const std::string& name, const std::optional<std::string>& text);
     // Runs the deferral steps for id; true when the command was deferred.
     bool Defer(int id);

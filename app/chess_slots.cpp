@@ -119,17 +119,10 @@ void Chess::OnLoadGame() {
         move_log.Clear();
     }
     Frame().MoveLogChanged();
-    current_move.MakeNull();
-    predicted_move.MakeNull();
-    last_san.clear();
-    book_allowed = true;
-    local_to_move = true;
-    last_command = cmd::kNoCommand;
-    clock_model.Reset();
+    // The time-control states carry on: only the game's moves were replaced.
+    ResetPlayState();
     other_side = engine::kBlack;
-    search_result.Clear();
     clock_model.SwitchTo(board.SideToMove());
-    if (clock) clock->Invalidate();
     RefreshViews();
 }
 
