@@ -112,6 +112,7 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
     const auto stalemate = Moves(
         "e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6");
     std::string bob_failure;
+    int bob_rating = 0;
     Bob([&](plat::TcpConnection& c) {
         // bob plays Black in each game: he accepts abc's offers.
         auto play = [&](const std::vector<std::pair<std::string, std::string>>& moves, int change) {
@@ -146,7 +147,12 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
     game.Connect();
     ASSERT_TRUE(game.Connected());
     auto offer = [&](const char* what) {
-        driver.Add(what, [&] { return !game.playing() && doc.opponent_name.empty(); }, [&] { game.OfferGameTo("bob"); });
+        // As a player would: once bob's offer icon shows again (he is free
+        // when his own result report has reached the server).
+        driver.Add(what, [&] {
+            return !game.playing() && doc.opponent_name.empty() &&
+                   std::find(doc.players.begin(), doc.players.end(), "bob(" + std::to_string(bob_rating) + ")1") != doc.players.end();
+        }, [&] { game.OfferGameTo("bob"); });
     };
     auto moves = [&](const std::vector<std::pair<std::string, std::string>>& list) {
         for (size_t ply = 0; ply < list.size(); ply += 2)
@@ -156,10 +162,10 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
     };
     offer("mate game");
     moves(mate);
-    driver.Add("mated", [&] { return !game.playing(); }, [] {});
+    driver.Add("mated", [&] { return !game.playing(); }, [&] { bob_rating = 2; });
     offer("stalemate game");
     moves(stalemate);
-    driver.Add("stalemated", [&] { return !game.playing(); }, [] {});
+    driver.Add("stalemated", [&] { return !game.playing(); }, [&] { bob_rating = 3; });
     offer("give-up game");
     RunUntil([&] { return bob_done && driver.done() && !game.playing() && sounds.size() == 1; });
     EXPECT_EQ(bob_failure, "");
