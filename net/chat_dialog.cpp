@@ -23,12 +23,18 @@ void CChatDialog::OnViewLine(const std::string& rest) {
     const size_t word_end = std::min(rest.find(' '), rest.size());
     const std::string word = rest.substr(0, word_end);
     const std::string line = word_end < rest.size() ? rest.substr(word_end + 1, kMostViewLine) : std::string();
-    if (word == "chatfield") {
-        text_view_ = std::make_unique<CChatTextView>();
-        if (!text_view_->CreateFromLayout(line, this)) text_view_.reset();
-    } else if (word == "players") {
-        players_view_ = std::make_unique<CPlayersView>();
-        if (!players_view_->CreateFromLayout(line, this)) players_view_.reset();
+    if (word == "chatfield" && !text_view_) {
+        auto* pane = new CChatTextView();
+        if (pane->CreateFromLayout(line, this))
+            text_view_ = pane;
+        else
+            delete pane;
+    } else if (word == "players" && !players_view_) {
+        auto* pane = new CPlayersView();
+        if (pane->CreateFromLayout(line, this))
+            players_view_ = pane;
+        else
+            delete pane;
     }
 }
 

@@ -46,8 +46,8 @@ public:
     void PlayerMessageClicked(const std::string& name);
     void PlayerOfferClicked(const std::string& name);
 
-    CPlayersView* players_view() const { return players_view_.get(); }
-    CChatTextView* text_view() const { return text_view_.get(); }
+    CPlayersView* players_view() const { return players_view_; }
+    CChatTextView* text_view() const { return text_view_; }
 
 protected:
     bool OnInitDialog() override;
@@ -55,8 +55,10 @@ protected:
 
 private:
     ChatOwner* owner_;
-    std::unique_ptr<CPlayersView> players_view_;
-    std::unique_ptr<CChatTextView> text_view_;
+    // The panes delete themselves with their windows: the window may close
+    // while a pane's click handler runs.
+    CPlayersView* players_view_ = nullptr;
+    CChatTextView* text_view_ = nullptr;
 };
 
 }  // namespace net

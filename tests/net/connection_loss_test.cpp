@@ -40,7 +40,13 @@ TEST_P(ConnectionLossTest, TheOpenDialogSaysSoOnceAndTheGameLeavesTheServer) {
     switch (c.open) {
     case OpenDialog::kConnect:
     case OpenDialog::kOffer: break;
-    case OpenDialog::kAnswer: driver.Add("offer", [&] { return game.chat_dialog() != nullptr; }, [&] { game.OfferGameTo("bob"); }); break;
+    case OpenDialog::kAnswer:
+        // Through the players pane: the window goes while its click runs.
+        driver.Add("offer", [&] { return game.chat_dialog() != nullptr; }, [&] {
+            CPlayersView* pane = game.chat_dialog()->players_view();
+            session.Click(pane->ClientToDesktop({CPlayersView::kOfferLeft + 4, pane->row_height() / 2}));
+        });
+        break;
     case OpenDialog::kMessage: driver.Add("message", [&] { return game.chat_dialog() != nullptr; }, [&] { game.SendPrivateMessage(); }); break;
     case OpenDialog::kNone: break;
     }
