@@ -97,6 +97,8 @@ public:
     std::string waiting_for() const { return steps_.empty() ? "" : steps_.front().what; }
 
     std::vector<std::string> notices;
+    // Network notices and refusals are closed and recorded as they appear.
+    bool close_notices = true;
     // Set to make the driver give up: a loop that never ends fails the test.
     int seconds_allowed = 20;
 
@@ -110,7 +112,7 @@ private:
             if (auto* top = dynamic_cast<tk::CSkinDialog*>(plat::ActiveWindow())) top->EndDialog(-98);
             return;
         }
-        plat::Window* active = plat::ActiveWindow();
+        plat::Window* active = close_notices ? plat::ActiveWindow() : nullptr;
         if (auto* error = dynamic_cast<CNetErrorDlg*>(active)) {
             notices.push_back(error->text());
             error->EndDialog(2000);
