@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "app/chess.h"
+#include "app/display.h"
+#include "game_driver.h"
+#include "platform/files/current_directory.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/settings_path.h"
+#include "platform/settings_store.h"
+#include "platform/ui/headless.h"
+#include "temp_dir.h"
+#include "toolkit/picture/skin_image.h"
+#include "x_display.h"
+
+extern char** environ;
+
+namespace {
+
+using plat::Point;
+using plat::Rect;
+using Clock = std::chrono::steady_clock;
+
+constexpr plat::Size kScreen{1024, 768};
+constexpr plat::Size kFace{800, 600};
+constexpr Point kOrigin{(kScreen.width - kFace.width) / 2, (kScreen.height - kFace.height) / 2};
+const std::string kGallery = QV_BUILD_DIR "/gallery";
+const std::string kRunDir = QV_BUILD_DIR "/app";
+constexpr const char* kSettingsKey = "Software\\Brantoft\\Quorvel 20";
+
+// Face places (face coordinates) of what the players touch, from the
+// layout scripts: the face's NEW_GAME button, the new-game dialog at
+// (280, 140), the connect dialog at (180, 200), the account dialog at
+// (200, 190), the offer dialog at (200, 220), and the chat window at
+// (148, 11) with its players pane at (346, 24) inside it.
+constexpr Point kNewGameButton{696, 160};
+const Point kNetworkChoice = Point{280, 140} + Point{65, 144};
+const Point kConnectButton = Point{180, 200} + Point{122, 124};
+const Point kPass1 = Point{200, 190} + Point{126, 84};
+const Point kPass2 = Point{200, 190} + Point{126, 116};
+const Point kAccountOk = Point{200, 190} + Point{106, 154};
+const Point kAcceptButton = Point{200, 220} + Point{52, 108};
+const Point kPlayersPane = Point{148, 11} + Point{346, 24};
+// The offer icon of the pane's first row (x 116 to 126 in the pane).
+const Point kFirstRowOffer = kPlayersPane + Point{121, 5};
+const Rect kFirstRow{kPlayersPane.x, kPlayersPane.y, kPlayersPane.x + 110, kPlayersPane.y + 10};
+// Its rating column (x 76 to 106).
+const Rect kFirstRating{kPlayersPane.x + 76, kPlayersPane.y, kPlayersPane.x + 106, kPlayersPane.y + 10};
+const Rect kMoveList{659, 237, 798, 421};
+const Rect kOfferDialog = Rect{200, 220, 600, 370};
+
+// a8 = 0 ... h1 = 63.
+engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
+
+Point OnScreen(Point face_point) { return face_point + kOrigin; }
+Rect OnScreen(const Rect& face_area) { return face_area.Offset(kOrigin); }
+
+Point ButtonCentre(const char* picture, Point face_place) {
+    tk::CSkinImage image;
+    image.LoadJpegResource(picture);
+    return OnScreen(face_place + Point{image.GetWidth() / 2, image.GetHeight() / 2});
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, int stdout_fd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// One line from a pipe, or nothing once timeout_ms have passed.
+std::optional<std::string> ReadLine(int fd, int timeout_ms) {
+    std::string line;
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char c;
+        if (read(fd, &c, 1) != 1) return std::nullopt;
+        if (c == '\n') return line;
+        line += c;
+    }
+    return std::nullopt;
+}
+
+// A private X server per player: the game's window covers its whole
+// desktop, so two players cannot share one screen.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         std::to_string(kScreen.width) + "x" + std::to_string(kScreen.height) + "x24", "-nolisten",
+                         "tcp"},
+                        -1);
+        close(fds[1]);
+        if (server_ > 0)
+            if (auto number = ReadLine(fds[0], 30000)) name_ = ":" + *number;
+        close(fds[0]);
+    }
+    ~PrivateDisplay() { Stop(server_); }
+    bool Available() const { return !name_.empty(); }
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t server_ = -1;
+    std::string name_;
+};
+
+// The game server from the build, on a loopback address of its own at the
+// game's fixed port, so that it meets no other server on this machine.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::filesystem::path& data) {
+        for (int attempt = 0; attempt < 20 && address_.empty(); ++attempt) {
+            const std::string address = "127.83." + std::to_string((getpid() + attempt) % 250 + 1) + "." +
+                                        std::to_string((getpid() / 250 + attempt * 7) % 250 + 1);
+            int fds[2];
+            if (pipe2(fds, O_CLOEXEC) != 0) return;
+            pid_ = Spawn({kRunDir + "/server", "--port", "1301", "--address", address, "--data", data.string()}, fds[1]);
+            close(fds[1]);
+            const auto line = pid_ > 0 ? ReadLine(fds[0], 30000) : std::nullopt;
+            close(fds[0]);
+            if (line && line->rfind("listening on", 0) == 0)
+                address_ = address;
+            else
+                Stop(pid_);  // the address is taken: another one
+        }
+    }
+    ~ServerProcess() { Stop(pid_); }
+    const std::string& Address() const { return address_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
+// Where the board view draws each square's centre in face coordinates, on
+// the perspective board either way up; taken from a board view made here
+// with the game's skins.
+struct BoardGeometry {
+    std::map<int, Point> centres[2];  // [turned] by square
+
+    BoardGeometry() {
+        plat::HeadlessSession session{kFace};
+        TempDir settings_folder;
+        plat::SettingsStore settings;
+        settings.OpenFile(settings_folder / "settings");
+        plat::CurrentDirectoryGuard back;
+        plat::SetCurrentDirectory(kRunDir);
+        app::Chess chess(settings);
+        plat::Window frame;
+        frame.Create({nullptr, Rect::FromSize(kFace)});
+        auto* board = app::Display::CreateForFrame(&settings, frame, chess, "148 11 1 board", {0, 0});
+        if (!board) return;
+        board->d2view = 0;
+        for (int turned : {0, 1}) {
+            board->turned = turned;
+            for (int sq = 0; sq < 64; ++sq) {
+                tk::Point p;
+                board->SquareToPoint(engine::Square(sq), p);
+                centres[turned][sq] = Point{p.x, p.y} + board->GetRect().TopLeft();
+            }
+        }
+        frame.Destroy();
+    }
+};
+
+// Whether the game's splash picture is on the screen, centred on the face.
+bool SplashShown(const plat::Surface& shot) {
+    static const tk::CSkinImage logo = [] {
+        tk::CSkinImage image;
+        image.LoadJpegFile(kRunDir + "/logo.jpg");
+        return image;
+    }();
+    if (logo.empty()) return false;
+    const plat::Surface& picture = logo.AsSurface();
+    const Point at = kOrigin + Point{(kFace.width - picture.Width()) / 2, (kFace.height - picture.Height()) / 2};
+    double sum = 0;
+    int samples = 0;
+    for (int y = 0; y < picture.Height(); y += 4)
+        for (int x = 0; x < picture.Width(); x += 4, ++samples) {
+            const plat::Pixel p = picture.At(x, y), q = shot.At(at.x + x, at.y + y);
+            for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+        }
+    return samples > 0 && sum / (3.0 * samples) < 4.0;
+}
+
+// The game's settings file when its config home is `config_home`.
+std::filesystem::path SettingsFileUnder(const std::filesystem::path& config_home) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", config_home.c_str(), 1);
+    auto path = plat::SettingsPathForKey(kSettingsKey);
+    if (saved)
+        setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    return path;
+}
+
+// One player: a game process on its own display with settings of its own
+// that already name the server and the player.
+class Player {
+public:
+    Player(const PrivateDisplay& display, const std::string& name, const std::string& server)
+        : display_(display.Name()), name_(name) {
+        const auto path = SettingsFileUnder(config_.path());
+        std::filesystem::create_directories(path.parent_path());
+        {
+            plat::SettingsStore settings;
+            settings.OpenFile(path);
+            settings.WriteString("netip\\ip", server);
+            settings.WriteString("netip\\name", name);
+        }
+        Use();
+        game_ = std::make_unique<e2e::GameProcess>(kRunDir, config_.path().string());
+    }
+
+    bool Started() const { return game_ && game_->Started(); }
+    const std::string& Name() const { return name_; }
+    // Points the driver's tools (xdotool, ffmpeg) at this player's display.
+    void Use() const { setenv("DISPLAY", display_.c_str(), 1); }
+
+    plat::Surface Shot() const {
+        Use();
+        return e2e::CaptureScreen(kScreen);
+    }
+    void Click(Point screen_point) const {
+        Use();
+        e2e::Click(screen_point);
+    }
+    void Drag(Point from, Point to) const {
+        Use();
+        e2e::Drag(from, to);
+    }
+    void Type(const std::string& text) const {
+        Use();
+        plat::testing::RunProgram({"xdotool", "type", "--delay", "40", text});
+    }
+    void MoveAway() const {
+        Use();
+        e2e::MoveAway();
+    }
+
+    // Waits until `area` (screen coordinates) differs from `before`.
+    std::optional<plat::Surface> WaitForChange(const plat::Surface& before, const Rect& area, int timeout_ms) const {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (Clock::now() < end) {
+            plat::Surface now = Shot();
+            if (e2e::Difference(before, now, area) > 0.5) return now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return std::nullopt;
+    }
+    // Waits until the face shows (the board painted over the desktop) and
+    // the splash over it has come and gone: input waits while it is up.
+    bool WaitForFace(int timeout_ms) const {
+        const plat::Pixel margin = plat::Rgb(0, 6, 33) & 0xFFFFFF;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        auto splash_seen_by = Clock::time_point::max();
+        bool splash_seen = false;
+        while (Clock::now() < end) {
+            const plat::Surface s = Shot();
+            const bool face = (s.At(2, 2) & 0xFFFFFF) == margin &&
+                              (s.At(kOrigin.x + 400, kOrigin.y + 300) & 0xFFFFFF) != margin;
+            if (face && splash_seen_by == Clock::time_point::max())
+                splash_seen_by = Clock::now() + std::chrono::seconds(10);
+            const bool splash = SplashShown(s);
+            splash_seen = splash_seen || splash;
+            // A splash missed between two captures is waited for no longer.
+            if (face && !splash && (splash_seen || Clock::now() > splash_seen_by)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return false;
+    }
+
+private:
+    TempDir config_;
+    std::string display_;
+    std::string name_;
+    std::unique_ptr<e2e::GameProcess> game_;
+};
+
+// Both players' screens side by side, the first player on the left.
+void SaveBoth(const Player& left, const Player& right, const std::string& step) {
+    const plat::Surface a = left.Shot(), b = right.Shot();
+    plat::Surface both({kScreen.width * 2, kScreen.height});
+    for (int y = 0; y < kScreen.height; ++y)
+        for (int x = 0; x < kScreen.width; ++x) {
+            both.Set(x, y, a.At(x, y));
+            both.Set(kScreen.width + x, y, b.At(x, y));
+        }
+    plat::WritePng(kGallery + "/net_" + step + ".png", both.View());
+}
+
+// The server's account line of a player: name, hash, rating, wins, losses,
+// stalemates, split at tabs; empty while the player has no account.
+std::vector<std::string> AccountOf(const std::filesystem::path& data, const std::string& name) {
+    std::ifstream in(data / "accounts");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (!fields.empty() && fields[0] == name) return fields;
+    }
+    return {};
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeout_ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return condition();
+}
+
+class NetworkGameEndToEnd : public ::testing::Test {
+protected:
+    // Opens the connect dialog from the new-game dialog, connects with the
+    // stored server and name, and registers with a password typed twice.
+    void LogIn(const Player& p, const std::string& step) {
+        p.MoveAway();
+        plat::Surface before = p.Shot();
+        p.Click(ButtonCentre("NEW_GAME", kNewGameButton));
+        auto shown = p.WaitForChange(before, OnScreen(Rect{280, 140, 560, 430}), 15000);
+        ASSERT_TRUE(shown) << p.Name() << ": no new-game dialog";
+        p.Click(ButtonCentre("NEWNETWORK", kNetworkChoice));
+        shown = p.WaitForChange(*shown, OnScreen(Rect{180, 200, 620, 366}), 15000);
+        ASSERT_TRUE(shown) << p.Name() << ": no connect dialog";
+        SaveBoth(alice(), bob(), step + "_connect");
+        p.Click(ButtonCentre("CONNECT", kConnectButton));
+        shown = p.WaitForChange(*shown, OnScreen(Rect{200, 190, 600, 386}), 15000);
+        ASSERT_TRUE(shown) << p.Name() << ": no account dialog";
+        p.Click(OnScreen(kPass1 + Point{40, 9}));
+        p.Type(kPassword);
+        p.Click(OnScreen(kPass2 + Point{40, 9}));
+        p.Type(kPassword);
+        SaveBoth(alice(), bob(), step + "_account");
+        p.Click(ButtonCentre("NETMSG_OK", kAccountOk));
+        p.MoveAway();
+    }
+
+    // Drags a move until the player's own list shows it (a notice may hold
+    // input for a moment), then waits for the opponent's list to show it.
+    void PlayMove(const Player& mover, int turned, const Player& other, const char* from, const char* to) {
+        const Rect list = OnScreen(kMoveList);
+        const plat::Surface mover_before = mover.Shot(), other_before = other.Shot();
+        bool shown = false;
+        for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
+            mover.Drag(OnScreen(geometry.centres[turned][Sq(from).Value()]),
+                       OnScreen(geometry.centres[turned][Sq(to).Value()]));
+            mover.MoveAway();
+            shown = mover.WaitForChange(mover_before, list, 5000).has_value();
+        }
+        ASSERT_TRUE(shown) << mover.Name() << " could not play " << from << "-" << to;
+        ASSERT_TRUE(other.WaitForChange(other_before, list, 30000)) << other.Name() << " never saw " << from << "-" << to;
+    }
+
+    const Player& alice() const { return *players[0]; }
+    const Player& bob() const { return *players[1]; }
+
+    static constexpr const char* kPassword = "knight42";
+    BoardGeometry geometry;
+    std::unique_ptr<Player> players[2];
+};
+
+// Two players, each with the game on a display of their own, register on a
+// running server, meet in the lobby, one offers a game and the other
+// accepts, and the fool's mate is played by mouse drags; the server counts
+// the result for both. Each step is kept in the gallery.
+TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
+    ASSERT_FALSE(geometry.centres[0].empty()) << "the board view could not be made here";
+    std::filesystem::create_directories(kGallery);
+    PrivateDisplay display_a, display_b;
+    if (!display_a.Available() || !display_b.Available()) GTEST_SKIP() << "no Xvfb";
+    TempDir data;
+    ServerProcess server(data.path());
+    ASSERT_FALSE(server.Address().empty()) << "the server did not start";
+
+    players[0] = std::make_unique<Player>(display_a, "alice", server.Address());
+    players[1] = std::make_unique<Player>(display_b, "bob", server.Address());
+    ASSERT_TRUE(alice().Started() && bob().Started());
+    ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
+    ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
+    SaveBoth(alice(), bob(), "01_started");
+    const plat::Surface started_a = alice().Shot();
+
+    ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "02_alice"));
+    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "alice").empty(); }, 30000)) << "alice not registered";
+    // The lobby opens with alice alone in it: her players pane is shown, empty.
+    const Rect first_row = OnScreen(kFirstRow);
+    const Rect first_rating = OnScreen(kFirstRating);
+    const Rect pane = OnScreen(Rect{kPlayersPane.x, kPlayersPane.y, kPlayersPane.x + 136, kPlayersPane.y + 159});
+    ASSERT_TRUE(alice().WaitForChange(started_a, pane, 20000)) << "alice's lobby did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const plat::Surface lobby_alone = alice().Shot();
+    SaveBoth(alice(), bob(), "03_alice_in_lobby");
+
+    ASSERT_NO_FATAL_FAILURE(LogIn(bob(), "04_bob"));
+    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "bob").empty(); }, 30000)) << "bob not registered";
+    ASSERT_TRUE(alice().WaitForChange(lobby_alone, first_row, 20000)) << "bob never appeared in alice's list";
+    SaveBoth(alice(), bob(), "05_both_in_lobby");
+
+    // alice offers; bob's offer dialog opens and he accepts.
+    const plat::Surface bob_lobby = bob().Shot();
+    alice().Click(OnScreen(kFirstRowOffer));
+    alice().MoveAway();
+    ASSERT_TRUE(bob().WaitForChange(bob_lobby, OnScreen(kOfferDialog), 20000)) << "bob got no offer";
+    SaveBoth(alice(), bob(), "06_offer");
+    bob().Click(ButtonCentre("NET_ACCEPT", kAcceptButton));
+    bob().MoveAway();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    SaveBoth(alice(), bob(), "07_accepted");
+
+    // The offering player plays White; bob sees the board turned.
+    ASSERT_NO_FATAL_FAILURE(PlayMove(alice(), 0, bob(), "f2", "f3"));
+    ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "e7", "e5"));
+    ASSERT_NO_FATAL_FAILURE(PlayMove(alice(), 0, bob(), "g2", "g4"));
+    SaveBoth(alice(), bob(), "08_before_mate");
+    const plat::Surface alice_playing = alice().Shot(), bob_playing = bob().Shot();
+    ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "d8", "h4"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SaveBoth(alice(), bob(), "09_mate");
+
+    // Both sides reported the end: the server counted bob's win.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto a = AccountOf(data.path(), "alice"), b = AccountOf(data.path(), "bob");
+            return a.size() >= 6 && b.size() >= 6 && a[2] == "-2" && b[2] == "2";
+        },
+        30000))
+        << "the server did not count the game";
+    EXPECT_EQ(AccountOf(data.path(), "bob")[3], "1");    // a win
+    EXPECT_EQ(AccountOf(data.path(), "alice")[4], "1");  // a loss
+    // The lobby's lists show the new ratings.
+    EXPECT_TRUE(alice().WaitForChange(alice_playing, first_rating, 20000)) << "alice's list kept bob's rating";
+    EXPECT_TRUE(bob().WaitForChange(bob_playing, first_rating, 20000)) << "bob's list kept alice's rating";
+    SaveBoth(alice(), bob(), "10_counted");
+}
+
+}  // namespace
