@@ -10,6 +10,7 @@
 
 #include "app/avi_clip_dialog.h"
 #include "app/chess.h"
+#include "app/history_dialog.h"
 #include "app/clock.h"
 #include "app/main_frame.h"
 #include "app_fixture.h"
@@ -245,6 +246,24 @@ TEST_F(MediaTest, ClipDialogEndsByItsButtonOrWhenTheClipFails) {
         // Nothing plays on once the dialog has ended.
         EXPECT_FALSE(dialog.clip_window() && (dialog.clip_window()->Playing() || dialog.clip_window()->Alive()));
     }
+}
+
+TEST_F(MediaTest, HistoryCommandShowsTheGameAtTheFaceOrigin) {
+    StartFrame(false);
+    for (const char* move : {"e4", "e5", "Nf3"}) document.move_log.Add(engine::UndoableMove{}, move);
+    bool seen = false;
+    Later look([&] {
+        auto* dialog = dynamic_cast<CHistoryDlg*>(plat::TopLevelWindows().back());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetRect().TopLeft(), (frame->origin() + Point{280, 150}));
+        EXPECT_EQ(dialog->list.rows, (std::vector<std::string>{"1. e4      e5", "2. Nf3      "}));
+        seen = true;
+        session.PressKey(plat::Key::Escape, 0, 27);
+    });
+    look.After(100);
+    frame->RouteCommand(2006, 0, plat::kNoWindow);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(plat::TopLevelWindows().back(), &look);
 }
 
 // A stand-in for the desktop's opener that writes each argument it gets on
