@@ -282,6 +282,8 @@ void NetworkGame::NetGameOver(int change) {
     doc_.opponent_name.clear();
     doc_.local_to_move = false;
     playing_ = false;
+    // No reply is coming: a game ended by our own move left the lamp on.
+    doc_.Frame().SetThinking(false);
     if (plat::SettingsStore* settings = Settings()) {
         const std::string value = "rating_" + doc_.local_name;
         settings->WriteInt(value, settings->ReadInt(value, 0) + change);

@@ -27,8 +27,25 @@ std::vector<std::pair<std::string, std::string>> Moves(const std::string& text) 
     return moves;
 }
 
+// The face's "thinking" lamp, the only part of the frame these games read.
+struct ThinkingFrame : app::FrameView {
+    plat::Window* MainWindow() override { return nullptr; }
+    plat::Point FaceOrigin() const override { return {}; }
+    void ShowMessage(std::string_view) override {}
+    void SetPlayer(engine::Side, int) override {}
+    void SetInfoText(std::string_view) override {}
+    void SetThinking(bool on) override { thinking = on; }
+    void ShowFaceButton(int, bool) override {}
+    void MoveLogChanged() override {}
+    bool thinking = false;
+};
+
 struct GameFlowTest : test::NetFixture {
-    GameFlowTest() { StorePassword("abc", "pw"); }
+    GameFlowTest() {
+        StorePassword("abc", "pw");
+        doc.frame = &frame;
+    }
+    ~GameFlowTest() override { doc.frame = nullptr; }
 
     void Connect() {
         LogIn("abc");
@@ -47,6 +64,7 @@ struct GameFlowTest : test::NetFixture {
         doc.OnUserMove();
     }
     int Rating() { return settings.ReadInt("rating_abc", 0); }
+    ThinkingFrame frame;
     // Waits for the offer dialog of one player.
     void OnOffer(const std::string& from, std::function<void(CNetOfferDlg&)> act) {
         driver.Add("offer from " + from, [from] {
@@ -121,6 +139,8 @@ TEST_F(GameFlowTest, GamesToMateAndStalemateChangeBothRatings) {
         EXPECT_EQ(Rating(), 10 + c.change);
         EXPECT_TRUE(doc.opponent_name.empty());
         EXPECT_FALSE(doc.local_to_move);
+        // Nobody is left thinking, whichever side made the last move.
+        EXPECT_FALSE(frame.thinking);
         EXPECT_EQ(popups.front(), c.local_white ? "You play White" : "You play Black");
         game.CloseConnection();
         peer.Join();
