@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "app/chess.h"
+#include "app/display.h"
+#include "game_driver.h"
+#include "platform/files/current_directory.h"
+#include "platform/gfx/blit.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/png_writer.h"
+#include "platform/settings_store.h"
+#include "platform/ui/headless.h"
+#include "temp_dir.h"
+#include "toolkit/picture/skin_image.h"
+#include "x_display.h"
+
+namespace {
+
+using plat::Point;
+using plat::Rect;
+
+constexpr plat::Size kFace{800, 600};
+const Rect kBoardArea{148, 11, 658, 547};
+const Rect kMoveList{659, 237, 798, 421};
+const std::string kGallery = QV_BUILD_DIR "/gallery";
+
+// a8 = 0 ... h1 = 63.
+engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
+
+// Where the game's board view draws each square's centre, in face
+// coordinates, for the four ways of showing the board; taken from a board
+// view made here with the same skins.
+struct BoardGeometry {
+    std::map<int, Point> centres[2][2];  // [flat][turned] by square
+
+    BoardGeometry() {
+        plat::HeadlessSession session{kFace};
+        TempDir settings_folder;
+        plat::SettingsStore settings;
+        settings.OpenFile(settings_folder / "settings");
+        plat::CurrentDirectoryGuard back;
+        plat::SetCurrentDirectory(QV_BUILD_DIR "/app");
+        app::Chess chess(settings);
+        plat::Window frame;
+        frame.Create({nullptr, Rect::FromSize(kFace)});
+        auto* board = app::Display::CreateForFrame(&settings, frame, chess, "148 11 1 board", {0, 0});
+        if (!board) return;
+        for (int flat : {0, 1})
+            for (int turned : {0, 1}) {
+                board->d2view = flat;
+                board->turned = turned;
+                for (int sq = 0; sq < 64; ++sq) {
+                    tk::Point p;
+                    board->SquareToPoint(engine::Square(sq), p);
+                    centres[flat][turned][sq] = Point{p.x, p.y} + board->GetRect().TopLeft();
+                }
+            }
+        frame.Destroy();
+    }
+};
+
+plat::Size PictureSize(const char* name) {
+    tk::CSkinImage picture;
+    picture.LoadJpegResource(name);
+    return picture.GetSize();
+}
+
+class GameEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(kGallery);
+        screen = e2e::ScreenSize();
+        ASSERT_GE(screen.width, kFace.width);
+        ASSERT_GE(screen.height, kFace.height);
+        origin = {(screen.width - kFace.width) / 2, (screen.height - kFace.height) / 2};
+    }
+
+    Rect OnScreen(const Rect& face_area) const { return face_area.Offset(origin); }
+    Point OnScreen(Point face_point) const { return face_point + origin; }
+    // The middle of a face button or a dialog button at its place.
+    Point ButtonCentre(const char* name, Point face_place) const {
+        const plat::Size s = PictureSize(name);
+        return OnScreen(face_place + Point{s.width / 2, s.height / 2});
+    }
+    plat::Surface Shot() { return e2e::CaptureScreen(screen); }
+    void Save(const plat::Surface& shot, const std::string& name) {
+        plat::WritePng(kGallery + "/" + name + ".png", shot.View());
+    }
+    // Waits until `area` differs from `before`; the capture at that moment.
+    std::optional<plat::Surface> WaitForChange(const plat::Surface& before, const Rect& area, int timeout_ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            plat::Surface now = Shot();
+            if (e2e::Difference(before, now, area) > 0.5) return now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return std::nullopt;
+    }
+    // Plays the first of the moves the position allows by dragging it, and
+    // waits for the engine's answer. The move list shows each: the player's
+    // move and then the engine's.
+    bool PlayAndAwaitReply(int flat, int turned, const std::vector<std::pair<const char*, const char*>>& moves) {
+        for (const auto& [from, to] : moves) {
+            const plat::Surface before = Shot();
+            e2e::Drag(OnScreen(geometry.centres[flat][turned][Sq(from).Value()]),
+                      OnScreen(geometry.centres[flat][turned][Sq(to).Value()]));
+            auto played = WaitForChange(before, OnScreen(kMoveList), 1500);
+            if (!played) continue;  // refused: the piece went back
+            return WaitForChange(*played, OnScreen(kMoveList), 20000).has_value();
+        }
+        return false;
+    }
+
+    plat::Size screen;
+    Point origin;
+    BoardGeometry geometry;
+};
+
+// A player's session: the game starts from the build, moves are dragged on
+// the perspective and the flat board, either way up, and the engine answers;
+// a move pair is taken back, a hint shown and accepted, and the game left
+// through its exit dialog. Each step is kept in the gallery.
+TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
+    const plat::testing::XDisplay& display = plat::testing::XDisplay::Shared();
+    if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+    plat::testing::DisplayLock lock(display);
+    ASSERT_FALSE(geometry.centres[0][0].empty()) << "the board view could not be made here";
+    TempDir config;
+    e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
+    ASSERT_TRUE(game.Started());
+
+    // The face appears: the margin in the frame's dark blue, the board painted.
+    std::optional<plat::Surface> start;
+    for (int i = 0; i < 100 && !start; ++i) {
+        plat::Surface s = Shot();
+        if ((s.At(2, 2) & 0xFFFFFF) == (plat::Rgb(0, 6, 33) & 0xFFFFFF) &&
+            (s.At(origin.x + 400, origin.y + 300) & 0xFFFFFF) != (plat::Rgb(0, 6, 33) & 0xFFFFFF))
+            start = s;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(start) << "the game did not show its face";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Save(Shot(), "e2e_01_start_perspective");
+
+    ASSERT_TRUE(PlayAndAwaitReply(0, 0, {{"e2", "e4"}}));
+    Save(Shot(), "e2e_02_perspective_e4_answered");
+
+    e2e::Click(ButtonCentre("2D_3D_VIEW", {44, 339}));
+    ASSERT_TRUE(PlayAndAwaitReply(1, 0, {{"d2", "d4"}, {"d2", "d3"}, {"c2", "c3"}, {"b1", "c3"}, {"c1", "d2"}}));
+    Save(Shot(), "e2e_03_flat_answered");
+
+    e2e::Click(ButtonCentre("ROTATE_BOARD", {44, 367}));
+    ASSERT_TRUE(PlayAndAwaitReply(1, 1, {{"g1", "f3"}, {"c2", "c3"}, {"b1", "c3"}, {"b1", "d2"}, {"c1", "d2"},
+                                         {"d1", "d2"}, {"e1", "e2"}}));
+    Save(Shot(), "e2e_04_flat_turned_answered");
+
+    e2e::Click(ButtonCentre("2D_3D_VIEW", {44, 339}));
+    ASSERT_TRUE(PlayAndAwaitReply(0, 1, {{"b1", "c3"}, {"h2", "h3"}, {"a2", "a3"}, {"c2", "c3"}, {"b1", "d2"},
+                                         {"c1", "d2"}, {"d1", "d2"}, {"e1", "e2"}, {"e1", "f1"}}));
+    Save(Shot(), "e2e_05_perspective_turned_answered");
+
+    // Take back: the board goes back a move pair.
+    plat::Surface before = Shot();
+    e2e::Click(ButtonCentre("UNDO_MOVE", {696, 431}));
+    ASSERT_TRUE(WaitForChange(before, OnScreen(kBoardArea), 3000)) << "take-back left the board as it was";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Save(Shot(), "e2e_06_taken_back");
+
+    // Hint: ACCEPT takes SHOW_HINT's place; accepting plays the move and the engine answers.
+    const Rect hint_button = Rect::FromSize(OnScreen(Point{696, 493}), PictureSize("SHOW_HINT"));
+    before = Shot();
+    e2e::Click(ButtonCentre("SHOW_HINT", {696, 493}));
+    auto hinted = WaitForChange(before, hint_button, 5000);
+    ASSERT_TRUE(hinted) << "no hint offered";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Save(Shot(), "e2e_07_hint");
+    before = Shot();
+    e2e::Click(ButtonCentre("ACCEPT", {696, 493}));
+    auto accepted = WaitForChange(before, OnScreen(kBoardArea), 3000);
+    ASSERT_TRUE(accepted) << "accepting the hint played nothing";
+    ASSERT_TRUE(WaitForChange(*accepted, OnScreen(kBoardArea), 20000)) << "the engine did not answer the hint";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Save(Shot(), "e2e_08_hint_accepted");
+
+    // The new-game choice, cancelled: the game goes on.
+    const Point dialog_place{280, 140};
+    before = Shot();
+    e2e::Click(ButtonCentre("NEW_GAME", {696, 160}));
+    auto new_game = WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("BLACK_WHITE"))), 3000);
+    ASSERT_TRUE(new_game) << "no new-game dialog";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const plat::Surface new_game_shot = Shot();
+    Save(new_game_shot, "e2e_09_new_game_dialog");
+    e2e::Click(ButtonCentre("NEW_CANCEL", dialog_place + Point{106, 246}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // Exit through the dialog: the program ends by itself.
+    before = Shot();
+    e2e::Click(ButtonCentre("EXIT", {696, 203}));
+    auto exit_dialog = WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("EXITDLG"))), 3000);
+    ASSERT_TRUE(exit_dialog) << "no exit dialog";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const plat::Surface exit_shot = Shot();
+    Save(exit_shot, "e2e_10_exit_dialog");
+
+    // The two dialogs of the frame side by side.
+    const Rect new_game_area = OnScreen(Rect::FromSize(dialog_place, PictureSize("BLACK_WHITE")));
+    const Rect exit_area = OnScreen(Rect::FromSize(dialog_place, PictureSize("EXITDLG")));
+    constexpr int kGap = 16;
+    plat::Surface sheet({exit_area.Width() + new_game_area.Width() + 3 * kGap,
+                         std::max(exit_area.Height(), new_game_area.Height()) + 2 * kGap},
+                        plat::Rgb(0, 6, 33));
+    plat::Canvas canvas(sheet);
+    plat::Copy(canvas, {kGap, kGap}, exit_shot.View(), exit_area);
+    plat::Copy(canvas, {2 * kGap + exit_area.Width(), kGap}, new_game_shot.View(), new_game_area);
+    Save(sheet, "dialogs_exit_new_game");
+
+    e2e::Click(ButtonCentre("OK_EXIT", dialog_place + Point{57, 74}));
+    EXPECT_EQ(game.WaitForExit(10000), 0);
+}
+
+}  // namespace
