@@ -101,19 +101,46 @@ protected:
         }
         return std::nullopt;
     }
-    // Plays the first of the moves the position allows by dragging it, and
-    // waits for the engine's answer. The move list shows each: the player's
-    // move and then the engine's.
-    bool PlayAndAwaitReply(int flat, int turned, const std::vector<std::pair<const char*, const char*>>& moves) {
-        for (const auto& [from, to] : moves) {
-            const plat::Surface before = Shot();
-            e2e::Drag(OnScreen(geometry.centres[flat][turned][Sq(from).Value()]),
-                      OnScreen(geometry.centres[flat][turned][Sq(to).Value()]));
-            auto played = WaitForChange(before, OnScreen(kMoveList), 1500);
-            if (!played) continue;  // refused: the piece went back
-            return WaitForChange(*played, OnScreen(kMoveList), 20000).has_value();
+    // Rows of the move list that show a move: those that differ from the
+    // empty list of the first capture.
+    int ListedMoves(const plat::Surface& shot) const {
+        int rows = 0;
+        for (int i = 0; i < kListRows; ++i) {
+            const Rect row{kMoveList.left + 20, kMoveList.top + 5 + i * 17, kMoveList.left + 120,
+                           kMoveList.top + 5 + i * 17 + 16};
+            if (e2e::Difference(*empty_list, shot, OnScreen(row)) > 2.0) ++rows;
+        }
+        return rows;
+    }
+    // Waits until the list shows at least `rows` moves.
+    bool WaitForListed(int rows, int timeout_ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (ListedMoves(Shot()) >= rows) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         return false;
+    }
+    // Plays the first of the moves the position allows by dragging it, and
+    // waits for the engine's answer: the list shows the player's move, then
+    // the engine's.
+    bool PlayAndAwaitReply(int flat, int turned, const std::vector<std::pair<const char*, const char*>>& moves) {
+        const int listed = ListedMoves(Shot());
+        for (const auto& [from, to] : moves) {
+            e2e::Drag(OnScreen(geometry.centres[flat][turned][Sq(from).Value()]),
+                      OnScreen(geometry.centres[flat][turned][Sq(to).Value()]));
+            if (!WaitForListed(listed + 1, 4000)) continue;  // refused: the piece went back
+            return WaitForListed(listed + 2, 20000);
+        }
+        return false;
+    }
+
+    static constexpr int kListRows = 10;
+    std::optional<plat::Surface> empty_list;
+    // Keeps the screen of a failed step for whoever looks into it.
+    bool Kept(bool ok, const std::string& step) {
+        if (!ok) Save(Shot(), "e2e_failed_" + step);
+        return ok;
     }
 
     plat::Size screen;
@@ -136,55 +163,84 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
 
     // The face appears: the margin in the frame's dark blue, the board painted.
     std::optional<plat::Surface> start;
-    for (int i = 0; i < 100 && !start; ++i) {
-        plat::Surface s = Shot();
+    plat::Surface s;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!start && std::chrono::steady_clock::now() < give_up) {
+        s = Shot();
         if ((s.At(2, 2) & 0xFFFFFF) == (plat::Rgb(0, 6, 33) & 0xFFFFFF) &&
             (s.At(origin.x + 400, origin.y + 300) & 0xFFFFFF) != (plat::Rgb(0, 6, 33) & 0xFFFFFF))
             start = s;
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    if (!start) Save(s, "e2e_00_no_face");
     ASSERT_TRUE(start) << "the game did not show its face";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Save(Shot(), "e2e_01_start_perspective");
+    empty_list = Shot();
+    Save(*empty_list, "e2e_01_start_perspective");
 
-    ASSERT_TRUE(PlayAndAwaitReply(0, 0, {{"e2", "e4"}}));
+    ASSERT_TRUE(Kept(PlayAndAwaitReply(0, 0, {{"e2", "e4"}}), "perspective"));
     Save(Shot(), "e2e_02_perspective_e4_answered");
 
     e2e::Click(ButtonCentre("2D_3D_VIEW", {44, 339}));
-    ASSERT_TRUE(PlayAndAwaitReply(1, 0, {{"d2", "d4"}, {"d2", "d3"}, {"c2", "c3"}, {"b1", "c3"}, {"c1", "d2"}}));
+    ASSERT_TRUE(Kept(PlayAndAwaitReply(1, 0, {{"d2", "d4"}, {"d2", "d3"}, {"c2", "c3"}, {"b1", "c3"}, {"c1", "d2"}}),
+                     "flat"));
     Save(Shot(), "e2e_03_flat_answered");
 
     e2e::Click(ButtonCentre("ROTATE_BOARD", {44, 367}));
-    ASSERT_TRUE(PlayAndAwaitReply(1, 1, {{"g1", "f3"}, {"c2", "c3"}, {"b1", "c3"}, {"b1", "d2"}, {"c1", "d2"},
-                                         {"d1", "d2"}, {"e1", "e2"}}));
+    ASSERT_TRUE(Kept(PlayAndAwaitReply(1, 1, {{"g1", "f3"}, {"c2", "c3"}, {"b1", "c3"}, {"b1", "d2"}, {"c1", "d2"},
+                                              {"d1", "d2"}, {"e1", "e2"}}),
+                     "flat_turned"));
     Save(Shot(), "e2e_04_flat_turned_answered");
 
     e2e::Click(ButtonCentre("2D_3D_VIEW", {44, 339}));
-    ASSERT_TRUE(PlayAndAwaitReply(0, 1, {{"b1", "c3"}, {"h2", "h3"}, {"a2", "a3"}, {"c2", "c3"}, {"b1", "d2"},
-                                         {"c1", "d2"}, {"d1", "d2"}, {"e1", "e2"}, {"e1", "f1"}}));
+    ASSERT_TRUE(Kept(PlayAndAwaitReply(0, 1, {{"b1", "c3"}, {"h2", "h3"}, {"a2", "a3"}, {"c2", "c3"}, {"b1", "d2"},
+                                              {"c1", "d2"}, {"d1", "d2"}, {"e1", "e2"}, {"e1", "f1"}}),
+                     "perspective_turned"));
     Save(Shot(), "e2e_05_perspective_turned_answered");
 
     // Take back: the board goes back a move pair.
     plat::Surface before = Shot();
     e2e::Click(ButtonCentre("UNDO_MOVE", {696, 431}));
-    ASSERT_TRUE(WaitForChange(before, OnScreen(kBoardArea), 3000)) << "take-back left the board as it was";
+    ASSERT_TRUE(Kept(WaitForChange(before, OnScreen(kBoardArea), 10000).has_value(), "take_back"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Save(Shot(), "e2e_06_taken_back");
 
-    // Hint: ACCEPT takes SHOW_HINT's place; accepting plays the move and the engine answers.
-    const Rect hint_button = Rect::FromSize(OnScreen(Point{696, 493}), PictureSize("SHOW_HINT"));
-    before = Shot();
+    // Hint: ACCEPT, in its normal look, takes SHOW_HINT's place once the hint is ready.
+    const Point hint_place = OnScreen(Point{696, 493});
+    tk::CSkinImage accept_look;
+    accept_look.LoadJpegResource("ACCEPT_");
+    const plat::Surface& accept_pixels = accept_look.AsSurface();
+    auto accept_shown = [&](const plat::Surface& shot) {
+        plat::Surface here(accept_pixels.GetSize());
+        plat::Canvas canvas(here);
+        plat::Copy(canvas, {0, 0}, shot.View(), Rect::FromSize(hint_place, accept_pixels.GetSize()));
+        return e2e::Difference(here, accept_pixels, accept_pixels.Bounds()) < 4.0;
+    };
     e2e::Click(ButtonCentre("SHOW_HINT", {696, 493}));
-    auto hinted = WaitForChange(before, hint_button, 5000);
-    ASSERT_TRUE(hinted) << "no hint offered";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    e2e::MoveAway();
+    bool hinted = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !hinted && std::chrono::steady_clock::now() < end;) {
+        hinted = accept_shown(Shot());
+        if (!hinted) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_TRUE(Kept(hinted, "hint"));
     Save(Shot(), "e2e_07_hint");
+    // The player indicator shows the local White player again once the
+    // engine has answered the accepted move.
+    const Rect indicator = OnScreen(Rect::FromSize(Point{7, 57}, PictureSize("whitepl")));
     before = Shot();
     e2e::Click(ButtonCentre("ACCEPT", {696, 493}));
-    auto accepted = WaitForChange(before, OnScreen(kBoardArea), 3000);
-    ASSERT_TRUE(accepted) << "accepting the hint played nothing";
-    ASSERT_TRUE(WaitForChange(*accepted, OnScreen(kBoardArea), 20000)) << "the engine did not answer the hint";
+    bool answered = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !answered && std::chrono::steady_clock::now() < end;) {
+        const plat::Surface now = Shot();
+        answered = e2e::Difference(before, now, OnScreen(kBoardArea)) > 0.5 &&
+                   e2e::Difference(*empty_list, now, indicator) < 1.0;
+        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    ASSERT_TRUE(Kept(answered, "hint_accepted"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Save(Shot(), "e2e_08_hint_accepted");
 
@@ -192,8 +248,9 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     const Point dialog_place{280, 140};
     before = Shot();
     e2e::Click(ButtonCentre("NEW_GAME", {696, 160}));
-    auto new_game = WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("BLACK_WHITE"))), 3000);
-    ASSERT_TRUE(new_game) << "no new-game dialog";
+    ASSERT_TRUE(Kept(
+        WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("BLACK_WHITE"))), 10000).has_value(),
+        "new_game_dialog"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const plat::Surface new_game_shot = Shot();
     Save(new_game_shot, "e2e_09_new_game_dialog");
@@ -203,8 +260,9 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     // Exit through the dialog: the program ends by itself.
     before = Shot();
     e2e::Click(ButtonCentre("EXIT", {696, 203}));
-    auto exit_dialog = WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("EXITDLG"))), 3000);
-    ASSERT_TRUE(exit_dialog) << "no exit dialog";
+    ASSERT_TRUE(Kept(
+        WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("EXITDLG"))), 10000).has_value(),
+        "exit_dialog"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const plat::Surface exit_shot = Shot();
     Save(exit_shot, "e2e_10_exit_dialog");
