@@ -130,7 +130,10 @@ protected:
             e2e::Drag(OnScreen(geometry.centres[flat][turned][Sq(from).Value()]),
                       OnScreen(geometry.centres[flat][turned][Sq(to).Value()]));
             if (!WaitForListed(listed + 1, 4000)) continue;  // refused: the piece went back
-            return WaitForListed(listed + 2, 20000);
+            if (!WaitForListed(listed + 2, 20000)) return false;
+            // A notice after the answer ("Check!") holds input for its 1.75 s.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            return true;
         }
         return false;
     }
@@ -139,7 +142,14 @@ protected:
     std::optional<plat::Surface> empty_list;
     // Keeps the screen of a failed step for whoever looks into it.
     bool Kept(bool ok, const std::string& step) {
-        if (!ok) Save(Shot(), "e2e_failed_" + step);
+        if (!ok) {
+            Save(Shot(), "e2e_failed_" + step);
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            Save(Shot(), "e2e_failed_" + step + "_later");
+            e2e::Click(OnScreen(Point{400, 300}));
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            Save(Shot(), "e2e_failed_" + step + "_after_click");
+        }
         return ok;
     }
 
@@ -227,21 +237,25 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     }
     ASSERT_TRUE(Kept(hinted, "hint"));
     Save(Shot(), "e2e_07_hint");
-    // The player indicator shows the local White player again once the
-    // engine has answered the accepted move.
-    const Rect indicator = OnScreen(Rect::FromSize(Point{7, 57}, PictureSize("whitepl")));
+    // Accepting plays the hint: the move list, cut back to it, is one row
+    // shorter until the engine's answer fills it again, or, caught later, ends
+    // in other moves than before.
     before = Shot();
+    const int rows = ListedMoves(before);
+    const Rect last_rows{kMoveList.left + 20, kMoveList.top + 5 + (rows - 2) * 17, kMoveList.left + 120,
+                         kMoveList.top + 5 + rows * 17};
     e2e::Click(ButtonCentre("ACCEPT", {696, 493}));
-    bool answered = false;
+    bool shorter = false, answered = false;
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
          !answered && std::chrono::steady_clock::now() < end;) {
         const plat::Surface now = Shot();
-        answered = e2e::Difference(before, now, OnScreen(kBoardArea)) > 0.5 &&
-                   e2e::Difference(*empty_list, now, indicator) < 1.0;
-        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const int listed = ListedMoves(now);
+        shorter = shorter || listed < rows;
+        answered = listed >= rows && (shorter || e2e::Difference(before, now, OnScreen(last_rows)) > 2.0);
+        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(Kept(answered, "hint_accepted"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     Save(Shot(), "e2e_08_hint_accepted");
 
     // The new-game choice, cancelled: the game goes on.
