@@ -168,6 +168,14 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     plat::testing::DisplayLock lock(display);
     ASSERT_FALSE(geometry.centres[0][0].empty()) << "the board view could not be made here";
     TempDir config;
+    {
+        // The engine does not think on the player's time here, so that each
+        // click meets a game at rest.
+        plat::SettingsStore settings;
+        std::filesystem::create_directories(config / "brantoft");
+        settings.OpenFile(config / "brantoft" / "quorvel-20.settings");
+        settings.WriteInt("Preferences/Think When Idle", 0);
+    }
     e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
     ASSERT_TRUE(game.Started());
 
@@ -185,6 +193,12 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     }
     if (!start) Save(s, "e2e_00_no_face");
     ASSERT_TRUE(start) << "the game did not show its face";
+    // The splash picture holds the middle of the face for its three seconds
+    // when the game's folder has one.
+    if (std::filesystem::exists(QV_BUILD_DIR "/app/logo.jpg")) {
+        Save(*start, "e2e_00_splash");
+        WaitForChange(*start, OnScreen(Rect{390, 290, 410, 310}), 8000);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     empty_list = Shot();
     Save(*empty_list, "e2e_01_start_perspective");
