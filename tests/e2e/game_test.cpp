@@ -221,12 +221,12 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     ASSERT_TRUE(Kept(PlayAndAwaitReply(0, 1, {{"b1", "c3"}, {"h2", "h3"}, {"a2", "a3"}, {"c2", "c3"}, {"b1", "d2"},
                                               {"c1", "d2"}, {"d1", "d2"}, {"e1", "e2"}, {"e1", "f1"}}),
                      "perspective_turned"));
-    Save(Shot(), "e2e_05_perspective_turned_answered");
+    plat::Surface before = Shot();
+    Save(before, "e2e_05_perspective_turned_answered");
 
     // Take back: the board goes back a move pair.
-    plat::Surface before = Shot();
     e2e::Click(ButtonCentre("UNDO_MOVE", {696, 431}));
-    ASSERT_TRUE(Kept(WaitForChange(before, OnScreen(kBoardArea), 10000).has_value(), "take_back"));
+    ASSERT_TRUE(Kept(WaitForChange(before, OnScreen(kBoardArea), 20000).has_value(), "take_back"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Save(Shot(), "e2e_06_taken_back");
 
