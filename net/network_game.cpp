@@ -1,5 +1,7 @@
 #include "net/network_game.h"
 
+#include <algorithm>
+
 #include "net/move_block.h"
 #include "net/net_dialog.h"
 #include "net/net_environment.h"
@@ -159,6 +161,8 @@ void NetworkGame::OnNetMessage(const CMessage& message) {
         if (message.to != doc_.local_name || message.from.empty() || message.from == doc_.local_name) return;
         // An offer during a game is declined; the game and its opponent stay.
         if (playing_) return Refuse(message.from);
+        // A player's repeated offer waits once.
+        if (std::find(pending_offers_.begin(), pending_offers_.end(), message.from) != pending_offers_.end()) return;
         pending_offers_.push_back(message.from);
         if (poster_) poster_->Post(WM_SHOW_OFFER);
         return;

@@ -208,8 +208,8 @@ TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         s.WriteAll(Record(MSG_WITHDRAW, "eve", "") + Record(MSG_WITHDRAW, "carl", ""));
         if (auto echo = AwaitKind(s, MSG_WITHDRAW)) got.push_back(*echo);
-        // Two offers at once: both shown, each with its own name; the first refused.
-        s.WriteAll(Record(MSG_OFFER, "eve", "abc") + Record(MSG_OFFER, "carl", "abc"));
+        // Offers at once: each shown with its own name, a repeated one once; the first refused.
+        s.WriteAll(Record(MSG_OFFER, "eve", "abc") + Record(MSG_OFFER, "carl", "abc") + Record(MSG_OFFER, "eve", "abc"));
         if (auto r = AwaitKind(s, MSG_REFUSE)) got.push_back(*r);
         if (auto r = AwaitKind(s, MSG_REFUSE)) got.push_back(*r);
         // Crossing: we offer bob while bob offers us; a third offer meanwhile is refused.
