@@ -161,7 +161,9 @@ TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
         s.WriteAll(Record(MSG_GIVE_UP, "eve", "abc") + Record(MSG_MOVE, "eve", "abc", MoveBlock("e2", "e4")) +
                    Record(MSG_MOVE, "bob", "abc", MoveBlock("e2", "e5")) +
                    Record(MSG_MOVE, "bob", "abc", MoveBlock("e7", "e5")) + Record(MSG_REMIND, "bob", "abc") +
-                   Record(MSG_MOVE, "bob", "abc", MoveBlock("e2", "e4")));
+                   Record(MSG_MOVE, "bob", "abc", MoveBlock("e2", "e4")) +
+                   // legal for Black, but it is our turn, not bob's
+                   Record(MSG_MOVE, "bob", "abc", MoveBlock("d7", "d6")));
         if (auto m = AwaitKind(s, MSG_MOVE)) got.push_back(*m);
         s.WriteAll(Record(MSG_GIVE_UP, "bob", "abc"));
         if (auto r = AwaitKind(s, MSG_RATING)) got.push_back(*r);
@@ -178,6 +180,7 @@ TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
     driver.Add("reply to e4", [&] { return game.playing() && doc.local_to_move && !doc.search_running; }, [&] {
         EXPECT_EQ(doc.board.PieceAt(engine::Square(test::SquareOf("e4"))).Type(), engine::kPawn);
         EXPECT_EQ(doc.board.PieceAt(engine::Square(test::SquareOf("e5"))).Type(), engine::kEmpty);
+        EXPECT_EQ(doc.board.PieceAt(engine::Square(test::SquareOf("d6"))).Type(), engine::kEmpty);
         PlayLocal("e7", "e5");
     });
     driver.On<CNetOfferDlg>("second offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
