@@ -393,6 +393,22 @@ protected:
     const Player& bob() const { return *players[1]; }
 
     static constexpr const char* kPassword = "knight42";
+    // The players point DISPLAY at their own screens; the tests after this
+    // one get the shared display back.
+    struct DisplayRestorer {
+        std::optional<std::string> saved =
+            std::getenv("DISPLAY") ? std::optional<std::string>(std::getenv("DISPLAY")) : std::nullopt;
+        ~DisplayRestorer() {
+            if (saved)
+                setenv("DISPLAY", saved->c_str(), 1);
+            else
+                unsetenv("DISPLAY");
+        }
+    } display_restorer;
+    // In this order so that the games end before their server and displays.
+    PrivateDisplay display_a, display_b;
+    TempDir data;
+    std::unique_ptr<ServerProcess> server;
     BoardGeometry geometry;
     std::unique_ptr<Player> players[2];
 };
@@ -404,14 +420,12 @@ protected:
 TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     ASSERT_FALSE(geometry.centres[0].empty()) << "the board view could not be made here";
     std::filesystem::create_directories(kGallery);
-    PrivateDisplay display_a, display_b;
     if (!display_a.Available() || !display_b.Available()) GTEST_SKIP() << "no Xvfb";
-    TempDir data;
-    ServerProcess server(data.path());
-    ASSERT_FALSE(server.Address().empty()) << "the server did not start";
+    server = std::make_unique<ServerProcess>(data.path());
+    ASSERT_FALSE(server->Address().empty()) << "the server did not start";
 
-    players[0] = std::make_unique<Player>(display_a, "alice", server.Address());
-    players[1] = std::make_unique<Player>(display_b, "bob", server.Address());
+    players[0] = std::make_unique<Player>(display_a, "alice", server->Address());
+    players[1] = std::make_unique<Player>(display_b, "bob", server->Address());
     ASSERT_TRUE(alice().Started() && bob().Started());
     ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
     ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
