@@ -30,6 +30,7 @@ bool DocumentCommands::InterruptSearch(int command) {
 
 bool DocumentCommands::RefuseInNetGame() { return document_.RefuseInNetGame(); }
 void DocumentCommands::GiveHint() { document_.OnGiveHint(); }
+void DocumentCommands::LoadBoardFile() { document_.LoadBoardFile(); }
 void DocumentCommands::LoadBoard() { document_.OnLoadBoard(); }
 void DocumentCommands::SaveBoard() { document_.OnSaveBoard(); }
 void DocumentCommands::RotateBoard() { document_.OnRotateBoard(); }
@@ -62,16 +63,11 @@ bool CMainFrame::OnCommand(int id, int /*notification*/, plat::WindowId /*sender
         return true;
     }
     case cmd::kNetwork:
-        if (show_network_options)
-            show_network_options(*this, origin());
-        else
-            NotYetAvailable("Network play");
+        if (show_network_options) show_network_options(*this, origin());
         return true;
     default: return false;
     }
 }
-
-void CMainFrame::NotYetAvailable(const std::string& what) { ShowMessage(what + ": not available yet"); }
 
 void CMainFrame::OnExit() {
     if (commands_->InterruptSearch(cmd::kExit)) return;  // comes back once the search has unwound
@@ -108,13 +104,9 @@ void CMainFrame::OnStartServer() {
 // The board-file dialog opened in "problems"; the current folder is restored
 // exactly afterwards, whether or not the folder could be entered.
 void CMainFrame::OnProblemsBoardFile() {
-    bool shown = false;
-    {
-        plat::CurrentDirectoryGuard keep;
-        plat::SetCurrentDirectory(kProblemsFolder);
-        shown = commands_->LoadBoardFile();
-    }
-    if (!shown) NotYetAvailable("Board files");
+    plat::CurrentDirectoryGuard keep;
+    plat::SetCurrentDirectory(kProblemsFolder);
+    commands_->LoadBoardFile();
 }
 
 }  // namespace app

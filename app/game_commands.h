@@ -24,9 +24,8 @@ public:
     // The new-game dialog's choice; the document plays it as one command.
     virtual void NewGameChoice(int choice) = 0;
     virtual void CloseConnection() = 0;
-    // The board-file dialog in the current folder; false while board files
-    // are not part of the game yet.
-    virtual bool LoadBoardFile() = 0;
+    // The board-file dialog in the current folder.
+    virtual void LoadBoardFile() = 0;
 };
 
 // The game document's own handlers.
@@ -41,7 +40,7 @@ public:
     void RotateBoard() override;
     void NewGameChoice(int choice) override;
     void CloseConnection() override;
-    bool LoadBoardFile() override { return false; }
+    void LoadBoardFile() override;
 
 private:
     Chess& document_;

@@ -126,7 +126,6 @@ private:
     bool BuildFace();
     void ForgetViews();
     // Commands whose dialogs come with a later part of the game.
-    void NotYetAvailable(const std::string& what);
 
     plat::SettingsStore& settings_;
     Chess& document_;

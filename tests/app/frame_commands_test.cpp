@@ -35,10 +35,9 @@ public:
     void RotateBoard() override { calls.push_back("rotate"); }
     void NewGameChoice(int choice) override { calls.push_back("choice " + std::to_string(choice)); }
     void CloseConnection() override { calls.push_back("close"); }
-    bool LoadBoardFile() override {
+    void LoadBoardFile() override {
         calls.push_back("boardfile");
         folder_during_load = plat::CurrentDirectory();
-        return true;
     }
 
     std::vector<std::string> calls;
@@ -189,14 +188,7 @@ TEST_F(FrameCommandTest, MissingServerProgramIsReported) {
     EXPECT_EQ(frame->notices, (std::vector<std::string>{"Can't find Server"}));
 }
 
-// Commands whose dialogs belong to later parts of the game say so.
-TEST_F(FrameCommandTest, CommandsOfLaterPartsGiveANotice) {
-    for (int id : {2014}) {
-        frame->notices.clear();
-        Run(id);
-        ASSERT_EQ(frame->notices.size(), 1u) << id;
-        EXPECT_NE(frame->notices[0].find("not available yet"), std::string::npos) << id;
-    }
+TEST_F(FrameCommandTest, NetworkOptionsOpenAtTheFaceOrigin) {
     bool options_shown = false;
     frame->show_network_options = [&](plat::Window& f, Point origin) {
         options_shown = &f == frame.get() && origin == Point{112, 84};
