@@ -79,6 +79,10 @@ int ControlCharacter(Key key, unsigned modifiers) {
 SdlBackend::SdlBackend(const std::string& title, Size content) : content_(content) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // We compose in memory and only copy: the window system's own shared
+    // memory surface does that without loading a 3-D driver (tens of
+    // megabytes resident, and time at start-up).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
     SDL_DisplayMode mode;

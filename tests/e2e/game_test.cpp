@@ -28,6 +28,8 @@ constexpr plat::Size kFace{800, 600};
 const Rect kBoardArea{148, 11, 658, 547};
 const Rect kMoveList{659, 237, 798, 421};
 const std::string kGallery = QV_BUILD_DIR "/gallery";
+// A glyph or a piece, not noise.
+constexpr int kChangedEnough = 40;
 
 // a8 = 0 ... h1 = 63.
 engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
@@ -64,6 +66,21 @@ struct BoardGeometry {
     }
 };
 
+// Pixels of the area that differ clearly between two captures: a piece or
+// two moving on the whole board changes the mean only a little.
+int ChangedPixels(const plat::Surface& a, const plat::Surface& b, const Rect& area) {
+    const Rect r = area.Intersect(a.Bounds()).Intersect(b.Bounds());
+    int changed = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const plat::Pixel p = a.At(x, y), q = b.At(x, y);
+            int d = 0;
+            for (int shift : {0, 8, 16}) d += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+            if (d > 60) ++changed;
+        }
+    return changed;
+}
+
 plat::Size PictureSize(const char* name) {
     tk::CSkinImage picture;
     picture.LoadJpegResource(name);
@@ -96,7 +113,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         while (std::chrono::steady_clock::now() < end) {
             plat::Surface now = Shot();
-            if (e2e::Difference(before, now, area) > 0.5) return now;
+            if (ChangedPixels(before, now, area) > kChangedEnough) return now;
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         return std::nullopt;
@@ -265,7 +282,7 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
         const plat::Surface now = Shot();
         const int listed = ListedMoves(now);
         shorter = shorter || listed < rows;
-        answered = listed >= rows && (shorter || e2e::Difference(before, now, OnScreen(last_rows)) > 2.0);
+        answered = listed >= rows && (shorter || ChangedPixels(before, now, OnScreen(last_rows)) > kChangedEnough);
         if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_TRUE(Kept(answered, "hint_accepted"));
