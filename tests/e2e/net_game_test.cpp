@@ -20,6 +20,7 @@
 #include "app/chess.h"
 #include "app/display.h"
 #include "game_driver.h"
+#include "net/server_socket.h"
 #include "platform/files/current_directory.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/settings_path.h"
@@ -50,20 +51,22 @@ constexpr const char* kSettingsKey = "Software\\Brantoft\\Quorvel 20";
 // (200, 190), the offer dialog at (200, 220), and the chat window at
 // (148, 11) with its players pane at (346, 24) inside it.
 constexpr Point kNewGameButton{696, 160};
-const Point kNetworkChoice = Point{280, 140} + Point{65, 144};
-const Point kConnectButton = Point{180, 200} + Point{122, 124};
-const Point kPass1 = Point{200, 190} + Point{126, 84};
-const Point kPass2 = Point{200, 190} + Point{126, 116};
-const Point kAccountOk = Point{200, 190} + Point{106, 154};
-const Point kAcceptButton = Point{200, 220} + Point{52, 108};
-const Point kPlayersPane = Point{148, 11} + Point{346, 24};
+constexpr Point kNewGameDialog{280, 140};
+constexpr Point kConnectDialog{180, 200};
+constexpr Point kAccountDialog{200, 190};
+constexpr Point kOfferDialog{200, 220};
+constexpr Point kChatWindow{148, 11};
+const Point kPass1 = kAccountDialog + Point{126, 84};
+const Point kPass2 = kAccountDialog + Point{126, 116};
+const Point kAccountOk = kAccountDialog + Point{106, 154};
+const Point kAcceptButton = kOfferDialog + Point{52, 108};
+const Point kPlayersPane = kChatWindow + Point{346, 24};
 // The offer icon of the pane's first row (x 116 to 126 in the pane).
 const Point kFirstRowOffer = kPlayersPane + Point{121, 5};
 const Rect kFirstRow{kPlayersPane.x, kPlayersPane.y, kPlayersPane.x + 110, kPlayersPane.y + 10};
 // Its rating column (x 76 to 106).
 const Rect kFirstRating{kPlayersPane.x + 76, kPlayersPane.y, kPlayersPane.x + 106, kPlayersPane.y + 10};
 const Rect kMoveList{659, 237, 798, 421};
-const Rect kOfferDialog = Rect{200, 220, 600, 370};
 
 // a8 = 0 ... h1 = 63.
 engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
@@ -138,7 +141,7 @@ private:
 };
 
 // The game server from the build, on a loopback address of its own at the
-// game's fixed port, so that it meets no other server on this machine.
+// port the game always uses, so that it meets no other server here.
 class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& data) {
@@ -147,7 +150,9 @@ public:
                                         std::to_string((getpid() / 250 + attempt * 7) % 250 + 1);
             int fds[2];
             if (pipe2(fds, O_CLOEXEC) != 0) return;
-            pid_ = Spawn({kRunDir + "/server", "--port", "1301", "--address", address, "--data", data.string()}, fds[1]);
+            pid_ = Spawn({kRunDir + "/server", "--port", std::to_string(net::SERVER_PORT), "--address", address,
+                          "--data", data.string()},
+                         fds[1]);
             close(fds[1]);
             const auto line = pid_ > 0 ? ReadLine(fds[0], 30000) : std::nullopt;
             close(fds[0]);
@@ -216,6 +221,32 @@ bool SplashShown(const plat::Surface& shot) {
     return samples > 0 && sum / (3.0 * samples) < 4.0;
 }
 
+// Rows of a dialog's face picture where no control lies: the title's, and
+// for the chat window the strip under its panes.
+struct Band {
+    int top, bottom;
+};
+constexpr Band kTitleBand{2, 36};
+constexpr Band kUnderChatPanes{185, 191};
+
+// How far a band of a dialog's face picture is from the screen at the
+// dialog's place: nothing while the dialog shows.
+double DialogDistance(const plat::Surface& shot, const char* face_picture, Point face_place, Band rows) {
+    tk::CSkinImage image;
+    image.LoadJpegResource(face_picture);
+    if (image.empty()) return 255;
+    const plat::Surface& picture = image.AsSurface();
+    const Point at = OnScreen(face_place);
+    double sum = 0;
+    int samples = 0;
+    for (int y = rows.top; y < std::min(rows.bottom, picture.Height()); y += 2)
+        for (int x = 2; x < picture.Width() - 2; x += 3, ++samples) {
+            const plat::Pixel p = picture.At(x, y), q = shot.At(at.x + x, at.y + y);
+            for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+        }
+    return samples > 0 ? sum / (3.0 * samples) : 255;
+}
+
 // The game's settings file when its config home is `config_home`.
 std::filesystem::path SettingsFileUnder(const std::filesystem::path& config_home) {
     const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -282,6 +313,16 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         return std::nullopt;
+    }
+    // Waits until the dialog with this face picture shows at its place.
+    bool WaitForDialog(const char* face_picture, Point face_place, int timeout_ms, Band rows = kTitleBand) const {
+        constexpr double kShown = 6.0;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (Clock::now() < end) {
+            if (DialogDistance(Shot(), face_picture, face_place, rows) < kShown) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return false;
     }
     // Waits until the face shows (the board painted over the desktop) and
     // the splash over it has come and gone: input waits while it is up.
@@ -353,17 +394,13 @@ protected:
     // stored server and name, and registers with a password typed twice.
     void LogIn(const Player& p, const std::string& step) {
         p.MoveAway();
-        plat::Surface before = p.Shot();
         p.Click(ButtonCentre("NEW_GAME", kNewGameButton));
-        auto shown = p.WaitForChange(before, OnScreen(Rect{280, 140, 560, 430}), 15000);
-        ASSERT_TRUE(shown) << p.Name() << ": no new-game dialog";
-        p.Click(ButtonCentre("NEWNETWORK", kNetworkChoice));
-        shown = p.WaitForChange(*shown, OnScreen(Rect{180, 200, 620, 366}), 15000);
-        ASSERT_TRUE(shown) << p.Name() << ": no connect dialog";
+        ASSERT_TRUE(p.WaitForDialog("BLACK_WHITE", kNewGameDialog, 15000)) << p.Name() << ": no new-game dialog";
+        p.Click(ButtonCentre("NEWNETWORK", kNewGameDialog + Point{65, 144}));
+        ASSERT_TRUE(p.WaitForDialog("NET_IP", kConnectDialog, 15000)) << p.Name() << ": no connect dialog";
         SaveBoth(alice(), bob(), step + "_connect");
-        p.Click(ButtonCentre("CONNECT", kConnectButton));
-        shown = p.WaitForChange(*shown, OnScreen(Rect{200, 190, 600, 386}), 15000);
-        ASSERT_TRUE(shown) << p.Name() << ": no account dialog";
+        p.Click(ButtonCentre("CONNECT", kConnectDialog + Point{122, 124}));
+        ASSERT_TRUE(p.WaitForDialog("RegisterDlg", kAccountDialog, 15000)) << p.Name() << ": no account dialog";
         p.Click(OnScreen(kPass1 + Point{40, 9}));
         p.Type(kPassword);
         p.Click(OnScreen(kPass2 + Point{40, 9}));
@@ -386,7 +423,8 @@ protected:
             shown = mover.WaitForChange(mover_before, list, 5000).has_value();
         }
         ASSERT_TRUE(shown) << mover.Name() << " could not play " << from << "-" << to;
-        ASSERT_TRUE(other.WaitForChange(other_before, list, 30000)) << other.Name() << " never saw " << from << "-" << to;
+        ASSERT_TRUE(other.WaitForChange(other_before, list, 30000))
+            << other.Name() << " never saw " << from << "-" << to;
     }
 
     const Player& alice() const { return *players[0]; }
@@ -430,15 +468,13 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
     ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
     SaveBoth(alice(), bob(), "01_started");
-    const plat::Surface started_a = alice().Shot();
 
     ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "02_alice"));
     ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "alice").empty(); }, 30000)) << "alice not registered";
     // The lobby opens with alice alone in it: her players pane is shown, empty.
     const Rect first_row = OnScreen(kFirstRow);
     const Rect first_rating = OnScreen(kFirstRating);
-    const Rect pane = OnScreen(Rect{kPlayersPane.x, kPlayersPane.y, kPlayersPane.x + 136, kPlayersPane.y + 159});
-    ASSERT_TRUE(alice().WaitForChange(started_a, pane, 20000)) << "alice's lobby did not open";
+    ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const plat::Surface lobby_alone = alice().Shot();
     SaveBoth(alice(), bob(), "03_alice_in_lobby");
@@ -449,10 +485,9 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "05_both_in_lobby");
 
     // alice offers; bob's offer dialog opens and he accepts.
-    const plat::Surface bob_lobby = bob().Shot();
     alice().Click(OnScreen(kFirstRowOffer));
     alice().MoveAway();
-    ASSERT_TRUE(bob().WaitForChange(bob_lobby, OnScreen(kOfferDialog), 20000)) << "bob got no offer";
+    ASSERT_TRUE(bob().WaitForDialog("NET_NEW", kOfferDialog, 20000)) << "bob got no offer";
     SaveBoth(alice(), bob(), "06_offer");
     bob().Click(ButtonCentre("NET_ACCEPT", kAcceptButton));
     bob().MoveAway();
