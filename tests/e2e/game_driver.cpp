@@ -51,12 +51,19 @@ std::string Number(int v) { return std::to_string(v); }
 
 GameProcess::GameProcess(const std::string& program_folder, const std::string& config_home) {
     std::vector<std::string> env_text;
+    std::string leak_options = "LSAN_OPTIONS=suppressions=" QV_SOURCE_DIR "/tests/e2e/game_leaks.supp";
     for (char** e = environ; *e; ++e) {
         if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0 || std::strncmp(*e, "SDL_AUDIODRIVER=", 16) == 0) continue;
+        if (std::strncmp(*e, "LSAN_OPTIONS=", 13) == 0) {
+            leak_options += std::string(":") + (*e + 13);
+            continue;
+        }
         env_text.emplace_back(*e);
     }
     env_text.push_back("XDG_CONFIG_HOME=" + config_home);
     env_text.push_back("SDL_AUDIODRIVER=dummy");  // the test machine has no sound card
+    // A sanitized build's game reports leaks at exit, and a leak fails its exit status.
+    env_text.push_back(leak_options);
     std::vector<char*> env;
     for (std::string& e : env_text) env.push_back(e.data());
     env.push_back(nullptr);
