@@ -185,14 +185,6 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     plat::testing::DisplayLock lock(display);
     ASSERT_FALSE(geometry.centres[0][0].empty()) << "the board view could not be made here";
     TempDir config;
-    {
-        // The engine does not think on the player's time here, so that each
-        // click meets a game at rest.
-        plat::SettingsStore settings;
-        std::filesystem::create_directories(config / "brantoft");
-        settings.OpenFile(config / "brantoft" / "quorvel-20.settings");
-        settings.WriteInt("Preferences/Think When Idle", 0);
-    }
     e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
     ASSERT_TRUE(game.Started());
 
