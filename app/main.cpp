@@ -23,6 +23,10 @@
 #include "toolkit/environment.h"
 #include "toolkit/picture/skin_image.h"
 
+// Under the leak checker: the session bus library that SDL loads keeps
+// allocations until the process ends; they are not the game's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 // The size the face is drawn for: the face picture's.
