@@ -14,18 +14,11 @@ using Strings = std::vector<std::string>;
 using test::AcceptLogin;
 using test::AwaitKind;
 using test::MoveBlock;
+using test::Moves;
 using test::Record;
 using test::TextRecord;
 
 constexpr const char* kLobby = "abc(0)1\nbob(1500)1\n";
-
-std::vector<std::pair<std::string, std::string>> Moves(const std::string& text) {
-    std::vector<std::pair<std::string, std::string>> moves;
-    std::istringstream in(text);
-    std::string m;
-    while (in >> m) moves.emplace_back(m.substr(0, 2), m.substr(2, 2));
-    return moves;
-}
 
 // The face's "thinking" lamp, the only part of the frame these games read.
 struct ThinkingFrame : app::FrameView {

@@ -5,7 +5,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/chess.h"
@@ -209,6 +211,15 @@ inline bool AcceptLogin(plat::TcpConnection& c, const std::string& list) {
     auto login = ReadPeerRecord(c);
     if (!login || login->kind != MSG_LOGIN) return false;
     return c.WriteAll(TextRecord(MSG_LOGIN, "", login->from, list));
+}
+
+// "f2f3 e7e5" as (from, to) pairs.
+inline std::vector<std::pair<std::string, std::string>> Moves(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> moves;
+    std::istringstream in(text);
+    std::string m;
+    while (in >> m) moves.emplace_back(m.substr(0, 2), m.substr(2, 2));
+    return moves;
 }
 
 // Reads records until one of `kind` arrives (others are skipped).

@@ -19,6 +19,8 @@
 namespace net {
 namespace {
 
+using test::Moves;
+
 using Strings = std::vector<std::string>;
 using test::AwaitKind;
 using test::MoveBlock;
@@ -36,14 +38,6 @@ std::optional<plat::TcpConnection> Dial(uint16_t port) {
         return std::nullopt;
     }
     return plat::TcpConnection(fd);
-}
-
-std::vector<std::pair<std::string, std::string>> Moves(const std::string& text) {
-    std::vector<std::pair<std::string, std::string>> moves;
-    std::istringstream in(text);
-    std::string m;
-    while (in >> m) moves.emplace_back(m.substr(0, 2), m.substr(2, 2));
-    return moves;
 }
 
 struct ServerFlowTest : test::NetFixture {

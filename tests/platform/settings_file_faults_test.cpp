@@ -17,6 +17,7 @@
 #include "platform/settings_file.h"
 #include "platform/settings_format.h"
 #include "fifo_guard.h"
+#include "file_bytes.h"
 #include "temp_config_home.h"
 
 namespace {
@@ -24,14 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using plat::SettingsFile;
 using plat::SettingsKind;
-using Bytes = std::vector<uint8_t>;
-
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
-
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using test::Bytes;
+using test::B;
+using test::ReadFile;
 
 std::vector<std::string> Listing(const fs::path& dir) {
     std::vector<std::string> names;

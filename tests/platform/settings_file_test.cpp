@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/settings_file.h"
+#include "file_bytes.h"
 #include "temp_config_home.h"
 #include "platform/settings_format.h"
 
@@ -17,14 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using plat::SettingsFile;
 using plat::SettingsKind;
-using Bytes = std::vector<uint8_t>;
-
-Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
-
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using test::Bytes;
+using test::B;
+using test::ReadFile;
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
