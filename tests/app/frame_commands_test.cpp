@@ -112,6 +112,17 @@ TEST_F(FrameCommandTest, ExitAskedAndAnswered) {
     EXPECT_EQ(game.calls.back(), "close");
 }
 
+// Without the dialog's script the player is asked in a plain box, and can
+// still leave.
+TEST_F(FrameCommandTest, ExitWithoutItsDialogAsksInAPlainBox) {
+    resources.RemoveScript("exit");
+    Run(2000, Key(plat::Key::Escape, 27));
+    EXPECT_TRUE(frame->Alive());
+    Run(2000, Key(plat::Key::Enter, 13));
+    EXPECT_FALSE(frame->Alive());
+    EXPECT_EQ(resources.messages.front(), "Cant find resourse exit,type TXT");
+}
+
 // While the engine thinks, exit only stops the search: it comes back later.
 TEST_F(FrameCommandTest, ExitDuringASearchShowsNoDialogYet) {
     game.searching = true;
