@@ -8,6 +8,7 @@
 
 #include "app/chess.h"
 #include "app/display.h"
+#include "board_geometry.h"
 #include "game_driver.h"
 #include "platform/files/current_directory.h"
 #include "platform/gfx/blit.h"
@@ -33,38 +34,6 @@ constexpr int kChangedEnough = 40;
 
 // a8 = 0 ... h1 = 63.
 engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
-
-// Where the game's board view draws each square's centre, in face
-// coordinates, for the four ways of showing the board; taken from a board
-// view made here with the same skins.
-struct BoardGeometry {
-    std::map<int, Point> centres[2][2];  // [flat][turned] by square
-
-    BoardGeometry() {
-        plat::HeadlessSession session{kFace};
-        TempDir settings_folder;
-        plat::SettingsStore settings;
-        settings.OpenFile(settings_folder / "settings");
-        plat::CurrentDirectoryGuard back;
-        plat::SetCurrentDirectory(QV_BUILD_DIR "/app");
-        app::Chess chess(settings);
-        plat::Window frame;
-        frame.Create({nullptr, Rect::FromSize(kFace)});
-        auto* board = app::Display::CreateForFrame(&settings, frame, chess, "148 11 1 board", {0, 0});
-        if (!board) return;
-        for (int flat : {0, 1})
-            for (int turned : {0, 1}) {
-                board->d2view = flat;
-                board->turned = turned;
-                for (int sq = 0; sq < 64; ++sq) {
-                    tk::Point p;
-                    board->SquareToPoint(engine::Square(sq), p);
-                    centres[flat][turned][sq] = Point{p.x, p.y} + board->GetRect().TopLeft();
-                }
-            }
-        frame.Destroy();
-    }
-};
 
 // Pixels of the area that differ clearly between two captures: a piece or
 // two moving on the whole board changes the mean only a little.
@@ -172,7 +141,7 @@ protected:
 
     plat::Size screen;
     Point origin;
-    BoardGeometry geometry;
+    e2e::BoardGeometry geometry;
 };
 
 // A player's session: the game starts from the build, moves are dragged on
@@ -183,7 +152,7 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     const plat::testing::XDisplay& display = plat::testing::XDisplay::Shared();
     if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
     plat::testing::DisplayLock lock(display);
-    ASSERT_FALSE(geometry.centres[0][0].empty()) << "the board view could not be made here";
+    ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
     TempDir config;
     e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
     ASSERT_TRUE(game.Started());

@@ -19,6 +19,7 @@
 
 #include "app/chess.h"
 #include "app/display.h"
+#include "board_geometry.h"
 #include "game_driver.h"
 #include "net/server_socket.h"
 #include "platform/files/current_directory.h"
@@ -168,37 +169,6 @@ public:
 private:
     pid_t pid_ = -1;
     std::string address_;
-};
-
-// Where the board view draws each square's centre in face coordinates, on
-// the perspective board either way up; taken from a board view made here
-// with the game's skins.
-struct BoardGeometry {
-    std::map<int, Point> centres[2];  // [turned] by square
-
-    BoardGeometry() {
-        plat::HeadlessSession session{kFace};
-        TempDir settings_folder;
-        plat::SettingsStore settings;
-        settings.OpenFile(settings_folder / "settings");
-        plat::CurrentDirectoryGuard back;
-        plat::SetCurrentDirectory(kRunDir);
-        app::Chess chess(settings);
-        plat::Window frame;
-        frame.Create({nullptr, Rect::FromSize(kFace)});
-        auto* board = app::Display::CreateForFrame(&settings, frame, chess, "148 11 1 board", {0, 0});
-        if (!board) return;
-        board->d2view = 0;
-        for (int turned : {0, 1}) {
-            board->turned = turned;
-            for (int sq = 0; sq < 64; ++sq) {
-                tk::Point p;
-                board->SquareToPoint(engine::Square(sq), p);
-                centres[turned][sq] = Point{p.x, p.y} + board->GetRect().TopLeft();
-            }
-        }
-        frame.Destroy();
-    }
 };
 
 // Whether the game's splash picture is on the screen, centred on the face.
@@ -417,8 +387,8 @@ protected:
         const plat::Surface mover_before = mover.Shot(), other_before = other.Shot();
         bool shown = false;
         for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
-            mover.Drag(OnScreen(geometry.centres[turned][Sq(from).Value()]),
-                       OnScreen(geometry.centres[turned][Sq(to).Value()]));
+            mover.Drag(OnScreen(geometry.centres[0][turned][Sq(from).Value()]),
+                       OnScreen(geometry.centres[0][turned][Sq(to).Value()]));
             mover.MoveAway();
             shown = mover.WaitForChange(mover_before, list, 5000).has_value();
         }
@@ -447,7 +417,7 @@ protected:
     PrivateDisplay display_a, display_b;
     TempDir data;
     std::unique_ptr<ServerProcess> server;
-    BoardGeometry geometry;
+    e2e::BoardGeometry geometry;
     std::unique_ptr<Player> players[2];
 };
 
@@ -456,7 +426,7 @@ protected:
 // accepts, and the fool's mate is played by mouse drags; the server counts
 // the result for both. Each step is kept in the gallery.
 TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
-    ASSERT_FALSE(geometry.centres[0].empty()) << "the board view could not be made here";
+    ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
     std::filesystem::create_directories(kGallery);
     if (!display_a.Available() || !display_b.Available()) GTEST_SKIP() << "no Xvfb";
     server = std::make_unique<ServerProcess>(data.path());

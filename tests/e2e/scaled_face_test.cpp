@@ -10,8 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "app/chess.h"
-#include "app/display.h"
+#include "board_geometry.h"
 #include "game_driver.h"
 #include "platform/files/current_directory.h"
 #include "platform/gfx/png_writer.h"
@@ -71,28 +70,6 @@ private:
     std::optional<std::string> saved_;
 };
 
-// The e2 and e4 centres of the first run's board (perspective, White below),
-// in face coordinates, from a board view made here with the game's skins.
-std::optional<std::pair<Point, Point>> FirstRunSquares() {
-    plat::HeadlessSession session{{800, 600}};
-    TempDir folder;
-    plat::SettingsStore settings;
-    settings.OpenFile(folder / "settings");
-    plat::CurrentDirectoryGuard back;
-    plat::SetCurrentDirectory(QV_BUILD_DIR "/app");
-    app::Chess chess(settings);
-    plat::Window frame;
-    frame.Create({nullptr, {0, 0, 800, 600}});
-    auto* board = app::Display::CreateForFrame(&settings, frame, chess, "148 11 1 board", {0, 0});
-    if (!board) return std::nullopt;
-    tk::Point e2, e4;
-    board->SquareToPoint(engine::Square(52), e2);
-    board->SquareToPoint(engine::Square(36), e4);
-    const Point at = board->GetRect().TopLeft();
-    auto result = std::make_pair(Point{e2.x, e2.y} + at, Point{e4.x, e4.y} + at);
-    frame.Destroy();
-    return result;
-}
 
 // Each face pixel shows as a solid block of the factor's size.
 bool BlocksAreSolid(const plat::Surface& shot, const Rect& face_area) {
@@ -109,8 +86,10 @@ bool BlocksAreSolid(const plat::Surface& shot, const Rect& face_area) {
 // On a screen twice the face's size the game fills it, enlarged with sharp
 // pixels, and a real drag in screen pixels plays the move it points at.
 TEST(ScaledFaceEndToEnd, LargeScreenShowsTheFaceEnlargedAndTakesInputThere) {
-    const auto squares = FirstRunSquares();
-    ASSERT_TRUE(squares) << "the board view could not be made here";
+    // The first run shows the perspective board with White below.
+    const e2e::BoardGeometry geometry;
+    ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
+    const Point e2 = geometry.centres[0][0].at(52), e4 = geometry.centres[0][0].at(36);
     LargeDisplay display;
     if (!display.Available()) GTEST_SKIP() << "no Xvfb";
     ASSERT_EQ(e2e::ScreenSize(), kScreen);
@@ -138,7 +117,7 @@ TEST(ScaledFaceEndToEnd, LargeScreenShowsTheFaceEnlargedAndTakesInputThere) {
     EXPECT_TRUE(BlocksAreSolid(before, {0, 0, 780, 580}));
 
     auto on_screen = [](Point face) { return Point{face.x * kFactor + 1, face.y * kFactor + 1}; };
-    e2e::Drag(on_screen(squares->first), on_screen(squares->second));
+    e2e::Drag(on_screen(e2), on_screen(e4));
     const Rect first_row{(kMoveList.left + 20) * kFactor, (kMoveList.top + 5) * kFactor,
                          (kMoveList.left + 120) * kFactor, (kMoveList.top + 21) * kFactor};
     bool listed = false;
