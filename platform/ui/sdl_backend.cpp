@@ -74,6 +74,31 @@ int ControlCharacter(Key key, unsigned modifiers) {
     return -1;
 }
 
+// Without a display SDL falls back to drivers that show nothing.
+bool InvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                      SDL_strcmp(driver, "evdev") == 0);
+}
+
+// A busy X server can refuse a connection for a moment; a named display is
+// tried a few times before the game gives up on it.
+constexpr int kDisplayAttempts = 3;
+constexpr int kDisplayRetryMs = 250;
+
+// A game nobody can see must not run on, unless such a driver was asked for.
+void StartVideo() {
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+        if (!InvisibleDriver() || SDL_getenv("SDL_VIDEODRIVER")) return;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!SDL_getenv("DISPLAY") || attempt == kDisplayAttempts)
+            throw std::runtime_error("no display to show the game on (is DISPLAY set?)");
+        SDL_Delay(kDisplayRetryMs);
+    }
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const std::string& title, Size content) : content_(content) {
@@ -83,17 +108,7 @@ SdlBackend::SdlBackend(const std::string& title, Size content) : content_(conten
     // memory surface does that without loading a 3-D driver (tens of
     // megabytes resident, and time at start-up).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
-    // Without a display SDL falls back to drivers that show nothing; a game
-    // nobody can see must not run on, unless such a driver was asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-                                      SDL_strcmp(driver, "evdev") == 0);
-    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("no display to show the game on (is DISPLAY set?)");
-    }
+    StartVideo();
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
         std::string reason = SDL_GetError();
