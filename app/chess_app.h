@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/sound_queue.h"
+#include "app/document/sound_queue.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/settings_store.h"
 #include "platform/sound/sound_thread.h"

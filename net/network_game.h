@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/chess.h"
-#include "app/network_play.h"
+#include "app/document/chess.h"
+#include "app/document/network_play.h"
 #include "net/chat_dialog.h"
 #include "net/net_listener.h"
 #include "net/server_socket.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/perspective_scale.h"
+#include "app/board/perspective_scale.h"
 #include "platform/files/current_directory.h"
 #include "platform/resources/pack_writer.h"
 #include "jpeg_fixture.h"

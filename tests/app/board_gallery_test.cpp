@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/display.h"
+#include "app/board/display.h"
 #include "fake_document.h"
 #include "platform/files/current_directory.h"
 #include "platform/ui/headless.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/clock_model.h"
+#include "app/document/clock_model.h"
 
 namespace app {
 namespace {

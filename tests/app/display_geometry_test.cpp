@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/display.h"
+#include "app/board/display.h"
 
 namespace app {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/chess.h"
-#include "app/display.h"
+#include "app/document/chess.h"
+#include "app/board/display.h"
 #include "board_fixture.h"
 #include "engine/legal_moves.h"
 #include "fake_document.h"

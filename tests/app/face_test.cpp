@@ -2,14 +2,14 @@
 
 #include <sstream>
 
-#include "app/blink_view.h"
-#include "app/chess.h"
-#include "app/clock.h"
-#include "app/digits_view.h"
-#include "app/figures_view.h"
-#include "app/log_view.h"
-#include "app/main_frame.h"
-#include "app/player_info_view.h"
+#include "app/face/blink_view.h"
+#include "app/document/chess.h"
+#include "app/face/clock.h"
+#include "app/face/digits_view.h"
+#include "app/face/figures_view.h"
+#include "app/face/log_view.h"
+#include "app/face/main_frame.h"
+#include "app/face/player_info_view.h"
 #include "app_fixture.h"
 #include "platform/ui/window_system.h"
 

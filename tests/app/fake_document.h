@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/display_document.h"
+#include "app/document/display_document.h"
 #include "engine/fen.h"
 #include "engine/legal_moves.h"
 

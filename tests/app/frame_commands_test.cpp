@@ -5,9 +5,9 @@
 #include <functional>
 #include <sstream>
 
-#include "app/chess.h"
-#include "app/clock.h"
-#include "app/main_frame.h"
+#include "app/document/chess.h"
+#include "app/face/clock.h"
+#include "app/face/main_frame.h"
 #include "app_fixture.h"
 #include "platform/files/current_directory.h"
 #include "platform/ui/window_system.h"

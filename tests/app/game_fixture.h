@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/chess.h"
-#include "app/clock.h"
-#include "app/document_views.h"
+#include "app/document/chess.h"
+#include "app/face/clock.h"
+#include "app/document/document_views.h"
 #include "engine/fen.h"
 #include "engine/legal_moves.h"
 #include "engine/opening_book.h"

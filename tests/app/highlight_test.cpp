@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/highlight.h"
+#include "app/board/highlight.h"
 #include "platform/gfx/surface.h"
 #include "platform/time/clock.h"
 #include "platform/ui/input_state.h"

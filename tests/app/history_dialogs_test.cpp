@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_moves_dialog.h"
-#include "app/history_dialog.h"
-#include "app/move_pair_rows.h"
+#include "app/dialogs/game_moves_dialog.h"
+#include "app/dialogs/history_dialog.h"
+#include "app/document/move_pair_rows.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/window_system.h"

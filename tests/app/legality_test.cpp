@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/chess.h"
+#include "app/document/chess.h"
 #include "engine/fen.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/log_view.h"
-#include "app/move_log.h"
+#include "app/face/log_view.h"
+#include "app/document/move_log.h"
 #include "app_fixture.h"
 #include "engine/board.h"
 

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/avi_clip_dialog.h"
-#include "app/chess.h"
-#include "app/history_dialog.h"
-#include "app/clock.h"
-#include "app/main_frame.h"
+#include "app/dialogs/avi_clip_dialog.h"
+#include "app/document/chess.h"
+#include "app/dialogs/history_dialog.h"
+#include "app/face/clock.h"
+#include "app/face/main_frame.h"
 #include "app_fixture.h"
 #include "platform/files/current_directory.h"
 #include "platform/random.h"

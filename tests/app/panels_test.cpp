@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "app/blink_view.h"
-#include "app/figures_view.h"
-#include "app/player_info_view.h"
+#include "app/face/blink_view.h"
+#include "app/face/figures_view.h"
+#include "app/face/player_info_view.h"
 #include "app_fixture.h"
 #include "engine/board.h"
 #include "engine/fen.h"

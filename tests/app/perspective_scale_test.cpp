@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/perspective_scale.h"
+#include "app/board/perspective_scale.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/piece_sprite.h"
+#include "app/board/piece_sprite.h"
 #include "board_fixture.h"
 #include "pixel_probe.h"
 #include "platform/gfx/blit.h"

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "app/search_limits_dialog.h"
-#include "app/secondary_limits_dialog.h"
-#include "app/time_control_text.h"
+#include "app/dialogs/search_limits_dialog.h"
+#include "app/dialogs/secondary_limits_dialog.h"
+#include "app/document/time_control_text.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/window_system.h"
 #include "ui_fixture.h"

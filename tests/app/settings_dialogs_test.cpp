@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/chess.h"
-#include "app/clock.h"
-#include "app/display.h"
-#include "app/game_dialogs.h"
-#include "app/main_frame.h"
-#include "app/preferences_dialog.h"
-#include "app/sound_fx_dialog.h"
-#include "app/visual_fx_dialog.h"
+#include "app/document/chess.h"
+#include "app/face/clock.h"
+#include "app/board/display.h"
+#include "app/dialogs/game_dialogs.h"
+#include "app/face/main_frame.h"
+#include "app/dialogs/preferences_dialog.h"
+#include "app/dialogs/sound_fx_dialog.h"
+#include "app/dialogs/visual_fx_dialog.h"
 #include "app_fixture.h"
 #include "board_fixture.h"
 #include "dialog_driver.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/display.h"
+#include "app/board/display.h"
 #include "board_fixture.h"
 #include "platform/files/current_directory.h"
 #include "platform/settings_store.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/skin_text.h"
+#include "app/board/skin_text.h"
 #include "board_fixture.h"
 
 namespace app {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/chess.h"
-#include "app/game_dialogs.h"
-#include "app/skins_dialog.h"
+#include "app/document/chess.h"
+#include "app/dialogs/game_dialogs.h"
+#include "app/dialogs/skins_dialog.h"
 #include "app_fixture.h"
 #include "board_fixture.h"
 #include "dialog_driver.h"

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "app/position_edit_dialog.h"
-#include "app/save_slot_dialog.h"
-#include "app/search_limits_dialog.h"
-#include "app/secondary_limits_dialog.h"
+#include "app/dialogs/position_edit_dialog.h"
+#include "app/dialogs/save_slot_dialog.h"
+#include "app/dialogs/search_limits_dialog.h"
+#include "app/dialogs/secondary_limits_dialog.h"
 #include "game_fixture.h"
 
 namespace app::test {

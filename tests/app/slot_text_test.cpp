@@ -1,4 +1,4 @@
-#include "app/slot_text.h"
+#include "app/document/slot_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/position_edit_dialog.h"
-#include "app/save_slot_dialog.h"
+#include "app/dialogs/position_edit_dialog.h"
+#include "app/dialogs/save_slot_dialog.h"
 #include "platform/dialogs/file_chooser.h"
 #include "game_fixture.h"
 #include "jpeg_fixture.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/perspective_scale.h"
+#include "app/board/perspective_scale.h"
 #include "pack_reading.h"
 
 namespace {

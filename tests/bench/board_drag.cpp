@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/display.h"
+#include "app/board/display.h"
 #include "engine/fen.h"
 #include "engine/legal_moves.h"
 #include "platform/files/current_directory.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/chess.h"
+#include "app/document/chess.h"
 #include "engine/fen.h"
 #include "engine/legal_moves.h"
 #include "platform/settings_store.h"

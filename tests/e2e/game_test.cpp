@@ -6,8 +6,8 @@
 #include <map>
 #include <thread>
 
-#include "app/chess.h"
-#include "app/display.h"
+#include "app/document/chess.h"
+#include "app/board/display.h"
 #include "board_geometry.h"
 #include "game_driver.h"
 #include "platform/files/current_directory.h"

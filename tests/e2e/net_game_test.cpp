@@ -17,8 +17,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/chess.h"
-#include "app/display.h"
+#include "app/document/chess.h"
+#include "app/board/display.h"
 #include "board_geometry.h"
 #include "game_driver.h"
 #include "net/server_socket.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "app/slot_text.h"
+#include "app/document/slot_text.h"
 #include "engine/legal_moves.h"
 #include "engine/position_check.h"
 #include "engine/undoable_move.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/chess.h"
+#include "app/document/chess.h"
 #include "fake_peer.h"
 #include "wire_bytes.h"
 #include "net/net_dialog.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <optional>
 
-#include "app/perspective_scale.h"
+#include "app/board/perspective_scale.h"
 
 namespace skingeom {
 

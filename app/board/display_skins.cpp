@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <memory>
+
+#include "app/board/display.h"
+#include "platform/files/path_resolution.h"
+#include "platform/ui/message_box.h"
+#include "toolkit/environment.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kSkinFolder = "skin\\";
+constexpr size_t kMaxSkinName = 255;
+
+std::string Format(const char* pattern, const std::string& value) {
+    std::string text = pattern;
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+// The system's text for a failed lookup, in a box captioned "Error".
+void ShowLookupError(plat::LookupFailure failure) {
+    const std::string text = plat::Describe(failure);
+    if (tk::Env().message_box)
+        tk::Env().message_box(text);
+    else
+        plat::ShowMessageBox(text, "Error");
+}
+
+}  // namespace
+
+bool SkinNameStaysInFolder(std::string_view name) {
+    if (name.empty() || name.size() > kMaxSkinName) return false;
+    if (name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos) return false;
+    size_t start = 0;
+    bool any = false;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "." || part == "..") return false;
+        for (char c : part)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+        any = any || !part.empty();
+        start = end + 1;
+    }
+    return any;
+}
+
+void Display::Notify(const std::string& text) {
+    // Before the window exists (start-up) only a message box can be shown.
+    if (Alive() && Parent() && tk::Env().show_notice)
+        tk::Env().show_notice(text);
+    else
+        tk::ShowMessageBox(text);
+}
+
+std::optional<plat::ResourcePack> Display::OpenSkinModule(std::string& name) {
+    std::string refusal = Format("Can't find %s", name);
+    if (SkinNameStaysInFolder(name)) {
+        const std::string stored = kSkinFolder + name;
+        if (plat::FileExists(stored)) {
+            try {
+                return plat::ResourcePack::FromFile(plat::ResolvePath(stored));
+            } catch (const std::exception& e) {
+                refusal = e.what();
+            }
+        }
+    }
+    return LoadFallbackSkin(name, refusal);
+}
+
+std::optional<plat::ResourcePack> Display::LoadFallbackSkin(std::string& module, const std::string& message) {
+    Notify(message);
+    module = kDefaultSkin;
+    const std::string stored = std::string(kSkinFolder) + kDefaultSkin;
+    if (plat::FileExists(stored)) {
+        try {
+            return plat::ResourcePack::FromFile(plat::ResolvePath(stored));
+        } catch (const std::exception&) {
+        }
+    }
+    tk::ShowMessageBox("Can't load skin01.dll");
+    return std::nullopt;
+}
+
+std::optional<std::string> Display::SkinText(const plat::ResourcePack& pack, const char* part) {
+    plat::LookupFailure failure = plat::LookupFailure::kNone;
+    const plat::ResourceEntry* entry = pack.Find("TXT", plat::ResourceId(part), &failure);
+    if (!entry) {
+        ShowLookupError(failure);
+        return std::nullopt;
+    }
+    const auto bytes = pack.Bytes(*entry);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool Display::LoadSkinModules(const std::string& board, const std::string& plain, const std::string& volume) {
+    // Each part comes from its own pack; the current folder is never changed.
+    bool loaded = true;
+    const std::string names[3] = {board, plain, volume};
+    for (int part = 0; part < 3; ++part) {
+        std::string name = names[part];
+        const auto pack = OpenSkinModule(name);
+        if (!pack) {
+            loaded = false;
+            continue;
+        }
+        switch (part) {
+            case 0: loaded = LoadBoardPart(*pack, name) && loaded; break;
+            case 1: loaded = LoadPlainPart(*pack, name) && loaded; break;
+            default: loaded = LoadVolumePart(*pack, name) && loaded; break;
+        }
+    }
+    return loaded;
+}
+
+bool Display::LoadBoardPart(const plat::ResourcePack& pack, const std::string& name) {
+    const auto text = SkinText(pack, "BOARD");
+    if (!text) return false;
+    std::string error;
+    const auto board = ParseBoardText(*text, &error);
+    SkinPictures loader(pack, kMaxBoardPictureSide);
+    std::array<tk::CSkinImage, 4> fresh;
+    if (board) {
+        loader.Colour(fresh[kFlatPicture], board->flat_picture);
+        loader.Colour(fresh[kFlatTurnedPicture], board->flat_picture + "_");
+        loader.Colour(fresh[kPerspectivePicture], board->perspective_picture);
+        loader.Colour(fresh[kPerspectiveTurnedPicture], board->perspective_picture + "_");
+        if (loader.ok()) highlights.LoadSkin(*board, loader);
+        if (!loader.ok()) error = loader.error();
+    }
+    CPerspectiveScale fresh_scale;
+    if (board && loader.ok() && !fresh_scale.Set(board->far_speed, board->near_speed)) error = "BOARD line 1 gives bad row speeds";
+    if (!error.empty()) {
+        Notify("Damaged skin " + name + ": " + error);
+        return false;
+    }
+    pictures = std::move(fresh);
+    trapezoid = board->trapezoid;
+    row_speed_near = board->near_speed;
+    row_speed_far = board->far_speed;
+    scale = fresh_scale;
+    board_rect = board->flat_rect;
+    outline = plat::Region::FromPolygon(board->outline, plat::FillRule::Alternate);
+    return true;
+}
+
+bool Display::LoadPlainPart(const plat::ResourcePack& pack, const std::string& name) {
+    const auto text = SkinText(pack, "PLAIN");
+    if (!text) return false;
+    std::string error;
+    const auto plain = ParsePlainText(*text, &error);
+    auto fresh = std::make_unique<std::array<CPieceSprite, kSpriteCount>>();
+    SkinPictures loader(pack, kMaxSpritePictureSide);
+    if (plain) {
+        for (size_t i = 0; i < sprites.size() && loader.ok(); ++i) (*fresh)[i].LoadPlain(plain->lines[i], loader);
+        if (!loader.ok()) error = loader.error();
+    }
+    if (!error.empty()) {
+        Notify("Damaged skin " + name + ": " + error);
+        return false;
+    }
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        sprites[i].flat_piece = std::move((*fresh)[i].flat_piece);
+        sprites[i].flat_shadow = std::move((*fresh)[i].flat_shadow);
+        sprites[i].name = (*fresh)[i].name;
+    }
+    return true;
+}
+
+bool Display::LoadVolumePart(const plat::ResourcePack& pack, const std::string& name) {
+    const auto text = SkinText(pack, "VOLUME");
+    if (!text) return false;
+    std::string error;
+    const auto volume = ParseVolumeText(*text, &error);
+    auto fresh = std::make_unique<std::array<CPieceSprite, kSpriteCount>>();
+    SkinPictures loader(pack, kMaxSpritePictureSide);
+    if (volume) {
+        // The row copies and the lifted piece are the pictures times the scale.
+        const double largest_scale = std::max(volume->near_scale, volume->far_scale);
+        for (size_t i = 0; i < sprites.size() && loader.ok(); ++i) {
+            const VolumeLine& line = volume->lines[i];
+            if (!(*fresh)[i].LoadVolume(line, loader)) break;
+            const CPieceSprite& sprite = (*fresh)[i];
+            const std::pair<const tk::CSkinImage*, const std::string*> parts[] = {
+                {&sprite.piece, &line.piece}, {&sprite.reflection, &line.reflection}, {&sprite.shadow, &line.shadow_mask}};
+            for (const auto& [picture, picture_name] : parts)
+                if (std::max(picture->GetWidth(), picture->GetHeight()) * largest_scale > kMaxSpritePictureSide)
+                    loader.Fail(*picture_name, "is too large for its scale");
+        }
+        if (!loader.ok()) error = loader.error();
+    }
+    if (!error.empty()) {
+        Notify("Damaged skin " + name + ": " + error);
+        return false;
+    }
+    piece_scale_near = volume->near_scale;
+    piece_scale_far = volume->far_scale;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        CPieceSprite& to = sprites[i];
+        CPieceSprite& from = (*fresh)[i];
+        to.piece = std::move(from.piece);
+        to.reflection = std::move(from.reflection);
+        to.shadow = std::move(from.shadow);
+        to.anchor = from.anchor;
+        to.reflection_offset = from.reflection_offset;
+        to.shadow_offset = from.shadow_offset;
+        to.name = from.name;
+        to.stretch_quality = stretch_quality;
+        to.PrescaleRows(scale, piece_scale_far, piece_scale_near);
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+#include "app/document/chess.h"
+#include "app/document/display_document.h"
+#include "engine/options.h"
+
+namespace app {
+
+// The game document as the board view sees it.
+class ChessDisplayDocument final : public DisplayDocument {
+public:
+    explicit ChessDisplayDocument(Chess& chess) : chess_(chess) {}
+
+    const engine::Board& GetBoard() const override { return chess_.board; }
+    bool LocalToMove() const override { return chess_.local_to_move; }
+    engine::Square PickedSquare() const override { return chess_.picked_square; }
+    void SetPickedSquare(engine::Square square) override { chess_.picked_square = square; }
+    bool IsLegalUserMove(const engine::Board& board, engine::Square from, engine::Square to) override {
+        return Chess::IsLegalUserMove(board, from, to) != 0;
+    }
+    void SetCurrentMove(const engine::UndoableMove& move) override { chess_.current_move = move; }
+    bool BeepOnError() const override { return chess_.GetOptions().Flag(engine::Preference::BeepOnError) != 0; }
+    engine::Move GetHintMove() override {
+        engine::Move move = engine::Move::Null();
+        chess_.GetHintMove(move);
+        return move;
+    }
+    // Incoming offers are shown by network play, which has no entry here yet.
+    void ShowOffer() override {}
+
+    Chess& GetChess() { return chess_; }
+
+private:
+    Chess& chess_;
+};
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "app/document/chess.h"
+#include "app/face/clock.h"
+
+namespace app {
+
+void Chess::ShowHintButtons(bool hint_shown) {
+    Frame().ShowFaceButton(cmd::kShowHint, !hint_shown);
+    Frame().ShowFaceButton(cmd::kAnotherHint, hint_shown);
+    Frame().ShowFaceButton(cmd::kAcceptHint, hint_shown);
+}
+
+void Chess::OnGiveHint() {
+    // The ranking pumps messages: a hint command arriving meanwhile would
+    // free the list being filled and take another search slot.
+    if (ranking_hints_) return;
+    hint_list.reset();
+    const uint32_t hash = board.HashCode();
+    const int moves = history_->Count();
+    ranking_hints_ = true;
+    auto list = std::make_unique<engine::HintList>(Host(), board, *history_, book.get(), Settings());
+    ranking_hints_ = false;
+    // A move made while the list was filled leaves it for the old position.
+    if (board.HashCode() != hash || history_->Count() != moves) return;
+    if (engine::HintMove().IsNull()) {
+        ShowStatus("No Hint ...");
+        return;
+    }
+    hint_list = std::move(list);
+    View().HighlightMove(engine::HintMove());
+    ShowHintButtons(true);
+}
+
+void Chess::OnAnotherHint() {
+    if (ranking_hints_ || !hint_list) return;
+    hint_list->Another();
+    View().HighlightMove(engine::HintMove());
+}
+
+void Chess::OnAcceptHint() {
+    if (Defer(cmd::kAcceptHint)) return;
+    if (!hint_list) return;
+    const engine::Move hint = engine::HintMove();
+    // Only a legal move of the local player's turn is played.
+    if (!local_to_move || hint.IsNull() || !IsLegalUserMove(board, hint.From(), hint.To())) {
+        ClearHint();
+        return;
+    }
+    current_move = engine::UndoableMove(board, hint);
+    PostToView(cmd::kUserMove);
+    ShowHintButtons(false);
+}
+
+void Chess::ClearHint() {
+    hint_list.reset();
+    View().ClearHighlights();
+    ShowHintButtons(false);
+}
+
+void Chess::GetHintMove(engine::Move& out) {
+    out = engine::Move::Null();
+    if (ranking_hints_) return;
+    // The shown hint stays what it was: this one is only for the board view.
+    const engine::Move shown = engine::HintMove();
+    ranking_hints_ = true;
+    {
+        engine::HintList list(Host(), board, *history_, book.get(), Settings());
+        out = engine::HintMove();
+    }
+    ranking_hints_ = false;
+    engine::HintMove() = shown;
+}
+
+int Chess::OnTakeBack() {
+    if (Defer(cmd::kTakeBack)) return -1;
+    if (move_log.Current() == 0) {
+        ShowStatus("No moves to take back");
+        return 0;
+    }
+    board.UndoMove(move_log.Entry(move_log.Current() - 1));
+    move_log.StepBack();
+    history_->RemoveLast();
+    if (hint_list) ClearHint();
+    const int current = move_log.Current();
+    if (current > 0) {
+        current_move = move_log.Entry(current - 1);
+        last_san = move_log.Entry(current - 1).Text();
+    } else {
+        current_move.MakeNull();
+        last_san.clear();
+    }
+    search_result.Clear();
+    Frame().MoveLogChanged();
+    RefreshViews();
+    clock_model.SwitchTo(board.SideToMove());
+    if (clock) clock->Invalidate();
+    // Two players at one board both move locally.
+    local_to_move = game_mode == kTwoPlayers ? true : !local_to_move;
+    return 1;
+}
+
+void Chess::OnForward() {
+    if (Defer(cmd::kForward)) return;
+    if (!move_log.StepForward()) return;
+    current_move = move_log.Entry(move_log.Current() - 1);
+    ApplyMove(current_move, nullptr, false);
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "app/document/chess.h"
+#include "app/face/clock.h"
+#include "app/board/display.h"
+#include "app/dialogs/position_edit_dialog.h"
+
+namespace app {
+
+void Chess::OnPositionCentre() {
+    if (!MayInterruptConnection() || Defer(cmd::kPositionCentre)) return;
+    CPositionEditDlg dialog(*this, dynamic_cast<const Display*>(display), Frame().FaceOrigin(), GetMainFrame());
+    switch (dialog.DoModal()) {
+        case CPositionEditDlg::kStart:
+            // The board first: the new game record starts from it.
+            board = dialog.StartingPosition();
+            board.Recompute();
+            SetSlotsOpenCentre(true);
+            StartLoadedPosition();
+            break;
+        case CPositionEditDlg::kQuickLoad:
+            SetSlotsOpenCentre(false);
+            OnLoadBoard();
+            break;
+        case CPositionEditDlg::kQuickSave:
+            SetSlotsOpenCentre(false);
+            board = dialog.Playable(dialog.board.SideToMove());
+            board.Recompute();
+            StartLoadedPosition();
+            OnSaveBoard();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace app

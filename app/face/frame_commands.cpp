@@ -1,0 +1,112 @@
+#include "app/document/chess.h"
+#include "app/document/command_ids.h"
+#include "app/dialogs/exit_dialog.h"
+#include "app/face/main_frame.h"
+#include "app/dialogs/new_game_dialog.h"
+#include "platform/files/current_directory.h"
+#include "platform/shell/launch.h"
+#include "platform/ui/message_box.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kServerProgram = "server.exe";
+constexpr const char* kProblemsFolder = "problems";
+constexpr const char* kHelpScript = "Help";
+constexpr const char* kCreditsClipFile = "creds.avi";
+constexpr const char* kRulesClipFile = "rules.avi";
+constexpr const char* kFaceClipFile = "face.avi";
+
+// Commands refused while a network game is connected.
+bool Guarded(int id) { return id == cmd::kShowHint || id == cmd::kLoadGameButton || id == cmd::kProblems; }
+
+}  // namespace
+
+bool DocumentCommands::InterruptSearch(int command) {
+    document_.last_command = command;
+    return document_.InterruptSearch();
+}
+
+bool DocumentCommands::RefuseInNetGame() { return document_.RefuseInNetGame(); }
+void DocumentCommands::GiveHint() { document_.OnGiveHint(); }
+void DocumentCommands::LoadBoardFile() { document_.LoadBoardFile(); }
+void DocumentCommands::LoadBoard() { document_.OnLoadBoard(); }
+void DocumentCommands::SaveBoard() { document_.OnSaveBoard(); }
+void DocumentCommands::RotateBoard() { document_.OnRotateBoard(); }
+void DocumentCommands::NewGameChoice(int choice) { document_.OnNewGameChoice(choice); }
+void DocumentCommands::CloseConnection() { document_.Net().CloseConnection(); }
+
+// The commands that reach the frame: the document and the board view have
+// declined them (taking back and replaying move pairs, the hint's answers
+// and the new-game choice itself belong to the document).
+bool CMainFrame::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/) {
+    if (Guarded(id) && NetworkGuard()) return true;
+    switch (id) {
+    case cmd::kExit: OnExit(); return true;
+    case cmd::kNewGameButton: OnNewGame(); return true;
+    case cmd::kServer: OnStartServer(); return true;
+    case cmd::kShowHint: commands_->GiveHint(); return true;
+    case cmd::kLoadGameButton: commands_->LoadBoard(); return true;
+    case cmd::kSaveGameButton: commands_->SaveBoard(); return true;
+    case cmd::kRotateButton: commands_->RotateBoard(); return true;
+    case cmd::kProblems: OnProblemsBoardFile(); return true;
+    case cmd::kHistory: OnHistory(); return true;
+    case cmd::kSoundFx: OnSoundFx(); return true;
+    case cmd::kVisualFx: OnVisualFx(); return true;
+    case cmd::kCredits: PlayClipOrHelp(kCreditsClipFile); return true;
+    case cmd::kRulesHelp: PlayClipOrHelp(kRulesClipFile); return true;
+    case cmd::kFaceClip: PlayClipOrHelp(kFaceClipFile); return true;
+    case cmd::kHelp: {
+        tk::CSkinDialog help(kHelpScript, origin(), this, false, 1);
+        help.DoModal();
+        return true;
+    }
+    case cmd::kNetwork:
+        if (show_network_options) show_network_options(*this, origin());
+        return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::OnExit() {
+    if (commands_->InterruptSearch(cmd::kExit)) return;  // comes back once the search has unwound
+    int result = CExitDialog(origin(), this).DoModal();
+    if (result < 0) {
+        // Without its script the dialog cannot show; the player must still be able to leave.
+        result = plat::ShowMessageBox("Leave the game?", "Chess", plat::MessageBoxButtons::OkCancel) ==
+                         plat::MessageBoxResult::Ok
+                     ? tk::IDOK
+                     : tk::IDCANCEL;
+    }
+    if (result != tk::IDOK) return;
+    commands_->CloseConnection();
+    Destroy();
+}
+
+// The dialog shows at once, even while the engine searches; the document
+// defers the choice itself until the search has unwound.
+void CMainFrame::OnNewGame() {
+    const int choice = CNewGameDialog(origin(), this).DoModal();
+    switch (choice) {
+    case cmd::kChoiceBlack:
+    case cmd::kChoiceWhite:
+    case cmd::kChoiceNetwork:
+    case cmd::kChoiceTwoPlayers: commands_->NewGameChoice(choice); break;
+    default: break;
+    }
+}
+
+void CMainFrame::OnStartServer() {
+    if (plat::StartProgram(kServerProgram) == plat::LaunchResult::kFileNotFound) ShowMessage("Can't find Server");
+}
+
+// The board-file dialog opened in "problems"; the current folder is restored
+// exactly afterwards, whether or not the folder could be entered.
+void CMainFrame::OnProblemsBoardFile() {
+    plat::CurrentDirectoryGuard keep;
+    plat::SetCurrentDirectory(kProblemsFolder);
+    commands_->LoadBoardFile();
+}
+
+}  // namespace app

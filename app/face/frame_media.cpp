@@ -1,0 +1,100 @@
+#include "app/dialogs/avi_clip_dialog.h"
+#include "app/document/chess.h"
+#include "app/dialogs/history_dialog.h"
+#include "app/face/main_frame.h"
+#include "platform/files/path_resolution.h"
+#include "platform/random.h"
+#include "platform/shell/launch.h"
+#include "platform/ui/loops.h"
+#include "toolkit/controls/img_view.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kMusicType = "MP3";
+constexpr const char* kHelpPage = "help/help.html";
+constexpr const char* kNoHelpNotice = "see   help.html   for details";
+constexpr const char* kSplashPicture = "logo.jpg";
+constexpr int kSplashViewId = 200;
+constexpr int64_t kSplashMs = 3000;
+// Files drawn per track before the music gives up until the next one is asked for.
+constexpr int kTrackAttempts = 8;
+
+}  // namespace
+
+void CMainFrame::OnHistory() {
+    CHistoryDlg dialog(this, origin(), document_.move_log);
+    dialog.DoModal();
+}
+
+void CMainFrame::StartMusic() {
+    music_files_.ScanFolder(document_.GetOptions().MusicFolder(), kMusicType);
+    auto music = std::make_unique<plat::MusicWindow>();
+    if (music->Create(*this)) music_window_ = std::move(music);
+    PlayRandomTrack();
+}
+
+void CMainFrame::ReloadMusic(const std::string& folder) {
+    music_files_.ScanFolder(folder, kMusicType);
+    PlayRandomTrack();
+}
+
+// A file that will not open is dropped from the list (it would not open the
+// next time either) and another is drawn; a few at most per track, so a
+// folder of broken files costs a few tries and never loops.
+void CMainFrame::PlayRandomTrack() {
+    if (!document_.GetOptions().Flag(engine::Preference::Mp3Music) || !music_window_) return;
+    for (int attempt = 0; attempt < kTrackAttempts && music_files_.GetCount() > 0; ++attempt) {
+        const int index = plat::Random() % music_files_.GetCount();
+        if (music_window_->Open(music_files_.GetItem(index)->found_path) && music_window_->Play()) return;
+        music_files_.items.erase(music_files_.items.begin() + index);
+    }
+}
+
+void CMainFrame::StopMusic() {
+    if (music_window_) music_window_->Stop();
+}
+
+// The end of a track (or a stop) asks for the next; with "MP3 Music" off
+// nothing follows.
+intptr_t CMainFrame::OnMessage(const plat::Message& message) {
+    if (message.code != plat::kMediaNotifyMode) return plat::FrameWindow::OnMessage(message);
+    if (music_window_ && static_cast<plat::WindowId>(message.wparam) == music_window_->Handle() &&
+        message.lparam == plat::kMediaModeStopped)
+        PlayRandomTrack();
+    return 0;
+}
+
+void CMainFrame::PlayClipOrHelp(const std::string& file) {
+    if (plat::FileExists(file)) {
+        CAviClipDlg(file, origin(), this).DoModal();
+    } else if (plat::FileExists(kHelpPage)) {
+        plat::OpenDocument(kHelpPage);
+    } else {
+        ShowMessage(kNoHelpNotice);
+    }
+}
+
+plat::Point CMainFrame::SplashPosition(plat::Rect face, plat::Size picture) {
+    return {face.left + (face.Width() - picture.width) / 2, face.top + (face.Height() - picture.height) / 2};
+}
+
+// The wait dispatches nothing: the game is not yet to be played.
+void CMainFrame::ShowSplash() {
+    auto* view = new tk::CImgView;
+    if (!view->picture.LoadJpegFile(plat::ResolvePath(kSplashPicture).string())) {
+        delete view;
+        return;
+    }
+    if (!view->Create(SplashPosition(face_rect_, view->picture.GetSize()), this, kSplashViewId)) {
+        delete view;
+        return;
+    }
+    view->Show(true);
+    view->Redraw();
+    plat::WaitWithoutDispatch(kSplashMs);
+    view->Destroy();  // the view deletes itself
+}
+
+}  // namespace app

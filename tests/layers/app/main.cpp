@@ -1,2 +1,0 @@
-// The program's composition root may include every layer.
-#include "net/connection.h"
