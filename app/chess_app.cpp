@@ -1,6 +1,9 @@
 #include "app/chess_app.h"
 
+#include <cstdio>
+
 #include "platform/time/clock.h"
+#include "platform/ui/loops.h"
 #include "platform/ui/message_box.h"
 #include "toolkit/environment.h"
 
@@ -33,12 +36,17 @@ int CChessApp::InitInstance() {
         return 0;
     }
     plat::Window* main = services_.open_document ? services_.open_document() : nullptr;
-    if (!main) return 0;
+    if (!main) {
+        std::fprintf(stderr, "%s\n", kNoFirstGame);
+        return 0;
+    }
     main_window_ = main->Handle();
     main->Show(true);
     if (services_.show_splash) services_.show_splash(*main);
     return 1;
 }
+
+int CChessApp::Run() { return InitInstance() ? plat::RunMainLoop() : kStartFailed; }
 
 int CChessApp::ExitInstance() {
     sound_.reset();

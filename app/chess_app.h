@@ -26,6 +26,9 @@ public:
     static constexpr const char* kSettingsKey = "Software\\Brantoft\\Quorvel 20";
     static constexpr int kFileNewCommand = 57600;
     static constexpr const char* kSocketsFailed = "Windows sockets initialization failed.";
+    static constexpr const char* kNoFirstGame = "quorvel: the game could not be set up: its face or views are missing";
+    // The program's exit status when start-up ends it.
+    static constexpr int kStartFailed = 1;
 
     // The steps start-up drives, in its order; tests replace them.
     struct Services {
@@ -45,6 +48,9 @@ public:
 
     // Nonzero when the program is to run.
     int InitInstance();
+    // Start-up, then the main loop until the game ends; the loop's exit code,
+    // or kStartFailed (said on stderr) when start-up ends the program.
+    int Run();
     // Stops the sound thread: the sound playing is cut short and the thread
     // joined, so nothing plays on while the process ends.
     int ExitInstance();

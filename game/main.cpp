@@ -104,7 +104,7 @@ int main() {
         return game.frame.get();
     };
     services.show_splash = [&game](plat::Window& /*main_window*/) { game.frame->ShowSplash(); };
-    int code = 0;
+    int code = app::CChessApp::kStartFailed;
     {
         app::CChessApp instance(services);
         application = &instance;
@@ -112,14 +112,17 @@ int main() {
         tk::Env().show_notice = [&game](const std::string& text) {
             if (game.frame && game.frame->Alive()) game.frame->ShowMessage(text);
         };
-        if (instance.InitInstance()) code = plat::RunMainLoop();
+        code = instance.Run();
         tk::Env().show_notice = nullptr;
         net::NetEnv() = {};
         game.frame.reset();
         game.board = nullptr;
-        game.document->network = nullptr;
+        // Start-up may have ended before the document was made.
+        if (game.document) {
+            game.document->network = nullptr;
+            game.document->dialogs = nullptr;
+        }
         game.network.reset();
-        game.document->dialogs = nullptr;
         game.dialogs.reset();
         // The document saves the options as it goes.
         game.document.reset();

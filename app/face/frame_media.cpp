@@ -5,6 +5,7 @@
 #include "platform/files/path_resolution.h"
 #include "platform/random.h"
 #include "platform/shell/launch.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/loops.h"
 #include "toolkit/controls/img_view.h"
 
@@ -15,6 +16,9 @@ namespace {
 constexpr const char* kMusicType = "MP3";
 constexpr const char* kHelpPage = "help/help.html";
 constexpr const char* kNoHelpNotice = "see   help.html   for details";
+constexpr const char* kHelpNotShownNotice = "no program here shows help.html";
+// Posted to the frame by the thread that sees the help page's opener fail.
+constexpr plat::MessageCode kHelpNotShownMessage = plat::msg::kFirstUser + 301;
 constexpr const char* kSplashPicture = "logo.jpg";
 constexpr int kSplashViewId = 200;
 constexpr int64_t kSplashMs = 3000;
@@ -59,6 +63,10 @@ void CMainFrame::StopMusic() {
 // The end of a track (or a stop) asks for the next; with "MP3 Music" off
 // nothing follows.
 intptr_t CMainFrame::OnMessage(const plat::Message& message) {
+    if (message.code == kHelpNotShownMessage) {
+        ShowMessage(kHelpNotShownNotice);
+        return 0;
+    }
     if (message.code != plat::kMediaNotifyMode) return plat::FrameWindow::OnMessage(message);
     if (music_window_ && static_cast<plat::WindowId>(message.wparam) == music_window_->Handle() &&
         message.lparam == plat::kMediaModeStopped)
@@ -70,10 +78,20 @@ void CMainFrame::PlayClipOrHelp(const std::string& file) {
     if (plat::FileExists(file)) {
         CAviClipDlg(file, origin(), this).DoModal();
     } else if (plat::FileExists(kHelpPage)) {
-        plat::OpenDocument(kHelpPage);
+        OpenHelpPage();
     } else {
         ShowMessage(kNoHelpNotice);
     }
+}
+
+// The opener ends at once with a failure when the desktop has nothing to show
+// a web page with; it may also be missing altogether.
+void CMainFrame::OpenHelpPage() {
+    const plat::WindowId self = Handle();
+    const auto told = plat::OpenDocument(kHelpPage, [self](int status) {
+        if (status != 0) plat::PostTo(self, kHelpNotShownMessage);
+    });
+    if (told == plat::LaunchResult::kFailed) ShowMessage(kHelpNotShownNotice);
 }
 
 plat::Point CMainFrame::SplashPosition(plat::Rect face, plat::Size picture) {

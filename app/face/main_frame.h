@@ -107,7 +107,7 @@ public:
     const tk::CFileList& music_files() const { return music_files_; }
     plat::MusicWindow* music_window() const { return music_window_.get(); }
     // The clip in its dialog when the file is there, else the help page,
-    // else a notice.
+    // else a notice. A help page that no program here can show is said so.
     void PlayClipOrHelp(const std::string& file);
     // "logo.jpg" over the middle of the face for three seconds, if it loads.
     void ShowSplash();
@@ -125,6 +125,7 @@ protected:
 private:
     bool BuildFace();
     void ForgetViews();
+    void OpenHelpPage();
     // Commands whose dialogs come with a later part of the game.
 
     plat::SettingsStore& settings_;

@@ -15,18 +15,27 @@ extern char** environ;
 namespace plat {
 namespace {
 
+constexpr int kSignalStatusBase = 128;
+
+int ExitStatus(int wait_status) {
+    if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+    return WIFSIGNALED(wait_status) ? kSignalStatusBase + WTERMSIG(wait_status) : kSignalStatusBase;
+}
+
 // Reaps the child when it ends, so that no zombie is left behind; nothing
-// waits for its result.
-void ReapLater(pid_t pid) {
-    std::thread([pid] {
+// waits for its result on the caller's thread.
+void ReapLater(pid_t pid, ExitHandler on_exit) {
+    std::thread([pid, on_exit = std::move(on_exit)] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t reaped;
+        while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (on_exit && reaped == pid) on_exit(ExitStatus(status));
     }).detach();
 }
 
 // Returns 0 or the errno of the failed spawn (glibc reports exec failures).
-int Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path) {
+int Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path, ExitHandler on_exit = {}) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -46,17 +55,17 @@ int Spawn(const std::string& file, const std::vector<std::string>& argv, bool se
     int error = search_path ? posix_spawnp(&pid, file.c_str(), nullptr, &attr, args.data(), environ)
                             : posix_spawn(&pid, file.c_str(), nullptr, &attr, args.data(), environ);
     posix_spawnattr_destroy(&attr);
-    if (error == 0) ReapLater(pid);
+    if (error == 0) ReapLater(pid, std::move(on_exit));
     return error;
 }
 
 }  // namespace
 
-LaunchResult OpenDocument(std::string_view stored_path) {
+LaunchResult OpenDocument(std::string_view stored_path, ExitHandler on_exit) {
     std::string path = ResolvePath(stored_path).string();  // absolute: never read as an option
     if (!FileExists(path)) return LaunchResult::kFileNotFound;
-    return Spawn("xdg-open", {"xdg-open", path}, true) == 0 ? LaunchResult::kStarted
-                                                             : LaunchResult::kFailed;
+    return Spawn("xdg-open", {"xdg-open", path}, true, std::move(on_exit)) == 0 ? LaunchResult::kStarted
+                                                                                : LaunchResult::kFailed;
 }
 
 LaunchResult StartProgram(std::string_view stored_path, const std::vector<std::string>& arguments) {

@@ -73,6 +73,18 @@ TEST(StartUp, StepsInOrderAndFailures) {
     }
 }
 
+// A game that cannot be set up ends the program with a failure and says why,
+// instead of leaving as if the player had quit.
+TEST(StartUp, AFirstGameThatCannotBeMadeEndsWithAFailureStatus) {
+    plat::HeadlessSession session;
+    CChessApp::Services s;
+    s.open_document = []() -> plat::Window* { return nullptr; };
+    CChessApp application(s);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(application.Run(), CChessApp::kStartFailed);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(CChessApp::kNoFirstGame), std::string::npos);
+}
+
 // Blocks each sound until told or interrupted, and records what played.
 class HeldOutput : public plat::AudioOutput {
 public:

@@ -296,6 +296,37 @@ TEST_F(MediaTest, WithoutItsClipTheHelpPageOpensElseANotice) {
     unsetenv("QV_ARGS_OUT");
 }
 
+// The player who asks for the rules on a desktop with nothing to show a web
+// page is told so, whether the opener is missing or finds no program.
+TEST_F(MediaTest, AHelpPageNoProgramCanShowIsSaidSo) {
+    struct Case {
+        const char* name;
+        const char* opener;  // null: no opener on the path at all
+    };
+    const Case cases[] = {
+        {"no opener", nullptr},
+        {"opener finds no program", "#!/bin/sh\nexit 3\n"},
+    };
+    StartFrame(false);
+    Write("my games/help/help.html", "<html></html>");
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "bin");
+        fs::create_directories(dir_ / "bin");
+        if (c.opener) chmod(Write("bin/xdg-open", c.opener).c_str(), 0755);
+        setenv("PATH", (dir_ / "bin").c_str(), 1);
+        frame->notices.clear();
+        frame->RouteCommand(2044, 0, plat::kNoWindow);  // "rules.avi" is not there
+        for (int i = 0; i < 500 && frame->notices.empty(); ++i) {
+            session.RunUntilIdle();
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(frame->notices, std::vector<std::string>{"no program here shows help.html"});
+    }
+    setenv("PATH", old_path.c_str(), 1);
+}
+
 TEST_F(MediaTest, TheSplashShowsForThreeSecondsWhenItsPictureLoads) {
     struct Place {
         Rect face;
