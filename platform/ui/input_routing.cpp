@@ -191,12 +191,32 @@ void Activate(Window* top_level) {
 
 Point CursorPosition() { return S().mouse; }
 
+namespace {
+
+// A press while the innermost modal loop is one that yields to presses ends
+// that loop and stays queued: the loop's own dispatch never sees it, and once
+// the dialog has gone and the windows are enabled again it reaches the window
+// under it, whether it landed beside the dialog or on it.
+bool EndsModalLoop(const InputEvent& e) {
+    auto& s = S();
+    if (e.kind != InputEvent::Kind::ButtonDown || s.modal.empty() || MouseCaptor()) return false;
+    detail::ModalEntry& loop = s.modal.back();
+    if (loop.ended || !loop.result_by_press) return false;
+    loop.ended = true;
+    loop.result = *loop.result_by_press;
+    PostTo(loop.dialog, msg::kNull);  // wakes the loop to see that it ended
+    return true;
+}
+
+}  // namespace
+
 namespace detail {
 
 bool TakeInputMessage(Message& out) {
     auto& q = S().input;
     while (!q.empty()) {
         InputEvent e = q.front();
+        if (EndsModalLoop(e)) return false;
         q.pop_front();
         if (ConvertInput(e, out)) return true;
     }

@@ -29,11 +29,11 @@ int RunMainLoop() {
     return static_cast<int>(m.wparam);
 }
 
-int RunModal(Window& dialog) {
+int RunModal(Window& dialog, std::optional<int> result_by_press) {
     if (!dialog.Alive() || !dialog.IsTopLevel()) return -1;
     auto& s = S();
     WindowId id = dialog.Handle();
-    s.modal.push_back({id});
+    s.modal.push_back({id, false, 0, result_by_press});
     WindowId previous_active = s.active;
     WindowId previous_focus = s.focus;
     std::vector<WindowId> disabled;

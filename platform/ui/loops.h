@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <cstdint>
 
 #include "platform/ui/window.h"
@@ -13,7 +14,10 @@ int RunMainLoop();
 // held in them, shows and activates the dialog, puts the focus on its first
 // tab stop, and dispatches everything until EndModal is called for it (from
 // any handler) or it is destroyed. A quit request ends it and is posted again.
-int RunModal(Window& dialog);
+// With `result_by_press`, a press on another window ends the loop with
+// that result, and the press then reaches the window under it once the loop
+// has given the input back: a notice must not swallow the player's move.
+int RunModal(Window& dialog, std::optional<int> result_by_press = std::nullopt);
 void EndModal(Window& dialog, int result);
 bool InModalLoop(const Window& dialog);
 

@@ -12,9 +12,11 @@ namespace {
 class Desktop : public plat::Window {
 public:
     int paints = 0;
+    std::vector<plat::Point> presses;
 
 protected:
     void OnPaint(plat::Canvas&) override { ++paints; }
+    void OnButtonDown(plat::Point p, unsigned) override { presses.push_back(p); }
 };
 
 // Samples the fade after every tick.
@@ -87,6 +89,23 @@ TEST_F(PopupTest, EscapeEndsItWithCancel) {
     const int64_t start = session.Now();
     EXPECT_EQ(popup.DoModal(), IDCANCEL);
     EXPECT_LT(session.Now() - start, 200);
+}
+
+// A press ends the notice at once and reaches the window under it, on the
+// notice or beside it: the player's next move is never swallowed.
+TEST_F(PopupTest, APressEndsItAndGoesThroughToTheWindowUnderIt) {
+    for (plat::Point at : {plat::Point{600, 400}, plat::Point{300, 190}}) {  // beside, on the notice
+        desktop.presses.clear();
+        CMessagePopup popup("Check!", {0, 0}, &desktop);
+        session.Backend().Schedule(session.Now() + 120, {plat::InputEvent::Kind::ButtonDown, at});
+        const int64_t start = session.Now();
+        EXPECT_EQ(popup.DoModal(), IDCANCEL);
+        EXPECT_LT(session.Now() - start, 200);
+        session.RunUntilIdle();
+        EXPECT_EQ(desktop.presses, std::vector<plat::Point>{at});
+        session.Backend().Schedule(session.Now() + 1, {plat::InputEvent::Kind::ButtonUp, at});
+        session.RunFor(2);
+    }
 }
 
 TEST_F(PopupTest, ActivationRedrawsTheMainWindow) {

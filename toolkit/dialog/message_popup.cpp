@@ -6,7 +6,9 @@
 namespace tk {
 
 CMessagePopup::CMessagePopup(std::string text, Point popup_origin, plat::Window* parent)
-    : CSkinDialog("message", popup_origin, parent, false, 1), notice_text(std::move(text)) {}
+    : CSkinDialog("message", popup_origin, parent, false, 1), notice_text(std::move(text)) {
+    result_by_press = IDCANCEL;
+}
 
 Rect CMessagePopup::FaceRect() const {
     return Rect{0, 0, std::max(0, face_image.GetWidth()), std::max(0, face_image.GetHeight())};

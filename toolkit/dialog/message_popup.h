@@ -9,7 +9,8 @@ namespace tk {
 
 // The fading notice: shows one line on the "message" face for half a second,
 // fades out over what lies beneath and closes itself after 1.75 s. Modal;
-// Enter and Escape end it early.
+// Enter and Escape end it early, and so does a mouse press, which then
+// reaches the window under it.
 class CMessagePopup : public CSkinDialog {
 public:
     static constexpr int kTimer = 1000;

@@ -67,7 +67,7 @@ int CSkinDialog::DoModal() {
     pending_result_.reset();
     if (!CreateDialogWindow()) return -1;
     // Ended while it opened: no loop to run.
-    const int result = pending_result_ ? *pending_result_ : plat::RunModal(*this);
+    const int result = pending_result_ ? *pending_result_ : plat::RunModal(*this, result_by_press);
     Destroy();
     return result;
 }

@@ -106,6 +106,10 @@ protected:
 
     std::string ScrollerSettingName(int index) const;
 
+    // Set for a dialog that a mouse press ends with this result, the press
+    // then going through to what lies under it (see plat::RunModal).
+    std::optional<int> result_by_press;
+
 private:
     struct Template {
         Point position;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -33,6 +34,7 @@ struct ModalEntry {
     WindowId dialog;
     bool ended = false;
     int result = 0;
+    std::optional<int> result_by_press;
 };
 
 struct ClickRecord {
