@@ -349,6 +349,123 @@ TEST_F(DisplayView, TheGameDocumentPlaysADroppedMove) {
     EXPECT_EQ(Display::CreateForFrame(&store, frame, chess, "0 0 0 board", {0, 0}), nullptr);
 }
 
+// The drop mark follows the lifted piece's centre, the move the pointer: a
+// piece picked near the top of e2 and released low in e4 is drawn, and
+// marked, over e3, and the move is still e2-e4. Over each square the mark
+// says whether the drop would be legal.
+TEST_F(DisplayView, DropMarkFollowsThePieceAndTheMoveThePointer) {
+    Open(true);
+    view->highlights.status = 1;
+    view->highlights.fade = 0;
+    const int edge = view->board_rect.Height() / 16 - 2;  // just inside a square's half height
+    const tk::Point press = Centre("e2") + tk::Point{0, -edge};
+    session.Press(press);
+    session.RunUntilIdle();
+    auto drop_mark = [&]() -> std::pair<int, int> {
+        std::pair<int, int> mark{-1, -1};
+        for (const CHighlight& h : view->highlights.items)
+            if (h.kind == kHighlightLegalDrop || h.kind == kHighlightIllegalDrop) mark = {h.square.Value(), h.kind};
+        return mark;
+    };
+    const struct {
+        tk::Point pointer;
+        const char* marked;
+        int kind;
+    } steps[] = {
+        {Centre("e5") + tk::Point{0, -edge}, "e5", kHighlightIllegalDrop},
+        {Centre("d3") + tk::Point{0, -edge}, "d3", kHighlightIllegalDrop},
+        {Centre("e3") + tk::Point{0, -edge}, "e3", kHighlightLegalDrop},
+        {Centre("e4") + tk::Point{0, edge}, "e3", kHighlightLegalDrop},  // the piece hangs one rank lower
+    };
+    for (const auto& step : steps) {
+        session.MoveMouse(step.pointer);
+        session.RunUntilIdle();
+        EXPECT_EQ(drop_mark(), std::make_pair(Sq(step.marked).Value(), step.kind)) << step.marked;
+    }
+    session.Release(steps[3].pointer);
+    session.RunUntilIdle();
+    ASSERT_EQ(view->commands, std::vector<int>{kUserMoveCommand});
+    ASSERT_TRUE(document->current_move);
+    EXPECT_EQ(document->current_move->From(), Sq("e2"));
+    EXPECT_EQ(document->current_move->To(), Sq("e4"));
+}
+
+// Every combination of shadow and reflection drags without a trail: the
+// repainted box is right whether the lifted piece's extras are drawn or not.
+TEST_F(DisplayView, DragLeavesNoTrailWithShadowsAndReflectionsOnOrOff) {
+    for (int shadow : {0, 1})
+        for (int reflect : {0, 1}) {
+            Open(false);
+            view->shadow = shadow;
+            view->reflect = reflect;
+            view->Redraw();
+            session.RunUntilIdle();
+            session.Press(Body("d1"));
+            session.RunUntilIdle();
+            for (tk::Point p : {Centre("d4"), Centre("c6") + tk::Point{5, 9}, Centre("h5"), Centre("b2")}) {
+                session.MoveMouse(p);
+                session.RunUntilIdle();
+            }
+            const plat::Surface dragged = view->ReadPixels(view->ClientRect());
+            view->Redraw();
+            session.RunUntilIdle();
+            const plat::Surface whole = view->ReadPixels(view->ClientRect());
+            int different = 0;
+            for (int y = 0; y < whole.Height(); ++y)
+                for (int x = 0; x < whole.Width(); ++x) different += dragged.At(x, y) != whole.At(x, y);
+            EXPECT_EQ(different, 0) << "shadow " << shadow << " reflection " << reflect;
+            session.Release(Centre("b2"));
+            session.RunUntilIdle();
+        }
+}
+
+// Changing the stretch quality re-scales the perspective pieces at once: the
+// board then looks as it does in a view opened with that quality.
+TEST(DisplayStretch, AChangeRescalesThePieces) {
+    plat::HeadlessSession session({800, 600});
+    test::SkinFolder folder;
+    folder.AddDefaultPack();  // pictures with detail, where the filters differ
+    plat::Window frame;
+    frame.Create({nullptr, {0, 0, 800, 600}});
+    auto document = std::make_unique<test::FakeDocument>(test::kStartFen);
+    TempDir temp;
+    plat::SettingsStore store;
+    store.OpenFile(temp / "settings");
+    auto board_pixels = [&](Display& v) {
+        v.Redraw();
+        session.RunUntilIdle();
+        return v.ReadPixels(v.ClientRect());
+    };
+    auto open = [&](int stretch) {
+        store.WriteInt("visualfx/stretch", stretch);
+        auto v = std::make_unique<Display>(&store);
+        EXPECT_TRUE(v->CreateFromLayout(&frame, document.get(), "0 0 1 board", {0, 0}));
+        v->OnInitialUpdate();
+        v->d2view = 0;
+        return v;
+    };
+    auto linear = open(0);
+    const plat::Surface linear_look = board_pixels(*linear);
+    linear->Destroy();
+    auto smooth = open(1);
+    const plat::Surface smooth_look = board_pixels(*smooth);
+    smooth->Destroy();
+
+    auto changed = open(0);
+    store.WriteInt("visualfx/stretch", 1);
+    changed->ReadVisualEffects(1);
+    const plat::Surface changed_look = board_pixels(*changed);
+    int differ_from_linear = 0, differ_from_smooth = 0;
+    for (int y = 0; y < changed_look.Height(); ++y)
+        for (int x = 0; x < changed_look.Width(); ++x) {
+            differ_from_linear += changed_look.At(x, y) != linear_look.At(x, y);
+            differ_from_smooth += changed_look.At(x, y) != smooth_look.At(x, y);
+        }
+    EXPECT_GT(differ_from_linear, 0);
+    EXPECT_EQ(differ_from_smooth, 0);
+    changed->Destroy();
+}
+
 TEST(DisplaySettings, FlagsAreReadAtCreationAndSavedOnDestroy) {
     plat::HeadlessSession session({800, 600});
     TempDir temp;
