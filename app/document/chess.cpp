@@ -62,7 +62,10 @@ bool Chess::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/) {
         case cmd::kExitMenu: return true;
         case cmd::kTakeBack: OnTakeBack(); return true;
         case cmd::kForward: OnForward(); return true;
-        case cmd::kGiveHint: OnGiveHint(); return true;
+        case cmd::kGiveHint:
+            // The hint key is refused in a network game, as the hint button is.
+            if (!RefuseInNetGame()) OnGiveHint();
+            return true;
         case cmd::kRotateBoard: OnRotateBoard(); return true;
         case cmd::kShowGameMoves: OnShowGameMoves(); return true;
         case cmd::kNewGame: OnNewGame(); return true;

@@ -14,6 +14,7 @@ inline constexpr int kExitMenu = 1028;        // does nothing
 inline constexpr int kTakeBack = 1030;
 inline constexpr int kForward = 1031;
 inline constexpr int kGiveHint = 1032;        // also the Ctrl+H and Backspace accelerator
+inline constexpr int kEnterKey = 1033;        // the Enter key on the face: no handler takes it
 inline constexpr int kRotateBoard = 1034;
 inline constexpr int kShowGameMoves = 1035;
 inline constexpr int kNewGame = 1036;

@@ -5,9 +5,11 @@
 #include "app/face/clock.h"
 #include "app/face/digits_view.h"
 #include "app/face/figures_view.h"
+#include "app/document/game_keys.h"
 #include "app/face/log_view.h"
 #include "app/face/player_info_view.h"
 #include "platform/gfx/blit.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_system.h"
@@ -52,6 +54,7 @@ bool CMainFrame::CreateFrame(plat::Size desktop) {
     }
     document_.frame = this;
     clock_->OnInitialUpdate();
+    plat::SetAccelerators(*this, GameKeys());
     return true;
 }
 
