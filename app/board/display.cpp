@@ -329,9 +329,4 @@ bool Display::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/)
     return id == kIdleBoardCommand;
 }
 
-intptr_t Display::OnMessage(const plat::Message& message) {
-    if (message.code == kShowOfferMessage && document) document->ShowOffer();
-    return 0;
-}
-
 }  // namespace app

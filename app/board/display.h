@@ -30,7 +30,6 @@ inline constexpr int kHighlightSettingsCommand = cmd::kHighlight;
 // A board command no control issues; taken and ignored.
 inline constexpr int kIdleBoardCommand = 2015;
 inline constexpr int kUserMoveCommand = cmd::kUserMove;
-inline constexpr plat::MessageCode kShowOfferMessage = plat::msg::kFirstUser + 29;
 inline constexpr int kBoardWindowId = 100;
 inline constexpr const char* kDefaultSkin = "skin01.dll";
 // A lifted piece stands this much higher, its reflection this much lower and
@@ -149,7 +148,6 @@ protected:
     void OnButtonUp(tk::Point p, unsigned state) override;
     void OnTimer(int timer_id) override;
     bool OnCommand(int id, int notification, plat::WindowId sender) override;
-    intptr_t OnMessage(const plat::Message& message) override;
 
 private:
     bool LoadBoardPart(const plat::ResourcePack& pack, const std::string& name);

@@ -24,8 +24,6 @@ public:
         chess_.GetHintMove(move);
         return move;
     }
-    // Incoming offers are shown by network play, which has no entry here yet.
-    void ShowOffer() override {}
 
     Chess& GetChess() { return chess_; }
 

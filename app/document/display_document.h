@@ -21,7 +21,6 @@ public:
     virtual bool BeepOnError() const = 0;
     // The player's best reply, or the null move.
     virtual engine::Move GetHintMove() = 0;
-    virtual void ShowOffer() = 0;
 };
 
 }  // namespace app

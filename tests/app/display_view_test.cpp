@@ -288,8 +288,6 @@ TEST_F(DisplayView, DocumentHooks) {
     ASSERT_EQ(view->highlights.items.size(), 2u);
     EXPECT_EQ(view->highlights.items[0].square, Sq("d4"));
 
-    view->Send(kShowOfferMessage);
-    EXPECT_EQ(document->offers, 1);
     EXPECT_FALSE(view->IsTurned());
     view->SetTurned(true);
     view->Toggle2D();

@@ -29,7 +29,6 @@ public:
     void SetCurrentMove(const engine::UndoableMove& move) override { current_move = move; }
     bool BeepOnError() const override { return beep_on_error; }
     engine::Move GetHintMove() override { return hint; }
-    void ShowOffer() override { ++offers; }
 
     engine::Board board;
     bool local_to_move = true;
@@ -37,7 +36,6 @@ public:
     engine::Square picked_square = engine::Square::None;
     std::optional<engine::UndoableMove> current_move;
     engine::Move hint = engine::Move::Null();
-    int offers = 0;
 };
 
 }  // namespace app::test

@@ -35,7 +35,6 @@ public:
     void SetCurrentMove(const engine::UndoableMove&) override {}
     bool BeepOnError() const override { return false; }
     engine::Move GetHintMove() override { return engine::Move::Null(); }
-    void ShowOffer() override {}
 
     engine::Board board;
     engine::Square picked = engine::Square::None;
