@@ -8,7 +8,6 @@
 #include "engine/move_ordering.h"
 #include "engine/search.h"
 #include "engine/sort_moves.h"
-#include "platform/random.h"
 
 namespace engine {
 
@@ -23,7 +22,7 @@ int Search::Evaluate(const Board& board) {
     ++evaluations_;
     int score = ScoreMaterial(board, board.SideToMove()) + ScorePositional(board);
     // A spread of -6..0 pawn/64: enough to vary play between equal moves.
-    if (settings_.randomize) score += plat::Random() * 7 / (plat::Random15::kMax + 1) - 6;
+    if (settings_.randomize && settings_.random) score += settings_.random() * 7 / (kRandomMax + 1) - 6;
     return score;
 }
 

@@ -1,13 +1,10 @@
 #include "engine/opening_book.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "engine/legal_moves.h"
 #include "engine/move_gen.h"
 #include "engine/sort_moves.h"
-#include "platform/random.h"
-#include "platform/resources/resource_pack.h"
 
 namespace engine {
 
@@ -92,19 +89,18 @@ BookRecord BookResource::ReadRecord(uint16_t index) const {
     return r;
 }
 
-OpeningBook::OpeningBook(const plat::ResourcePack& resources, const Warn& warn) {
-    plat::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
-    const char* names[2] = {"BOOKW", "BOOKB"};
+OpeningBook::OpeningBook(std::span<const uint8_t> white, std::span<const uint8_t> black, RandomSource random,
+                         const Warn& warn)
+    : random_(std::move(random)) {
+    const std::span<const uint8_t> books[2] = {white, black};
     for (int i = 0; i < 2; ++i) {
-        if (readers_[i].Open(resources.FindBytes("BOOK", plat::ResourceId(names[i]))) ==
-                BookResource::Status::kWrongVersion &&
-            warn) {
+        if (readers_[i].Open(books[i]) == BookResource::Status::kWrongVersion && warn) {
             warn("Wrong version of opening book!");
         }
     }
 }
 
-OpeningBook::OpeningBook(std::vector<uint8_t> white, std::vector<uint8_t> black, Random random)
+OpeningBook::OpeningBook(std::vector<uint8_t> white, std::vector<uint8_t> black, RandomSource random)
     : random_(std::move(random)) {
     storage_[0] = std::move(white);
     storage_[1] = std::move(black);
@@ -112,7 +108,7 @@ OpeningBook::OpeningBook(std::vector<uint8_t> white, std::vector<uint8_t> black,
     readers_[1].Open(storage_[1]);
 }
 
-int OpeningBook::Draw() const { return random_ ? random_() : plat::Random(); }
+int OpeningBook::Draw() const { return random_ ? random_() : 0; }
 
 uint16_t OpeningBook::FirstEntry(const BookResource& reader, const Board& board) const {
     if (!reader.IsOpen()) return kBookNoEntry;

@@ -8,10 +8,7 @@
 #include "engine/board.h"
 #include "engine/book_format.h"
 #include "engine/move.h"
-
-namespace plat {
-class ResourcePack;
-}
+#include "engine/random_source.h"
 
 namespace engine {
 
@@ -49,13 +46,15 @@ private:
 class OpeningBook {
 public:
     using Warn = std::function<void(std::string_view)>;
-    using Random = std::function<int()>;  // 0..32767
 
-    // Opens both books from the resources and seeds the program's random
-    // generator with the time; a book of a wrong version is reported once.
-    OpeningBook(const plat::ResourcePack& resources, const Warn& warn);
-    // Books held by the caller's bytes (tools, tests); `random` draws the picks.
-    OpeningBook(std::vector<uint8_t> white, std::vector<uint8_t> black, Random random = {});
+    // Reads both books in place from bytes that outlive the book (the
+    // program's resources); a book of a wrong version is reported once.
+    // `random` draws the weighted picks; without one every pick takes the
+    // first weighted entry.
+    OpeningBook(std::span<const uint8_t> white, std::span<const uint8_t> black, RandomSource random,
+                const Warn& warn = {});
+    // Books that keep their own copy of the bytes (tools, tests).
+    OpeningBook(std::vector<uint8_t> white, std::vector<uint8_t> black, RandomSource random = {});
 
     // A weighted random book move for the side to move, or the null move.
     Move BookMove(const Board& board) const;
@@ -72,7 +71,7 @@ private:
 
     std::vector<uint8_t> storage_[2];
     BookResource readers_[2];
-    Random random_;
+    RandomSource random_;
 };
 
 }  // namespace engine

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/settings_store.h"
-
 namespace engine {
 
 namespace {
@@ -26,7 +24,7 @@ std::string FieldName(int index, std::string_view field) {
 }
 
 // A stored number: 0 or less becomes `if_not_positive`, above `high` becomes `high`.
-int32_t ReadClamped(const SettingsStore& store, const std::string& name, int32_t default_value,
+int32_t ReadClamped(const Settings& store, const std::string& name, int32_t default_value,
                     int32_t if_not_positive, int32_t high) {
     int32_t v = store.ReadInt(name, default_value);
     if (v <= 0) return if_not_positive;
@@ -41,7 +39,7 @@ TimeControl Options::DefaultTimeControl(int index) {
     return control;
 }
 
-Options::Options(SettingsStore& store) : store_(store) {
+Options::Options(Settings& store) : store_(store) {
     controls_[0] = ReadTimeControl(kPrimaryControl);
     controls_[1] = ReadTimeControl(kSecondaryControl);
     for (size_t i = 0; i < flags_.size(); ++i) flags_[i] = store_.ReadInt(FlagName(i), kDefaultPreferences[i]);

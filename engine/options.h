@@ -4,15 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/settings.h"
 #include "engine/time_control.h"
 
-namespace plat {
-class SettingsStore;
-}
-
 namespace engine {
-
-using plat::SettingsStore;
 
 // The nine on/off preferences, in the order the preferences dialog copies
 // them out and back as one array.
@@ -34,11 +29,11 @@ inline constexpr int kPrimaryControl = 0;
 inline constexpr int kSecondaryControl = 1;
 
 // The player's preferences and the two search limits. Everything is read
-// from the store when made and written back only by Save, which the
-// destructor calls; the store must outlive the options.
+// from the settings when made and written back only by Save, which the
+// destructor calls; the settings must outlive the options.
 class Options {
 public:
-    explicit Options(SettingsStore& store);
+    explicit Options(Settings& store);
     virtual ~Options();
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
@@ -78,7 +73,7 @@ public:
 private:
     static size_t Slot(int index) { return static_cast<size_t>(index); }
 
-    SettingsStore& store_;
+    Settings& store_;
     std::array<TimeControl, 2> controls_;
     Preferences flags_ = kDefaultPreferences;
     std::string music_folder_;

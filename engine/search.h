@@ -7,6 +7,7 @@
 #include "engine/move.h"
 #include "engine/move_gen.h"
 #include "engine/position_history.h"
+#include "engine/random_source.h"
 #include "engine/scores.h"
 #include "engine/search_host.h"
 #include "engine/search_result.h"
@@ -22,6 +23,7 @@ inline constexpr int MAX_SEARCHES = 3;
 struct SearchSettings {
     bool randomize = false;   // "Randomize Moves": a small random term in every evaluation
     bool can_resign = false;  // "Can Resign"
+    RandomSource random;      // the term's numbers; without a source there is no term
 };
 
 // The engine's search: iterative deepening over a principal-variation

@@ -1,10 +1,12 @@
 #include "app/document/chess.h"
 
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
 #include "app/face/clock.h"
 #include "app/document/game_search_host.h"
+#include "platform/random.h"
 #include "platform/resources/program_resources.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_queue.h"
@@ -14,9 +16,13 @@ namespace app {
 namespace {
 
 std::unique_ptr<engine::OpeningBook> ProgramBooks() {
-    return std::make_unique<engine::OpeningBook>(plat::ProgramResources(), [](std::string_view text) {
-        plat::ShowMessageBox(text, "", plat::MessageBoxButtons::Ok);
-    });
+    // The picks draw from the program's generator, seeded once, here.
+    plat::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+    const plat::ResourcePack& pack = plat::ProgramResources();
+    return std::make_unique<engine::OpeningBook>(
+        pack.FindBytes("BOOK", plat::ResourceId("BOOKW")), pack.FindBytes("BOOK", plat::ResourceId("BOOKB")),
+        ProgramRandom,
+        [](std::string_view text) { plat::ShowMessageBox(text, "", plat::MessageBoxButtons::Ok); });
 }
 
 }  // namespace
@@ -24,7 +30,8 @@ std::unique_ptr<engine::OpeningBook> ProgramBooks() {
 Chess::Chess(plat::SettingsStore& settings, std::unique_ptr<engine::OpeningBook> books)
     : book(books ? std::move(books) : ProgramBooks()),
       store_(settings),
-      options_(std::make_unique<engine::Options>(settings)),
+      option_settings_(settings),
+      options_(std::make_unique<engine::Options>(option_settings_)),
       history_(std::make_unique<engine::PositionHistory>()),
       host_(std::make_unique<GameSearchHost>(clock_model, [this]() { TickClock(); })) {
     board.SetInitialPosition();
@@ -48,7 +55,7 @@ Chess::~Chess() {
 engine::SearchHost& Chess::Host() { return *host_; }
 
 engine::SearchSettings Chess::Settings() const {
-    return {options_->RandomizeMoves(), options_->CanResign()};
+    return {options_->RandomizeMoves(), options_->CanResign(), ProgramRandom};
 }
 
 // ---- Command table

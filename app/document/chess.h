@@ -10,6 +10,7 @@
 #include "app/document/command_ids.h"
 #include "app/document/document_dialogs.h"
 #include "app/document/document_views.h"
+#include "app/document/engine_services.h"
 #include "app/document/move_log.h"
 #include "app/document/network_play.h"
 #include "app/document/sound_queue.h"
@@ -222,6 +223,7 @@ private:
     engine::SearchSettings Settings() const;
 
     plat::SettingsStore& store_;
+    StoreSettings option_settings_;
     std::unique_ptr<engine::Options> options_;
     std::unique_ptr<engine::PositionHistory> history_;
     std::unique_ptr<GameSearchHost> host_;

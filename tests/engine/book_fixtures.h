@@ -14,7 +14,7 @@ inline std::vector<uint8_t> ReadBookFile(const char* name) {
 }
 
 // The books the build made, picking with the given generator.
-inline OpeningBook BuiltBooks(OpeningBook::Random random = {}) {
+inline OpeningBook BuiltBooks(RandomSource random = {}) {
     return OpeningBook(ReadBookFile("bookw.bin"), ReadBookFile("bookb.bin"), std::move(random));
 }
 

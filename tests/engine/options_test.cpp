@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "app/document/engine_services.h"
 #include "engine/options.h"
-#include "platform/settings_store.h"
 #include "engine/time_control_state.h"
+#include "platform/settings_store.h"
 #include "temp_config_home.h"
 
 namespace {
@@ -34,6 +35,7 @@ protected:
 
     qvtest::TempConfigHome home_;
     SettingsStore store_;
+    app::StoreSettings settings_{store_};  // the options as the game keeps them
 };
 
 TEST(TimeControlValues, DefaultsAndTypeNames) {
@@ -56,7 +58,7 @@ TEST(TimeControlValues, DefaultsAndTypeNames) {
 }
 
 TEST_F(OptionsTest, FirstRunGivesTheDefaults) {
-    Options options(store_);
+    Options options(settings_);
     EXPECT_EQ(options.GetTimeControl(0), Control(T::Ply, 2, 0));
     EXPECT_EQ(options.GetTimeControl(1).GetType(), T::None);
     EXPECT_EQ(options.GetPreferences(), (Preferences{1, 1, 0, 1, 1, 1, 1, 1, 0}));
@@ -105,7 +107,8 @@ TEST_F(OptionsTest, StoredNumbersAreClamped) {
         ASSERT_EQ(store.Open("Software\\Brantoft\\Quorvel 20"), 0);
         store.WriteString(prefix + "Search Type", c.type);
         store.WriteInt(prefix + c.field, c.stored);
-        EXPECT_EQ(Options(store).GetTimeControl(c.index), c.expected)
+        app::StoreSettings settings(store);
+        EXPECT_EQ(Options(settings).GetTimeControl(c.index), c.expected)
             << c.index << " " << c.type << " " << c.field << " " << c.stored;
     }
 }
@@ -117,7 +120,7 @@ TEST_F(OptionsTest, OnlyTheStoredTypesFieldsAreRead) {
     store_.WriteInt("Primary Time Control/Minutes", 45);
     store_.WriteString("Secondary Time Control/Search Type", "None");
     store_.WriteInt("Secondary Time Control/Minutes", 45);
-    Options options(store_);
+    Options options(settings_);
     EXPECT_EQ(options.GetTimeControl(0), Control(T::Time, 30, 0));
     EXPECT_EQ(options.GetTimeControl(1), Control(T::None, 0, 0));
 }
@@ -146,7 +149,8 @@ TEST_F(OptionsTest, UnknownSearchTypeFallsBackToTheControlsDefault) {
         store.WriteInt(prefix + "ply", 7);
         store.WriteInt(prefix + "Minutes", 45);
         ::testing::internal::CaptureStderr();
-        std::optional<Options> options(std::in_place, store);
+        app::StoreSettings settings(store);
+        std::optional<Options> options(std::in_place, settings);
         const std::string report = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(options->GetTimeControl(c.index), c.expected) << '"' << c.stored << '"';
         EXPECT_NE(report.find("type < 5"), std::string::npos) << report;
@@ -167,11 +171,11 @@ TEST_F(OptionsTest, EveryControlTypeSurvivesSaveAndReload) {
         const TimeControl secondary = primary.type == T::Tournament ? Control(T::Game, 0, 15)
                                                                    : Control(T::None, 0, 0);
         {
-            Options options(store_);
+            Options options(settings_);
             options.SetTimeControl(primary, 0);
             options.SetTimeControl(secondary, 1);
         }
-        Options reread(store_);
+        Options reread(settings_);
         EXPECT_EQ(reread.GetTimeControl(0), primary);
         EXPECT_EQ(reread.GetTimeControl(1), secondary);
     }
@@ -180,7 +184,7 @@ TEST_F(OptionsTest, EveryControlTypeSurvivesSaveAndReload) {
 TEST_F(OptionsTest, SavingWritesOnlyTheFieldsOfTheType) {
     store_.WriteInt("Primary Time Control/ply", 7);
     {
-        Options options(store_);
+        Options options(settings_);
         options.SetTimeControl(Control(T::Game, 99, 45), 0);
     }
     const std::string p = "Primary Time Control/";
@@ -199,7 +203,7 @@ TEST_F(OptionsTest, SavingWritesOnlyTheFieldsOfTheType) {
 TEST_F(OptionsTest, PreferencesAndFolderPersist) {
     const Preferences chosen = {0, 1, 1, 0, 0, 0, 1, 0, 1};
     {
-        Options options(store_);
+        Options options(settings_);
         options.SetPreferences(chosen);
         options.SetMusicFolder("Music\\Jazz\\");
     }
@@ -211,7 +215,7 @@ TEST_F(OptionsTest, PreferencesAndFolderPersist) {
     // Written as "Folder", read as "folder": one value.
     EXPECT_EQ(store_.ReadString("Preferences/Folder", ""), "Music\\Jazz\\");
 
-    Options reread(store_);
+    Options reread(settings_);
     EXPECT_EQ(reread.GetPreferences(), chosen);
     EXPECT_EQ(reread.MusicFolder(), "Music\\Jazz\\");
     EXPECT_FALSE(reread.UseBook());
@@ -226,8 +230,9 @@ TEST_F(OptionsTest, PreferencesAndFolderPersist) {
 TEST(OptionsWithoutStore, DefaultsAndNothingWritten) {
     qvtest::TempConfigHome home;
     SettingsStore closed;
+    app::StoreSettings settings(closed);
     {
-        Options options(closed);
+        Options options(settings);
         EXPECT_EQ(options.GetTimeControl(0), Control(T::Ply, 2, 0));
         options.SetFlag(Preference::Speech, 1);
     }

@@ -305,10 +305,38 @@ TEST(SearchTest, ResignsOnlyWhenAllowed) {
     const Board board = BoardFromFen("4k3/8/8/8/8/8/qq6/4K3 w - - 0 1");
     for (bool allowed : {false, true}) {
         FakeSearchHost host;
-        Search search(host, SearchSettings{false, allowed});
+        Search search(host, SearchSettings{false, allowed, {}});
         SearchResult result;
         search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result);
         EXPECT_EQ(result.state, allowed ? kEngineResigns : kNormal);
+    }
+}
+
+// "Randomize Moves" takes one number per evaluation from the source it is
+// given, and none when off; the top draw adds nothing to a score.
+TEST(SearchTest, RandomizeDrawsOncePerEvaluationFromItsSource) {
+    const Board board = BoardFromFen(kKiwipeteFen);
+    SearchResult plain;
+    {
+        FakeSearchHost host;
+        Search search(host);
+        search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 1), false, plain);
+    }
+    for (bool randomize : {false, true}) {
+        for (int draw : {0, kRandomMax}) {
+            int64_t draws = 0;
+            FakeSearchHost host;
+            Search search(host, SearchSettings{randomize, false, [&] {
+                                                   ++draws;
+                                                   return draw;
+                                               }});
+            SearchResult result;
+            search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 1), false, result);
+            EXPECT_EQ(draws, randomize ? result.evaluations : 0) << randomize << " " << draw;
+            if (!randomize || draw == kRandomMax) {
+                EXPECT_EQ(result.value, plain.value) << randomize << " " << draw;
+            }
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/plain_search_host.h"
 #include "engine/position_check.h"
 #include "engine/search.h"
+#include "platform/random.h"  // the generator alone, inline: nothing of the platform is linked
 #include "search_limits.h"
 
 namespace {
@@ -194,6 +195,7 @@ int main() {
     bool own_book = false;
     std::string book_dir = QV_BOOK_DIR;
     std::unique_ptr<engine::OpeningBook> book;
+    plat::Random15 book_random;
 
     while (!host.quit) {
         const std::string line = input.Wait();
@@ -229,7 +231,8 @@ int main() {
             if (own_book) {
                 if (!book) {
                     book = std::make_unique<engine::OpeningBook>(ReadFile(book_dir + "/bookw.bin"),
-                                                                 ReadFile(book_dir + "/bookb.bin"));
+                                                                 ReadFile(book_dir + "/bookb.bin"),
+                                                                 [&book_random] { return book_random.Next(); });
                 }
                 move = book->BookMove(game.board);
             }
