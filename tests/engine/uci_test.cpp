@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +95,15 @@ TEST(UciProgram, RefusedPositionIsAnsweredWithTheNullMoveUntilAGoodOne) {
     EXPECT_EQ(answers[0], "bestmove 0000");
     EXPECT_EQ(answers[1], "bestmove 0000");
     EXPECT_NE(answers[2], "bestmove 0000");
+}
+
+// "quit" ends the program while its reader thread still takes lines; they
+// must land in live memory (the sanitizer build reports any that do not).
+TEST(UciProgram, QuitWhileInputKeepsArrivingEndsCleanly) {
+    // A broken exit can hang in the sanitizer's report: a minute ends it.
+    const std::string command =
+        "{ echo quit; yes isready | head -n 200000; } | timeout 60 " QV_UCI_PROGRAM " >/dev/null";
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(std::system(command.c_str()), 0) << "run " << run;
 }
 
 }  // namespace

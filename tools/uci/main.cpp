@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -29,51 +30,62 @@ namespace {
 using uci::kUnitsPerSecond;
 
 // Lines from standard input, read on their own thread so that "stop" and
-// "quit" reach a running search through its pump.
+// "quit" reach a running search through its pump. The reader blocks in
+// std::getline and cannot be joined, so it owns the lines together with the
+// queue: a line read after "quit", while main is returning, still lands in
+// live memory.
 class InputQueue {
 public:
-    InputQueue() : reader_([this] { Read(); }) { reader_.detach(); }
+    InputQueue() {
+        std::thread([lines = lines_] { Read(*lines); }).detach();
+    }
 
     std::string Wait() {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return !lines_.empty(); });
-        std::string line = lines_.front();
-        lines_.pop_front();
-        pending_ = !lines_.empty();
+        Lines& l = *lines_;
+        std::unique_lock lock(l.mutex);
+        l.ready.wait(lock, [&l] { return !l.queue.empty(); });
+        std::string line = l.queue.front();
+        l.queue.pop_front();
+        l.pending = !l.queue.empty();
         return line;
     }
     // The first waiting line when it is one a search must react to.
     bool TakeUrgent(std::string& out) {
-        if (!pending_.load(std::memory_order_relaxed)) return false;
-        std::lock_guard lock(mutex_);
-        if (lines_.empty()) return false;
-        const std::string& front = lines_.front();
+        Lines& l = *lines_;
+        if (!l.pending.load(std::memory_order_relaxed)) return false;
+        std::lock_guard lock(l.mutex);
+        if (l.queue.empty()) return false;
+        const std::string& front = l.queue.front();
         if (front != "stop" && front != "quit" && front != "isready") return false;
         out = front;
-        lines_.pop_front();
-        pending_ = !lines_.empty();
+        l.queue.pop_front();
+        l.pending = !l.queue.empty();
         return true;
     }
 
 private:
-    void Read() {
+    struct Lines {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<std::string> queue;
+        std::atomic<bool> pending{false};
+
+        void Push(std::string line) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(line));
+            pending = true;
+            ready.notify_one();
+        }
+    };
+
+    static void Read(Lines& lines) {
         std::string line;
-        while (std::getline(std::cin, line)) Push(line);
-        Push("quit");
-    }
-    void Push(std::string line) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        std::lock_guard lock(mutex_);
-        lines_.push_back(std::move(line));
-        pending_ = true;
-        ready_.notify_one();
+        while (std::getline(std::cin, line)) lines.Push(line);
+        lines.Push("quit");
     }
 
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::string> lines_;
-    std::atomic<bool> pending_{false};
-    std::thread reader_;
+    std::shared_ptr<Lines> lines_ = std::make_shared<Lines>();
 };
 
 class UciHost : public engine::PlainSearchHost {
