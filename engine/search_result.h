@@ -32,7 +32,7 @@ inline constexpr int kResultLineLength = 20;
 struct SearchResult {
     GameState state = kNormal;
     int32_t value = 0;
-    std::array<Move, kResultLineLength> line{};  // left empty by the search
+    std::array<Move, kResultLineLength> line{};  // principal variation, ended by a null move when shorter
     int32_t elapsed = 0;                          // whole seconds
     int32_t depth = 0;                            // completed depth
     int32_t last_depth = 0;                       // depth of the last iteration begun

@@ -230,6 +230,7 @@ private:
     engine::SearchSettings search_settings_;
     bool ranking_hints_ = false;
     Ponder ponder_;
+    engine::SearchResult prediction_;  // the search that found predicted_move
     bool reply_from_ponder_ = false;
     NullBoardView null_view_;
     NullFrameView null_frame_;

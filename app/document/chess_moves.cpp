@@ -154,6 +154,9 @@ engine::Move Chess::RunSearch(const engine::Board& position, const engine::Posit
     // The search's own timer ticks the clock meanwhile.
     if (clock) clock->StopTicking();
     const bool reuse = !local_to_move && options_->ThinkWhenIdle();
+    // The search continues the line that found predicted_move when the
+    // player has played that move; it reads the line from its result.
+    if (reuse) result = prediction_;
     const engine::Move m = search->FindBestMove(position, history, control, background, result, predicted_move, reuse);
     if (clock) clock->StartTicking();
     search_running = was_running;
@@ -180,6 +183,7 @@ void Chess::Think(const engine::Board& position, const engine::TimeControl& cont
     }
     if (background) {
         predicted_move = out;
+        prediction_ = result;
     } else if (m.IsNull()) {
         current_move.MakeNull();
     } else {

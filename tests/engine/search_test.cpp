@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/evaluation.h"
+#include "engine/legal_moves.h"
 #include "search_fixtures.h"
 
 namespace engine::testing {
@@ -43,7 +46,7 @@ TEST_P(RootTest, FindsMoveAndState) {
     if (c.value != 0) {
         EXPECT_EQ(result.value, c.value);
     }
-    EXPECT_TRUE(result.line[0].IsNull());
+    EXPECT_EQ(Coordinates(result.line[0]), c.move);  // the line starts with the move
     EXPECT_EQ(Search::RunningSearches(), 0);
     EXPECT_EQ(host.ActiveTimers(), 0u);
 }
@@ -338,6 +341,90 @@ TEST(SearchTest, RandomizeDrawsOncePerEvaluationFromItsSource) {
             }
         }
     }
+}
+
+// The iterations a search ran, from its trace.
+std::vector<int> IterationsRun(const std::vector<std::string>& trace) {
+    std::vector<int> depths;
+    for (const std::string& line : trace) {
+        const size_t at = line.find(" ply search result: ");
+        if (at != std::string::npos && line[0] != ' ') depths.push_back(std::stoi(line.substr(0, at)));
+    }
+    return depths;
+}
+
+// A search on the engine's turn continues the line a search before the
+// player's move found, when the player played the predicted move; in every
+// other case it starts afresh.
+TEST(SearchTest, ContinuesThePredictedLineOnlyWhenItLeadsHere) {
+    const Board before = BoardFromFen(kKiwipeteFen);
+    FakeSearchHost host;
+    SearchResult prediction;
+    const Move predicted = Search(host).FindBestMove(before, PositionHistory(before),
+                                                     Control(TimeControlType::Ply, 4), true, prediction);
+    ASSERT_EQ(prediction.depth, 4);
+    ASSERT_EQ(prediction.line[0], predicted);
+    ASSERT_FALSE(prediction.line[1].IsNull());
+
+    struct Case {
+        const char* name;
+        bool reuse;
+        bool predicted_played;      // else another move was played
+        bool null_prediction;
+        int depth;                  // of the prediction's search
+        std::vector<int> iterations;
+    };
+    const Case cases[] = {
+        {"continued", true, true, false, 4, {3, 4}},
+        {"reuse_off", false, true, false, 4, {1, 2, 3, 4}},
+        {"other_move_played", true, false, false, 4, {1, 2, 3, 4}},
+        {"no_prediction", true, true, true, 4, {1, 2, 3, 4}},
+        {"prediction_too_shallow", true, true, false, 1, {1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        Board board = before;
+        PositionHistory history(before);
+        Move played = predicted;
+        if (!c.predicted_played) {
+            MoveList moves;
+            const int n = GenerateLegalMoves(before, moves);
+            for (int i = 0; i < n && played == predicted; ++i) played = moves[i];
+        }
+        const UndoableMove u(board, played);
+        board.DoMove(u);
+        history.Add(board, u);
+        SearchResult result = prediction;
+        result.depth = c.depth;
+        FakeSearchHost traced;
+        traced.tracing = true;
+        Search search(traced);
+        const Move move = search.FindBestMove(board, history, Control(TimeControlType::Ply, 4), true, result,
+                                              c.null_prediction ? Move() : predicted, c.reuse);
+        EXPECT_EQ(IterationsRun(traced.trace), c.iterations) << c.name;
+        EXPECT_EQ(result.depth, 4) << c.name;
+        EXPECT_FALSE(MatchLegalMove(board, move).IsNull()) << c.name;
+    }
+}
+
+// A line whose next move is not legal here belongs to another position: a
+// stale result never sets the depth the search starts from.
+TEST(SearchTest, IgnoresALineThatDoesNotGoOnHere) {
+    const Board before = BoardFromFen(kStartFen);
+    const Move predicted(Square(52), Square(36));  // e2-e4
+    Board board = before;
+    PositionHistory history(before);
+    const UndoableMove u(board, predicted);
+    board.DoMove(u);
+    history.Add(board, u);
+    SearchResult stale;
+    stale.depth = 5;
+    stale.line[0] = predicted;
+    stale.line[1] = Move(Square(51), Square(35));  // d2-d4: White's move, Black is to move
+    FakeSearchHost host;
+    host.tracing = true;
+    Search search(host);
+    search.FindBestMove(board, history, Control(TimeControlType::Ply, 2), true, stale, predicted, true);
+    EXPECT_EQ(IterationsRun(host.trace), (std::vector<int>{1, 2}));
 }
 
 TEST(SearchTest, TraceOnlyWhenAsked) {
