@@ -4,7 +4,7 @@
 set -euo pipefail
 declare -A groups=(
   [build]="build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-           libsdl2-dev libsdl2-mixer-dev libjpeg62-turbo-dev libfreetype-dev libpng-dev libsodium-dev
+           libsdl2-dev libsdl2-mixer-dev libjpeg62-turbo-dev libfreetype-dev libpng-dev libsodium-dev libsqlite3-dev
            libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
            fonts-liberation fonts-dejavu-core python3"
   [run]="xdg-utils"

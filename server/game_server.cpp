@@ -18,31 +18,27 @@
 #include <cstring>
 #include <vector>
 
+#include "server/account_database.h"
+#include "server/account_file.h"
+#include "server/output_queue.h"
+#include "server/peer_address.h"
+
 namespace server {
 namespace {
 
 constexpr size_t kReadChunk = 16 * 1024;
 constexpr int kListenBacklog = 128;
 constexpr int64_t kAcceptPauseMs = 100;  // after running out of descriptors
-constexpr size_t kCompactOutput = 64 * 1024;
 constexpr int64_t kMaxWaitMs = 60'000;
 // Places in the poll set: the stop signal, the password worker, the
-// listening socket, then one per client.
-constexpr size_t kStopSlot = 0, kWorkerSlot = 1, kListenSlot = 2, kFirstClientSlot = 3;
+// account writer, the listening socket, then one per client.
+constexpr size_t kStopSlot = 0, kWorkerSlot = 1, kWriterSlot = 2, kListenSlot = 3, kFirstClientSlot = 4;
+constexpr const char* kAccountDatabase = "accounts.db";
+constexpr const char* kEarlierAccountFile = "accounts";
 
 int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string PeerAddress(const sockaddr_storage& addr) {
-    char text[INET6_ADDRSTRLEN] = "?";
-    if (addr.ss_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(addr).sin_addr, text, sizeof text);
-    } else if (addr.ss_family == AF_INET6) {
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(addr).sin6_addr, text, sizeof text);
-    }
-    return text;
 }
 
 void Earliest(int64_t& next, int64_t candidate) {
@@ -52,36 +48,35 @@ void Earliest(int64_t& next, int64_t candidate) {
 }  // namespace
 
 struct GameServer::Connection {
-    Connection(ConnId id_, int fd_, std::string address_, const ServerConfig& config, int64_t now)
-        : id(id_), fd(fd_), address(std::move(address_)),
-          reader(RecordLimits{}), bucket(config.records_per_second, config.record_burst, now), quiet_since_ms(now) {}
+    Connection(ConnId id_, int fd_, std::string address_, std::string host_, const ServerConfig& config, int64_t now)
+        : id(id_), fd(fd_), address(std::move(address_)), host(std::move(host_)),
+          reader(RecordLimits{}), bucket(config.records_per_second, config.record_burst, now), connected_ms(now) {}
 
     ConnId id;
     int fd;
     std::string address;
+    std::string host;  // what the limits per host count
     RecordReader reader;
-    std::string out;
-    size_t out_pos = 0;
+    OutputQueue out;
     TokenBucket bucket;
     std::optional<Record> held;  // waits for allowance
     int64_t held_until = -1;
-    int64_t quiet_since_ms;  // the last record before a login, or the connect
+    int64_t connected_ms;
     int64_t partial_since = -1;  // a record has begun and not ended
     bool peer_closed = false;
+    bool reset = false;  // the peer hung up with an error: nothing more can reach it
     bool closing = false;
     std::string reason;
-
-    size_t Pending() const { return out.size() - out_pos; }
 };
 
-GameServer::GameServer(ServerConfig config, std::ostream& log) : config_(std::move(config)), log_(log),
-    accounts_(config_.data_dir / "accounts") {}
+GameServer::GameServer(ServerConfig config, std::ostream& log) : config_(std::move(config)), log_(log) {}
 
 GameServer::~GameServer() {
     for (auto& [id, c] : connections_) close(c->fd);
     connections_.clear();
     lobby_.reset();
     worker_.reset();
+    writer_.reset();  // writes the results still queued
     if (listen_fd_ >= 0) close(listen_fd_);
     if (stop_fd_ >= 0) close(stop_fd_);
     if (lock_fd_ >= 0) close(lock_fd_);
@@ -105,12 +100,7 @@ bool GameServer::Start(std::string& error) {
         error = "the data folder " + config_.data_dir.string() + " is in use by another server";
         return false;
     }
-    try {
-        accounts_.Load();
-    } catch (const AccountFileError& e) {
-        error = e.what();
-        return false;
-    }
+    if (!OpenAccounts(error)) return false;
 
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -145,6 +135,20 @@ bool GameServer::Start(std::string& error) {
     return true;
 }
 
+bool GameServer::OpenAccounts(std::string& error) {
+    std::vector<Account> all;
+    try {
+        auto database = AccountDatabase::Open(config_.data_dir / kAccountDatabase,
+                                              config_.data_dir / kEarlierAccountFile, all);
+        writer_ = std::make_unique<AccountWriter>(std::move(database));
+    } catch (const AccountFileError& e) {
+        error = e.what();
+        return false;
+    }
+    for (Account& a : all) accounts_.Add(std::move(a));
+    return true;
+}
+
 void GameServer::Stop() {
     uint64_t one = 1;
     [[maybe_unused]] ssize_t n = write(stop_fd_, &one, sizeof one);
@@ -160,6 +164,7 @@ void GameServer::Run() {
             log_ << "poll failed: " << std::strerror(errno) << '\n';
             return;
         }
+        ++rounds_;
         if (!ServeEvents(SteadyMs())) return;
     }
 }
@@ -175,7 +180,7 @@ int64_t GameServer::FinishRound(int64_t now) {
     // Lists last: logins, games and leavers of this round are in them.
     Earliest(next, lobby_->Tick(now));
     for (auto& [id, c] : connections_) {
-        if (c->Pending() > 0) Flush(*c);
+        if (c->out.Pending() > 0) Flush(*c);
     }
     return next;
 }
@@ -185,13 +190,17 @@ void GameServer::BuildPollSet(int64_t now, int64_t& next) {
     polled_ids_.clear();
     poll_set_.push_back({stop_fd_, POLLIN, 0});
     poll_set_.push_back({worker_->WakeFd(), POLLIN, 0});
+    poll_set_.push_back({writer_->WakeFd(), POLLIN, 0});
     bool accepting = connections_.size() < config_.max_connections && now >= accept_paused_until_;
     poll_set_.push_back({listen_fd_, static_cast<short>(accepting ? POLLIN : 0), 0});
     if (accept_paused_until_ > now) Earliest(next, accept_paused_until_);
     for (auto& [id, c] : connections_) {
         short events = 0;
         if (!c->peer_closed && c->reader.Buffered() < config_.max_input_bytes) events |= POLLIN;
-        if (c->Pending() > 0) events |= POLLOUT;
+        if (c->out.Pending() > 0) events |= POLLOUT;
+        // A hung-up socket reports so at every poll: it is left out until
+        // there is something to send it.
+        if (events == 0 && c->peer_closed) continue;
         poll_set_.push_back({c->fd, events, 0});
         polled_ids_.push_back(id);
     }
@@ -199,13 +208,7 @@ void GameServer::BuildPollSet(int64_t now, int64_t& next) {
 
 bool GameServer::ServeEvents(int64_t now) {
     if (poll_set_[kStopSlot].revents) return false;
-    if (poll_set_[kWorkerSlot].revents) {
-        for (const PasswordWorker::Finished& done : worker_->TakeFinished()) {
-            lobby_->OnPasswordChecked(done, now);
-            auto it = connections_.find(done.ticket);
-            if (it != connections_.end()) HandleRecords(*it->second, now);
-        }
-    }
+    CollectSlowWork(now);
     if ((poll_set_[kListenSlot].revents & POLLIN) && !AcceptAll(now)) accept_paused_until_ = now + kAcceptPauseMs;
     for (size_t i = 0; i < polled_ids_.size(); ++i) {
         const pollfd& p = poll_set_[kFirstClientSlot + i];
@@ -216,6 +219,27 @@ bool GameServer::ServeEvents(int64_t now) {
         if ((p.revents & POLLOUT) && !c.closing) Flush(c);
     }
     return true;
+}
+
+void GameServer::CollectSlowWork(int64_t now) {
+    std::vector<ConnId> answered;
+    if (poll_set_[kWorkerSlot].revents) {
+        for (const PasswordWorker::Finished& done : worker_->TakeFinished()) {
+            lobby_->OnPasswordChecked(done, now);
+            answered.push_back(done.ticket);
+        }
+    }
+    if (poll_set_[kWriterSlot].revents) {
+        for (const AccountWriter::Finished& done : writer_->TakeFinished()) {
+            lobby_->OnAccountStored(done);
+            if (done.change.is_new) answered.push_back(done.ticket);
+        }
+    }
+    // Records that arrived meanwhile were held back.
+    for (ConnId id : answered) {
+        auto it = connections_.find(id);
+        if (it != connections_.end()) HandleRecords(*it->second, now);
+    }
 }
 
 bool GameServer::AcceptAll(int64_t now) {
@@ -229,11 +253,20 @@ bool GameServer::AcceptAll(int64_t now) {
             log_ << "out of descriptors; accepting later\n";
             return false;
         }
+        std::string host = PeerHost(addr);
+        size_t& from_host = connections_by_host_[host];
+        if (from_host >= config_.max_connections_per_address) {
+            close(fd);
+            log_ << "connection from " << PeerAddress(addr) << " refused: " << from_host << " already from " << host
+                 << '\n';
+            continue;
+        }
+        ++from_host;
         int one = 1;
         // Moves go out at once, not gathered with later bytes.
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         ConnId id = next_id_++;
-        auto c = std::make_unique<Connection>(id, fd, PeerAddress(addr), config_, now);
+        auto c = std::make_unique<Connection>(id, fd, PeerAddress(addr), std::move(host), config_, now);
         lobby_->OnConnected(id, c->address, now);
         connections_[id] = std::move(c);
         connections_count_ = connections_.size();
@@ -253,14 +286,17 @@ void GameServer::ReadFrom(Connection& c, int64_t now) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
         c.peer_closed = true;
-        if (n < 0) c.reason = std::string("receive failed: ") + std::strerror(errno);
+        if (n < 0) {
+            c.reset = true;
+            c.reason = std::string("receive failed: ") + std::strerror(errno);
+        }
     }
     HandleRecords(c, now);
 }
 
 void GameServer::HandleRecords(Connection& c, int64_t now) {
     bool stalled = false;
-    while (!c.closing && !lobby_->IsCheckingPassword(c.id)) {
+    while (!c.closing && !lobby_->IsLoggingIn(c.id)) {
         Record r;
         if (c.held) {
             r = std::move(*c.held);
@@ -288,7 +324,6 @@ void GameServer::HandleRecords(Connection& c, int64_t now) {
             c.held = std::move(r);
             break;
         }
-        if (!lobby_->IsLoggedIn(c.id)) c.quiet_since_ms = now;
         lobby_->OnRecord(c.id, r, now);
     }
     if (!stalled) {
@@ -296,32 +331,17 @@ void GameServer::HandleRecords(Connection& c, int64_t now) {
     } else if (c.partial_since < 0) {
         c.partial_since = now;
     }
-    // A peer that sent its last records and closed is done once they are handled.
-    if (c.peer_closed && !c.held && !lobby_->IsCheckingPassword(c.id) && !c.closing) {
+    // A peer that sent its last records and closed is done once they are
+    // handled; one that hung up with an error can be told nothing more.
+    if (c.peer_closed && (c.reset || (!c.held && !lobby_->IsLoggingIn(c.id))) && !c.closing) {
         Disconnect(c.id, c.reason.empty() ? (stalled ? "closed inside a record" : "closed by the client") : c.reason);
     }
 }
 
 void GameServer::Flush(Connection& c) {
-    while (c.Pending() > 0) {
-        ssize_t n = send(c.fd, c.out.data() + c.out_pos, c.Pending(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            c.out_pos += static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        c.out.clear();
-        c.out_pos = 0;
+    if (c.out.SendTo(c.fd) == OutputQueue::Sent::kFailed) {
+        c.out.Clear();
         if (!c.closing) Disconnect(c.id, "send failed");
-        return;
-    }
-    if (c.Pending() == 0) {
-        c.out.clear();
-        c.out_pos = 0;
-    } else if (c.out_pos > kCompactOutput) {
-        c.out.erase(0, c.out_pos);
-        c.out_pos = 0;
     }
 }
 
@@ -329,8 +349,8 @@ int64_t GameServer::CheckTimeouts(int64_t now) {
     int64_t next = -1;
     for (auto& [id, c] : connections_) {
         if (c->closing) continue;
-        if (!lobby_->IsLoggedIn(id) && !lobby_->IsCheckingPassword(id)) {
-            int64_t due = c->quiet_since_ms + config_.login_timeout_ms;
+        if (!lobby_->IsLoggedIn(id) && !lobby_->IsLoggingIn(id)) {
+            int64_t due = c->connected_ms + config_.login_timeout_ms;
             if (now >= due) {
                 Disconnect(id, "no login in time");
                 continue;
@@ -345,6 +365,15 @@ int64_t GameServer::CheckTimeouts(int64_t now) {
             }
             Earliest(next, due);
         }
+        if (c->out.Pending() > config_.max_output_bytes) {
+            int64_t due = c->out.OldestMs() + config_.output_grace_ms;
+            if (now >= due) {
+                c->out.Clear();
+                Disconnect(id, "not reading what it is sent");
+                continue;
+            }
+            Earliest(next, due);
+        }
     }
     return next;
 }
@@ -352,12 +381,19 @@ int64_t GameServer::CheckTimeouts(int64_t now) {
 void GameServer::Send(ConnId conn, const Record& record) {
     auto it = connections_.find(conn);
     if (it == connections_.end() || it->second->closing) return;
-    Connection& c = *it->second;
-    AppendRecord(record, c.out);
-    if (c.Pending() > config_.max_output_bytes) {
-        c.out.clear();
-        c.out_pos = 0;
-        Disconnect(conn, "not reading what it is sent");
+    std::string bytes;
+    AppendRecord(record, bytes);
+    it->second->out.PushCopy(bytes, SteadyMs());
+}
+
+void GameServer::SendToEach(std::span<const ConnId> conns, const Record& record) {
+    auto bytes = std::make_shared<std::string>();
+    AppendRecord(record, *bytes);
+    OutputQueue::Piece piece = std::move(bytes);
+    int64_t now = SteadyMs();
+    for (ConnId conn : conns) {
+        auto it = connections_.find(conn);
+        if (it != connections_.end() && !it->second->closing) it->second->out.Push(piece, now);
     }
 }
 
@@ -368,7 +404,15 @@ void GameServer::Disconnect(ConnId conn, std::string_view reason) {
     it->second->reason = reason;
 }
 
-void GameServer::CheckPassword(ConnId, PasswordWorker::Job job) { worker_->Submit(std::move(job)); }
+void GameServer::CheckPassword(ConnId conn, PasswordWorker::Job job) {
+    auto it = connections_.find(conn);
+    if (it != connections_.end()) job.owner = it->second->host;
+    worker_->Submit(std::move(job));
+}
+
+void GameServer::StoreAccount(ConnId conn, AccountChange change) {
+    writer_->Submit({conn, std::move(change)});
+}
 
 void GameServer::CloseMarked(int64_t now) {
     std::vector<ConnId> done;
@@ -381,6 +425,8 @@ void GameServer::CloseMarked(int64_t now) {
         connections_.erase(it);
         Flush(*c);  // the last answers (a refusal, say) still get their chance
         close(c->fd);
+        worker_->Cancel(id);
+        if (--connections_by_host_[c->host] == 0) connections_by_host_.erase(c->host);
         log_ << "connection " << c->address << " closed: " << c->reason << '\n';
         lobby_->OnDisconnected(id, now);
     }

@@ -11,7 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "server/account_store.h"
+#include "server/account_book.h"
+#include "server/account_writer.h"
 #include "server/lobby.h"
 #include "server/password_worker.h"
 #include "server/record_reader.h"
@@ -26,10 +27,16 @@ struct ServerConfig {
     HashCost hash_cost = HashCost::kInteractive;
     int hash_threads = 2;
     size_t max_connections = 1000;
-    size_t max_output_bytes = 1 << 20;   // a reader this far behind is closed
+    // From one host (an IPv4 address, an IPv6 /64), so that one host
+    // cannot take every place.
+    size_t max_connections_per_address = 16;
+    // A client is behind, and closed, when it has more than this unsent and
+    // the oldest of it has waited output_grace_ms: a burst just queued for
+    // a client that reads is not held against it.
+    size_t max_output_bytes = 1 << 20;
+    int64_t output_grace_ms = 10'000;
     size_t max_input_bytes = 64 * 1024;  // read ahead of what is handled
-    // Not logged in and silent this long (the player may be typing a
-    // password after a refusal, so each record starts it again).
+    // Not logged in this long after connecting (records do not put it off).
     int64_t login_timeout_ms = 120'000;
     int64_t stalled_record_ms = 60'000;  // a record begun but not finished
     double records_per_second = 50;
@@ -51,8 +58,8 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Reads the accounts and binds the listening socket; false with `error`
-    // set when either fails.
+    // Reads the accounts (taking over an earlier accounts file) and binds
+    // the listening socket; false with `error` set when either fails.
     bool Start(std::string& error);
     // The bound address and port (after Start).
     std::string Address() const { return config_.address; }
@@ -62,11 +69,15 @@ public:
     void Stop();
 
     size_t ConnectionCount() const { return connections_count_.load(); }
+    // Rounds of the loop so far: it wakes for events and time-outs only.
+    uint64_t Rounds() const { return rounds_.load(); }
 
     // LobbyHost: what the lobby asks of the loop.
     void Send(ConnId conn, const Record& record) override;
+    void SendToEach(std::span<const ConnId> conns, const Record& record) override;
     void Disconnect(ConnId conn, std::string_view reason) override;
     void CheckPassword(ConnId conn, PasswordWorker::Job job) override;
+    void StoreAccount(ConnId conn, AccountChange change) override;
 
 private:
     struct Connection;
@@ -78,8 +89,10 @@ private:
     void BuildPollSet(int64_t now, int64_t& next);
     // False when the server is asked to stop.
     bool ServeEvents(int64_t now);
+    void CollectSlowWork(int64_t now);
     // False when the process ran out of descriptors.
     bool AcceptAll(int64_t now);
+    bool OpenAccounts(std::string& error);
     void ReadFrom(Connection& c, int64_t now);
     void HandleRecords(Connection& c, int64_t now);
     void Flush(Connection& c);
@@ -88,7 +101,8 @@ private:
 
     ServerConfig config_;
     std::ostream& log_;
-    AccountStore accounts_;
+    AccountBook accounts_;
+    std::unique_ptr<AccountWriter> writer_;
     std::unique_ptr<PasswordWorker> worker_;
     std::unique_ptr<Lobby> lobby_;
     int listen_fd_ = -1;
@@ -97,10 +111,12 @@ private:
     uint16_t port_ = 0;
     ConnId next_id_ = 1;
     std::unordered_map<ConnId, std::unique_ptr<Connection>> connections_;
+    std::unordered_map<std::string, size_t> connections_by_host_;
     std::vector<pollfd> poll_set_;
     std::vector<ConnId> polled_ids_;  // the client of each place after the fixed ones
     int64_t accept_paused_until_ = -1;
     std::atomic<size_t> connections_count_{0};
+    std::atomic<uint64_t> rounds_{0};
 };
 
 }  // namespace server

@@ -1,6 +1,5 @@
 #include "server/info_pages.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -30,33 +29,23 @@ bool IsUtf8(std::string_view s) {
 
 }  // namespace
 
-std::string Top20Page(const AccountStore& accounts) {
-    std::vector<const Account*> ranked;
-    for (const auto& [name, a] : accounts.All()) {
-        if (a.wins + a.losses + a.stalemates > 0) ranked.push_back(&a);
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Account* x, const Account* y) {
-        if (x->rating != y->rating) return x->rating > y->rating;
-        return x->wins > y->wins;
-    });
+std::string Top20Page(const AccountBook& accounts) {
     std::string page = "Top20:";
-    for (size_t i = 0; i < ranked.size() && i < kTopRows; ++i) {
-        page += ' ' + std::to_string(i + 1) + '.' + ranked[i]->name + '(' + std::to_string(ranked[i]->rating) + ')';
+    size_t place = 0;
+    for (const Account* a : accounts.Ranked(kTopRows)) {
+        page += ' ' + std::to_string(++place) + '.' + a->name + '(' + std::to_string(a->rating) + ')';
     }
     return page;
 }
 
-std::string StatisticsPage(const AccountStore& accounts, const ServerFigures& f) {
-    int64_t finished = 0;
-    for (const auto& [name, a] : accounts.All()) finished += int64_t{a.wins} + a.losses + a.stalemates;
+std::string StatisticsPage(const AccountBook& accounts, const ServerFigures& f) {
     char uptime[32];
     int64_t s = f.uptime_seconds;
     std::snprintf(uptime, sizeof uptime, "%lldd%02lld:%02lld:%02lld", static_cast<long long>(s / 86400),
                   static_cast<long long>(s / 3600 % 24), static_cast<long long>(s / 60 % 60),
                   static_cast<long long>(s % 60));
-    // Each game counts once for each of its two players.
     return "Statistics: Online:" + std::to_string(f.online) + " Playing:" + std::to_string(f.games_now) +
-           " Accounts:" + std::to_string(accounts.All().size()) + " Games_played:" + std::to_string(finished / 2) +
+           " Accounts:" + std::to_string(accounts.Count()) + " Games_played:" + std::to_string(accounts.PlayerGames() / 2) +
            " Moves_relayed:" + std::to_string(f.moves_relayed) + " Chat_lines:" + std::to_string(f.chat_lines) +
            " Uptime:" + uptime;
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "server/account_store.h"
+#include "server/account_book.h"
 
 namespace server {
 
@@ -13,7 +13,7 @@ namespace server {
 
 // Players with at least one finished game, best rating first (then more
 // wins, then name), as "1.name(rating)".
-std::string Top20Page(const AccountStore& accounts);
+std::string Top20Page(const AccountBook& accounts);
 
 struct ServerFigures {
     size_t online = 0;
@@ -22,7 +22,7 @@ struct ServerFigures {
     uint64_t chat_lines = 0;
     int64_t uptime_seconds = 0;
 };
-std::string StatisticsPage(const AccountStore& accounts, const ServerFigures& figures);
+std::string StatisticsPage(const AccountBook& accounts, const ServerFigures& figures);
 
 // The lines of the news file (UTF-8 or code page 1252), or a line saying
 // there is none. Long files and lines are cut.

@@ -40,12 +40,12 @@ struct Lobby::Session {
     ConnId id = 0;
     std::string address;
     std::string name;      // empty until logged in
-    bool checking = false;  // a password check runs
+    bool logging_in = false;  // a password check runs, or the new account is being stored
     int failed_logins = 0;
     std::shared_ptr<Game> game;  // a game this player has not yet reported the end of
 };
 
-Lobby::Lobby(AccountStore& accounts, LobbyHost& host, Settings settings, std::ostream& log)
+Lobby::Lobby(AccountBook& accounts, LobbyHost& host, Settings settings, std::ostream& log)
     : accounts_(accounts), host_(host), settings_(std::move(settings)), log_(log) {}
 
 Lobby::~Lobby() = default;
@@ -58,9 +58,9 @@ void Lobby::OnConnected(ConnId conn, std::string address, int64_t now_ms) {
     sessions_[conn] = std::move(s);
 }
 
-bool Lobby::IsCheckingPassword(ConnId conn) const {
+bool Lobby::IsLoggingIn(ConnId conn) const {
     auto it = sessions_.find(conn);
-    return it != sessions_.end() && it->second->checking;
+    return it != sessions_.end() && it->second->logging_in;
 }
 
 bool Lobby::IsLoggedIn(ConnId conn) const {
@@ -72,7 +72,7 @@ void Lobby::OnRecord(ConnId conn, const Record& r, int64_t now_ms) {
     auto it = sessions_.find(conn);
     if (it == sessions_.end()) return;
     Session& s = *it->second;
-    if (s.checking) return;  // the event loop holds records back meanwhile
+    if (s.logging_in) return;  // the event loop holds records back meanwhile
     if (s.name.empty()) {
         if (r.Is(Kind::kLogin)) HandleLogin(s, r, now_ms);
         return;  // nothing else counts before a login
@@ -140,7 +140,7 @@ void Lobby::HandleLogin(Session& s, const Record& r, int64_t now_ms) {
         return;
     }
     if (account) job.stored_hash = account->password_hash;
-    s.checking = true;
+    s.logging_in = true;
     host_.CheckPassword(s.id, std::move(job));
 }
 
@@ -148,19 +148,18 @@ void Lobby::OnPasswordChecked(const PasswordWorker::Finished& result, int64_t no
     auto it = sessions_.find(result.ticket);
     if (it == sessions_.end()) return;  // gone while the hash ran
     Session& s = *it->second;
-    s.checking = false;
+    s.logging_in = false;
     if (result.registering) {
         // Two connections may have registered the same name at once; the
-        // first one made the account.
-        if (result.ok && !accounts_.Find(result.name)) {
-            Account a;
-            a.name = result.name;
-            a.password_hash = result.new_hash;
-            accounts_.Add(std::move(a));
-            std::string error;
-            if (!accounts_.Save(&error)) log_ << "accounts not saved: " << error << '\n';
-            log_ << "registered " << result.name << " from " << s.address << '\n';
-            Accept(s, result.name);
+        // first one makes the account.
+        if (result.ok && !accounts_.Find(result.name) && registering_.insert(result.name).second) {
+            AccountChange change;
+            change.account.name = result.name;
+            change.account.password_hash = result.new_hash;
+            change.is_new = true;
+            s.logging_in = true;
+            // The login is accepted once the account is on the disk.
+            host_.StoreAccount(s.id, std::move(change));
             return;
         }
         host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", result.name));
@@ -174,6 +173,29 @@ void Lobby::OnPasswordChecked(const PasswordWorker::Finished& result, int64_t no
     NoteFailedLogin(s.address, now_ms);
     host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", result.name));
     if (++s.failed_logins >= settings_.max_failed_logins) host_.Disconnect(s.id, "too many failed logins");
+}
+
+void Lobby::OnAccountStored(const AccountWriter::Finished& result) {
+    const Account& account = result.change.account;
+    if (!result.change.is_new) {
+        log_ << "results of " << account.name << " not stored: " << result.error << '\n';
+        return;
+    }
+    registering_.erase(account.name);
+    if (result.ok) accounts_.Add(account);
+    auto it = sessions_.find(result.ticket);
+    if (it == sessions_.end()) return;  // gone while the account was stored
+    Session& s = *it->second;
+    s.logging_in = false;
+    if (!result.ok) {
+        // Accepting it would lose the account at the next start.
+        log_ << "registration of " << account.name << " from " << s.address << " refused: not stored: "
+             << result.error << '\n';
+        host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", account.name));
+        return;
+    }
+    log_ << "registered " << account.name << " from " << s.address << '\n';
+    Accept(s, account.name);
 }
 
 void Lobby::Accept(Session& s, const std::string& name) {
@@ -317,21 +339,17 @@ void Lobby::HandleRating(Session& s, const Record& r) {
 }
 
 void Lobby::Settle(Game& game, int32_t white_change, int32_t black_change) {
-    auto credit = [](Account* a, int32_t change) {
-        if (!a) return;
-        a->rating += change;
-        (change == kWin ? a->wins : change == kLoss ? a->losses : a->stalemates) += 1;
-    };
-    credit(accounts_.Find(game.white), white_change);
-    credit(accounts_.Find(game.black), black_change);
-    for (const std::string* name : {&game.white, &game.black}) {
+    for (auto [name, change] : {std::pair{&game.white, white_change}, std::pair{&game.black, black_change}}) {
+        if (accounts_.Credit(*name, change)) {
+            AccountChange figures;
+            figures.account = *accounts_.Find(*name);
+            host_.StoreAccount(0, std::move(figures));
+        }
         Session* p = Player(*name);
         if (p && p->game.get() == &game) p->game.reset();
     }
     ++counters_.games_settled;
     list_dirty_ = true;
-    std::string error;
-    if (!accounts_.Save(&error)) log_ << "accounts not saved: " << error << '\n';
 }
 
 // --- chat and information ---
@@ -339,7 +357,10 @@ void Lobby::Settle(Game& game, int32_t white_change, int32_t black_change) {
 void Lobby::HandleChat(Session& s, const Record& r) {
     Record line = TextRecord(Kind::kChat, s.name, r.to, PayloadText(r));
     if (r.to.empty()) {
-        for (const auto& [name, conn] : players_) host_.Send(conn, line);
+        std::vector<ConnId> everybody;
+        everybody.reserve(players_.size());
+        for (const auto& [name, conn] : players_) everybody.push_back(conn);
+        host_.SendToEach(everybody, line);
     } else {
         Session* peer = Player(r.to);
         if (!peer) return;

@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "server/account_store.h"
+#include "server/account_book.h"
+#include "server/account_writer.h"
 #include "server/password_worker.h"
 #include "server/record.h"
 
@@ -23,11 +26,19 @@ class LobbyHost {
 public:
     virtual ~LobbyHost() = default;
     virtual void Send(ConnId conn, const Record& record) = 0;
+    // The same record to each of `conns` (a public line).
+    virtual void SendToEach(std::span<const ConnId> conns, const Record& record) {
+        for (ConnId c : conns) Send(c, record);
+    }
     // Closes the connection after what was queued for it has been tried.
     virtual void Disconnect(ConnId conn, std::string_view reason) = 0;
     // Runs the slow password check off the loop; the answer comes back
     // through Lobby::OnPasswordChecked.
     virtual void CheckPassword(ConnId conn, PasswordWorker::Job job) = 0;
+    // Stores an account change off the loop. A new account is answered
+    // through Lobby::OnAccountStored; changed figures only when they could
+    // not be stored.
+    virtual void StoreAccount(ConnId conn, AccountChange change) = 0;
 };
 
 // The server's rules: logins and accounts, who may send what to whom, the
@@ -44,18 +55,21 @@ public:
         int64_t list_interval_ms = 250;       // player lists go out at most this often
     };
 
-    Lobby(AccountStore& accounts, LobbyHost& host, Settings settings, std::ostream& log);
+    Lobby(AccountBook& accounts, LobbyHost& host, Settings settings, std::ostream& log);
     ~Lobby();
 
     void OnConnected(ConnId conn, std::string address, int64_t now_ms);
     void OnRecord(ConnId conn, const Record& record, int64_t now_ms);
     void OnPasswordChecked(const PasswordWorker::Finished& result, int64_t now_ms);
+    void OnAccountStored(const AccountWriter::Finished& result);
     void OnDisconnected(ConnId conn, int64_t now_ms);
     // Sends the player list to everybody when it changed and its interval
     // has passed; returns when it should be called again (or -1).
     int64_t Tick(int64_t now_ms);
 
-    bool IsCheckingPassword(ConnId conn) const;
+    // A login is being checked or its new account stored: the loop holds
+    // the connection's further records back meanwhile.
+    bool IsLoggingIn(ConnId conn) const;
     bool IsLoggedIn(ConnId conn) const;
 
     // Counters for the statistics page and the load figures.
@@ -94,13 +108,14 @@ private:
     bool AddressBlocked(const std::string& address, int64_t now_ms);
     void NoteFailedLogin(const std::string& address, int64_t now_ms);
 
-    AccountStore& accounts_;
+    AccountBook& accounts_;
     LobbyHost& host_;
     Settings settings_;
     std::ostream& log_;
     std::unordered_map<ConnId, std::unique_ptr<Session>> sessions_;
     std::map<std::string, ConnId> players_;          // logged-in names
     std::map<std::string, std::string> offers_;      // offering player -> offered player
+    std::set<std::string> registering_;               // new accounts being stored
     struct Failures {
         int count = 0;
         int64_t since_ms = 0;

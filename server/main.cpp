@@ -1,4 +1,5 @@
 // The game server: accounts, the lobby, offers, relayed games and chat.
+#include <atomic>
 #include <csignal>
 #include <iostream>
 
@@ -7,10 +8,13 @@
 
 namespace {
 
-server::GameServer* running = nullptr;
+// Read by the signal handler: a lock-free atomic, so the handler never sees
+// it half written. Stop() only writes to an eventfd, which a handler may do.
+std::atomic<server::GameServer*> running{nullptr};
+static_assert(std::atomic<server::GameServer*>::is_always_lock_free);
 
 void OnSignal(int) {
-    if (running) running->Stop();
+    if (server::GameServer* s = running.load()) s->Stop();
 }
 
 }  // namespace
@@ -36,6 +40,6 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     std::cout << "listening on " << server.Address() << ':' << server.Port() << std::endl;
     server.Run();
-    running = nullptr;
+    running = nullptr;  // before `server` goes: a late signal finds nobody
     return 0;
 }

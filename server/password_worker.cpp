@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace server {
@@ -17,7 +18,9 @@ PasswordWorker::~PasswordWorker() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (Job& job : jobs_) WipeSecret(job.password);
+        for (auto& [owner, queue] : jobs_) {
+            for (Job& job : queue) WipeSecret(job.password);
+        }
     }
     work_ready_.notify_all();
     for (std::thread& t : threads_) t.join();
@@ -27,9 +30,41 @@ PasswordWorker::~PasswordWorker() {
 void PasswordWorker::Submit(Job job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        std::deque<Job>& queue = jobs_[job.owner];
+        if (queue.empty()) turns_.push_back(job.owner);
+        queue.push_back(std::move(job));
     }
     work_ready_.notify_one();
+}
+
+void PasswordWorker::Cancel(uint64_t ticket) {
+    std::lock_guard lock(mutex_);
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+        auto& queue = it->second;
+        auto job = std::find_if(queue.begin(), queue.end(), [&](const Job& j) { return j.ticket == ticket; });
+        if (job == queue.end()) continue;
+        WipeSecret(job->password);
+        queue.erase(job);
+        if (queue.empty()) {
+            std::erase(turns_, it->first);
+            jobs_.erase(it);
+        }
+        return;
+    }
+}
+
+PasswordWorker::Job PasswordWorker::TakeNext() {
+    std::string owner = std::move(turns_.front());
+    turns_.pop_front();
+    auto it = jobs_.find(owner);
+    Job job = std::move(it->second.front());
+    it->second.pop_front();
+    if (it->second.empty()) {
+        jobs_.erase(it);
+    } else {
+        turns_.push_back(std::move(owner));
+    }
+    return job;
 }
 
 std::vector<PasswordWorker::Finished> PasswordWorker::TakeFinished() {
@@ -47,8 +82,7 @@ void PasswordWorker::Run() {
             std::unique_lock lock(mutex_);
             work_ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            job = TakeNext();
         }
         Finished done;
         done.ticket = job.ticket;

@@ -2,6 +2,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,7 +15,9 @@ namespace server {
 
 // Checks and makes password hashes on threads of its own, so that the slow
 // hash never stalls the event loop. The loop polls WakeFd() and collects
-// finished jobs with TakeFinished().
+// finished jobs with TakeFinished(). Waiting jobs are taken in turns by
+// owner (a host), so that a storm of logins from one host delays the
+// others by one job at most.
 class PasswordWorker {
 public:
     struct Job {
@@ -22,6 +25,7 @@ public:
         std::string name;
         std::string password;     // wiped once used
         std::string stored_hash;  // empty: make a new hash (registration)
+        std::string owner;        // whose turn it takes
     };
     struct Finished {
         uint64_t ticket = 0;
@@ -37,17 +41,22 @@ public:
     PasswordWorker& operator=(const PasswordWorker&) = delete;
 
     void Submit(Job job);
+    // Drops the job of `ticket` if it has not started (its client has gone).
+    void Cancel(uint64_t ticket);
     std::vector<Finished> TakeFinished();
     int WakeFd() const { return wake_fd_; }
 
 private:
     void Run();
+    // The next job by turns; the lock is held.
+    Job TakeNext();
 
     HashCost cost_;
     int wake_fd_ = -1;
     std::mutex mutex_;
     std::condition_variable work_ready_;
-    std::deque<Job> jobs_;
+    std::map<std::string, std::deque<Job>> jobs_;  // by owner
+    std::deque<std::string> turns_;                // owners with jobs, next first
     std::vector<Finished> finished_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,16 +338,24 @@ void SaveBoth(const Player& left, const Player& right, const std::string& step) 
 
 // The server's account line of a player: name, hash, rating, wins, losses,
 // stalemates, split at tabs; empty while the player has no account.
+// The stored account of `name` as texts: name, hash, rating, wins, losses, stalemates.
 std::vector<std::string> AccountOf(const std::filesystem::path& data, const std::string& name) {
-    std::ifstream in(data / "accounts");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-        if (!fields.empty() && fields[0] == name) return fields;
+    std::vector<std::string> fields;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open_v2((data / "accounts.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT * FROM accounts WHERE name=?", -1, &q, nullptr) == SQLITE_OK) {
+        sqlite3_bind_blob(q, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(q) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(q); ++i) {
+                fields.emplace_back(reinterpret_cast<const char*>(sqlite3_column_blob(q, i)),
+                                    static_cast<size_t>(sqlite3_column_bytes(q, i)));
+            }
+        }
     }
-    return {};
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return fields;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeout_ms) {

@@ -37,8 +37,12 @@ public:
         f.new_hash = "$argon2id$v=19$fuzz";
         checked.push_back(f);
     }
+    void StoreAccount(server::ConnId conn, server::AccountChange change) override {
+        if (change.is_new) stored.push_back({conn, std::move(change), true, ""});
+    }
     std::set<server::ConnId> closing;
     std::vector<server::PasswordWorker::Finished> checked;
+    std::vector<server::AccountWriter::Finished> stored;
 };
 
 }  // namespace
@@ -49,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t chunk = 1 + data[0] % 64;
     std::span<const uint8_t> input(data + 1, size - 1);
 
-    // The accounts file cannot be written there: saving fails quietly.
-    server::AccountStore accounts("/nonexistent-qv-fuzz/accounts");
+    server::AccountBook accounts;
     FakeHost host;
     std::ostringstream log;
     server::Lobby lobby(accounts, host, {}, log);
@@ -71,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (r.from.size() > 256 || r.to.size() > 256 || r.payload.size() > 4096) std::abort();
             lobby.OnRecord(conn, r, now);
             for (const auto& f : std::exchange(host.checked, {})) lobby.OnPasswordChecked(f, now);
+            for (const auto& f : std::exchange(host.stored, {})) lobby.OnAccountStored(f);
             now += 7;
             lobby.Tick(now);
         }

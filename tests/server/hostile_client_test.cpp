@@ -13,15 +13,12 @@ namespace {
 
 using HostileTest = ServerTest;
 
-std::string Wire(const Record& r) {
-    std::string bytes;
-    server::AppendRecord(r, bytes);
-    return bytes;
-}
-
 // Two players in the lobby can still talk: the server is alive and serving.
+// They connect from another host than the misbehaving clients, whose
+// connections may not all have been closed yet.
 void ExpectServing(uint16_t port, const std::string& tag) {
-    Player a(port, "watch_a" + tag), b(port, "watch_b" + tag);
+    const std::string elsewhere = "127.0.0.3";
+    Player a(port, "watch_a" + tag, "pw", elsewhere), b(port, "watch_b" + tag, "pw", elsewhere);
     ASSERT_TRUE(a.logged_in && b.logged_in) << tag;
     a.SendText(Kind::kChat, b.name, "still here");
     auto r = b.client.Next();
@@ -137,6 +134,7 @@ protected:
     SlowReaderTest() {
         adjust_ = [](server::ServerConfig& c) {
             c.max_output_bytes = 64 * 1024;
+            c.output_grace_ms = 200;
             c.records_per_second = 1e6;
             c.record_burst = 1e6;
         };

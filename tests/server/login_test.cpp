@@ -1,8 +1,9 @@
 // Logging in: registration, passwords, refused names, take-over of a name,
-// and the accounts file that keeps them.
+// and the accounts that outlast the server.
 #include <sys/stat.h>
 
 #include <fstream>
+#include <regex>
 
 #include "server_fixture.h"
 
@@ -89,15 +90,15 @@ TEST_F(LoginTest, AccountsSurviveARestartWithSaltedHashesOnly) {
     Join("alice", "secret1");
     Join("bob", "secret1");
     server_->StopServer();
-    std::filesystem::path file = server_->DataDir() / "accounts";
-    std::string text = FileText(file);
-    EXPECT_EQ(text.find("secret1"), std::string::npos);
+    std::filesystem::path file = server_->DataDir() / "accounts.db";
+    std::string bytes = FileText(file);
+    EXPECT_EQ(bytes.find("secret1"), std::string::npos);
     EXPECT_EQ(server_->Log().find("secret1"), std::string::npos) << "passwords are never logged";
-    size_t a = text.find("alice\t$argon2id$"), b = text.find("bob\t$argon2id$");
-    ASSERT_NE(a, std::string::npos);
-    ASSERT_NE(b, std::string::npos);
     // The same password gives two different hashes: each has its own salt.
-    EXPECT_NE(text.substr(a + 6, text.find('\t', a + 6) - a - 6), text.substr(b + 4, text.find('\t', b + 4) - b - 4));
+    std::regex hash("\\$argon2id\\$[A-Za-z0-9$=,+/]+");
+    std::vector<std::string> hashes(std::sregex_token_iterator(bytes.begin(), bytes.end(), hash), {});
+    ASSERT_EQ(hashes.size(), 2u);
+    EXPECT_NE(hashes[0], hashes[1]);
     struct stat st {};
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

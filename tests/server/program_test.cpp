@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "temp_dir.h"
 #include "raw_client.h"
@@ -90,13 +91,14 @@ TEST(ServerProgram, ListensServesAndStopsOnTerm) {
     EXPECT_TRUE(r && r->Is(Kind::kLogin));
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(), 0);
-    EXPECT_TRUE(std::filesystem::exists(data / "d" / "accounts"));
+    EXPECT_TRUE(std::filesystem::exists(data / "d" / "accounts.db"));
     EXPECT_EQ(std::filesystem::status(data / "d").permissions(), std::filesystem::perms::owner_all);
 }
 
 TEST(ServerProgram, RefusesWhatItCannotServe) {
     TempDir data;
     data.Write("damaged/accounts", "quorvel-server accounts 1\nalice\tnot-a-hash\t0\t0\t0\t0\n");
+    data.Write("garbage/accounts.db", std::string(4096, 'x'));
     struct Case {
         std::vector<std::string> args;
         int exit_code;
@@ -108,6 +110,7 @@ TEST(ServerProgram, RefusesWhatItCannotServe) {
         {{"--colour", "blue"}, 2, "unknown option"},
         {{"--address", "not-an-address", "--data", (data / "x").string()}, 1, "not an address"},
         {{"--port", "0", "--data", (data / "damaged").string()}, 1, "line 2: invalid password hash"},
+        {{"--port", "0", "--data", (data / "garbage").string()}, 1, "not an account database"},
     };
     for (const Case& c : cases) {
         Program p(c.args);
@@ -116,6 +119,39 @@ TEST(ServerProgram, RefusesWhatItCannotServe) {
     }
     EXPECT_EQ(ReadWholeFile(data / "damaged/accounts"), "quorvel-server accounts 1\nalice\tnot-a-hash\t0\t0\t0\t0\n")
         << "a damaged file is left as it was";
+    EXPECT_FALSE(std::filesystem::exists(data / "damaged/accounts.db"));
+    EXPECT_EQ(ReadWholeFile(data / "garbage/accounts.db"), std::string(4096, 'x'));
+}
+
+// Killed at any moment, the server has stored every account it accepted,
+// and the next run leaves the folder tidy.
+TEST(ServerProgram, AKilledServerLosesNoAcceptedAccount) {
+    TempDir data;
+    const std::vector<std::string> args = {"--port", "0", "--address", "127.0.0.1", "--data", data.path().string()};
+    auto port_of = [](Program& p) {
+        std::smatch m;
+        std::string line = p.FirstLine();
+        return std::regex_search(line, m, std::regex(":([0-9]+)")) ? static_cast<uint16_t>(std::stoi(m[1])) : 0;
+    };
+    {
+        Program server(args);
+        RawClient c(port_of(server));
+        c.SendRecord(server::TextRecord(Kind::kLogin, "alice", "", "pw"));
+        auto r = c.Receive(20000);
+        ASSERT_TRUE(r && r->Is(Kind::kLogin));
+        server.Signal(SIGKILL);
+        server.Wait();
+    }
+    Program server(args);
+    RawClient c(port_of(server));
+    c.SendRecord(server::TextRecord(Kind::kLogin, "alice", "", "wrong"));
+    auto r = c.Receive(20000);
+    EXPECT_TRUE(r && r->Is(Kind::kPasswordRequired)) << "alice's account is there";
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+    std::set<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(data.path())) files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"accounts.db", "lock"}));
 }
 
 TEST(ServerProgram, OneServerPerDataFolder) {

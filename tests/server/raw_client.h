@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -24,10 +25,32 @@ using server::Record;
 
 inline constexpr int kWaitMs = 5000;
 
+// The bytes of one record on the wire.
+inline std::string Wire(const Record& r) {
+    std::string bytes;
+    server::AppendRecord(r, bytes);
+    return bytes;
+}
+
 class RawClient {
 public:
-    explicit RawClient(uint16_t port) {
+    // `source`: a loopback address of 127/8 to connect from (every one of
+    // them is this machine), so that tests can play several hosts.
+    // `receive_buffer`: a small kernel buffer makes a client that pauses
+    // fall behind at once instead of after megabytes.
+    explicit RawClient(uint16_t port, const std::string& source = "", int receive_buffer = 0) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (receive_buffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+        if (!source.empty()) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+            if (bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+        }
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(port);
@@ -44,9 +67,16 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     bool Connected() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
     void Close() {
         if (fd_ >= 0) close(fd_);
         fd_ = -1;
+    }
+    // Hangs up with a reset instead of an orderly close.
+    void Reset() {
+        linger hard{1, 0};
+        if (fd_ >= 0) setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        Close();
     }
 
     bool SendBytes(const std::string& bytes) {
@@ -58,11 +88,7 @@ public:
         }
         return fd_ >= 0;
     }
-    bool SendRecord(const Record& r) {
-        std::string bytes;
-        server::AppendRecord(r, bytes);
-        return SendBytes(bytes);
-    }
+    bool SendRecord(const Record& r) { return SendBytes(Wire(r)); }
 
     // The next record, player lists included; nothing on time-out or close.
     std::optional<Record> Receive(int timeout_ms = kWaitMs) {
@@ -114,7 +140,8 @@ private:
         if (fd_ < 0 || eof_) return false;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd p{fd_, POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+        // A time of 0 still looks once at what has arrived.
+        if (poll(&p, 1, static_cast<int>(std::max<int64_t>(0, left.count()))) <= 0) return false;
         char chunk[65536];
         ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
         if (n <= 0) {
@@ -133,7 +160,8 @@ private:
 
 // A client that has logged in (registering the name when it is new).
 struct Player {
-    Player(uint16_t port, std::string name_, std::string password = "pw") : client(port), name(std::move(name_)) {
+    Player(uint16_t port, std::string name_, std::string password = "pw", const std::string& source = "")
+        : client(port, source), name(std::move(name_)) {
         client.SendRecord(server::TextRecord(Kind::kLogin, name, "", password));
         // A new connection gets nothing before its login is answered.
         answer = client.Receive();

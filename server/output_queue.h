@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// What a connection has yet to send, in pieces that remember when they
+// were queued: a client is behind when its oldest unsent byte has waited
+// long, not when a burst has just been queued for it. A piece sent to many
+// clients (a public line) is shared between their queues, not copied.
+class OutputQueue {
+public:
+    using Piece = std::shared_ptr<const std::string>;
+
+    void Push(Piece piece, int64_t now_ms);
+    // Bytes for this client alone; small ones join the last such piece.
+    void PushCopy(std::string_view bytes, int64_t now_ms);
+
+    size_t Pending() const { return pending_; }
+    // When the oldest unsent byte was queued (-1 when nothing waits).
+    int64_t OldestMs() const { return pieces_.empty() ? -1 : pieces_.front().queued_ms; }
+
+    enum class Sent { kAll, kSome, kFailed };
+    // Sends what the socket takes now, without waiting.
+    Sent SendTo(int fd);
+    void Clear();
+
+private:
+    struct Queued {
+        Piece bytes;
+        int64_t queued_ms;
+        std::shared_ptr<std::string> own;  // the same bytes when this queue's alone: later ones may join
+    };
+    std::deque<Queued> pieces_;
+    size_t front_sent_ = 0;  // bytes of the first piece already sent
+    size_t pending_ = 0;
+};
+
+}  // namespace server

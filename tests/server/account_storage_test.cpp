@@ -1,0 +1,110 @@
+// Where the accounts live: what a start finds in the data folder, results
+// that outlast a restart, and a disk that fills up.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <regex>
+
+#include "server/password_hash.h"
+#include "server_fixture.h"
+
+namespace servertest {
+namespace {
+
+class StorageTest : public ServerTest {
+protected:
+    // The "Accounts:" figure of the statistics page.
+    int AccountCount(Player& asker) {
+        std::smatch m;
+        std::string page = Page(asker, "STATISTIC");
+        return std::regex_search(page, m, std::regex("Accounts:([0-9]+)")) ? std::stoi(m[1]) : -1;
+    }
+};
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string Hash(const std::string& password) { return *server::HashPassword(password, server::HashCost::kMinimal); }
+
+// The accounts file of earlier servers, with a temporary that a write
+// killed half way left beside it.
+TEST_F(StorageTest, AnEarlierAccountsFileIsTakenOverWithItsPasswords) {
+    server_->StopServer();
+    const std::filesystem::path dir = server_->DataDir();
+    std::filesystem::remove(dir / "accounts.db");
+    WriteFile(dir / "accounts", "quorvel-server accounts 1\nalice\t" + Hash("secret1") + "\t4\t2\t0\t0\nbob\t" +
+                                    Hash("secret2") + "\t-4\t0\t2\t0\n");
+    WriteFile(dir / "accounts.k3Jx9Q", "quorvel-server accounts 1\nalice\t$argon2");
+    server_->Restart();
+    EXPECT_FALSE(std::filesystem::exists(dir / "accounts.k3Jx9Q")) << "the half-written temporary is removed";
+
+    Player wrong(Port(), "alice", "secret2");
+    EXPECT_TRUE(wrong.answer && wrong.answer->Is(Kind::kPasswordRequired)) << Describe(wrong.answer);
+    auto alice = Join("alice", "secret1"), bob = Join("bob", "secret2");
+    EXPECT_EQ(Page(*alice, "TOP20"), "Top20: 1.alice(4) 2.bob(-4)");
+
+    // A result counted now outlasts a restart.
+    StartGame(*alice, *bob);
+    bob->Send(Kind::kGiveUp, "alice");
+    ASSERT_TRUE(alice->client.Next());
+    alice.reset();
+    bob.reset();
+    server_->Restart();
+    auto carol = Join("carol");
+    EXPECT_EQ(Page(*carol, "TOP20"), "Top20: 1.alice(6) 2.bob(-6)");
+    EXPECT_EQ(AccountCount(*carol), 3);
+}
+
+// Files of this process may not grow past a size while it lives: a write
+// past it fails as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t old_handler_;
+};
+
+uintmax_t LargestFile(const std::filesystem::path& dir) {
+    uintmax_t largest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+    }
+    return largest;
+}
+
+TEST_F(StorageTest, RegistrationsThatCannotBeStoredAreRefusedAndNoAcknowledgedOneIsLost) {
+    int acknowledged = 0, refused = 0;
+    {
+        FullDisk full(LargestFile(server_->DataDir()) + 16 * 1024);
+        for (int i = 0; i < 200; ++i) {
+            Player p(Port(), "n" + std::to_string(i));
+            if (p.logged_in) {
+                ++acknowledged;
+            } else {
+                EXPECT_TRUE(p.answer && p.answer->Is(Kind::kPasswordRequired)) << Describe(p.answer);
+                ++refused;
+            }
+        }
+    }
+    server_->Restart();
+    auto counter = Join("counter");
+    EXPECT_EQ(AccountCount(*counter), acknowledged + 1);
+    EXPECT_GT(refused, 0) << "the disk was full";
+}
+
+}  // namespace
+}  // namespace servertest
