@@ -74,8 +74,14 @@ std::pair<long, long> ResidentKb(pid_t pid) {
     return {rss, peak};
 }
 
-int Connect(uint16_t port) {
+// Each client from a loopback address of its own (all of 127/8 is this
+// machine), as players on their own hosts.
+int Connect(uint16_t port, int client) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl((127u << 24) | (10u << 16) | static_cast<uint32_t>(client + 1));
+    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
@@ -91,7 +97,7 @@ public:
     Load(const Options& o, uint16_t port) : o_(o) {
         for (int i = 0; i < o.clients; ++i) {
             auto c = std::make_unique<Client>();
-            c->fd = Connect(port);
+            c->fd = Connect(port, i);
             c->name = "p" + std::to_string(i);
             Queue(*c, server::TextRecord(Kind::kLogin, c->name, "", "load-pw-" + std::to_string(i)));
             clients_.push_back(std::move(c));

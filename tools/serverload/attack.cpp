@@ -1,0 +1,474 @@
+// Attacks on the game server, each played on loopback against the built
+// server while an honest player measures how long its private line takes to
+// come back (the loop's answer time). Prints the honest round trip (median
+// and slowest), what the attack achieved, and the server's memory and
+// processor use.
+//
+//   serverattack --attack slots|logins|fanout|registrations|top20|fulldisk|resets
+//                [--accounts N] [--seconds S] [--server PATH]
+//
+// --accounts seeds the data folder with N accounts (an accounts file of the
+// earlier text form, which every server version reads).
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "server/password_hash.h"
+#include "server/record.h"
+#include "server/record_codec.h"
+#include "spawned_server.h"
+
+namespace {
+
+using server::Kind;
+using server::Record;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Every address of 127/8 is this machine: each number is its own host.
+std::string Host(int i) { return "127.10." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1); }
+const std::string kAttacker = "127.0.0.2";
+const std::string kPinger = "127.0.0.3";
+const std::string kNewcomer = "127.0.0.4";
+
+struct Conn {
+    int fd = -1;
+    std::string name;
+    std::string in, out;
+    bool closed = false;
+    bool logged_in = false;
+    bool refused = false;  // a login answered with kind 17
+    int public_lines = 0;
+    std::vector<Record> info;  // information pages received
+    Clock::time_point login_sent{};
+    double login_ms = -1;
+
+    void Queue(const Record& r) { server::AppendRecord(r, out); }
+};
+
+class Clients {
+public:
+    explicit Clients(uint16_t port) : port_(port) {}
+
+    Conn& Open(const std::string& source, const std::string& name = "") {
+        auto c = std::make_unique<Conn>();
+        c->name = name;
+        c->fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+        bind(c->fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port_);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(c->fd, reinterpret_cast<sockaddr*>(&a), sizeof a);  // completes in the background
+        int one = 1;
+        setsockopt(c->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        conns_.push_back(std::move(c));
+        return *conns_.back();
+    }
+    Conn& Login(const std::string& source, const std::string& name, const std::string& password = "pw") {
+        Conn& c = Open(source, name);
+        c.Queue(server::TextRecord(Kind::kLogin, name, "", password));
+        c.login_sent = Clock::now();
+        return c;
+    }
+    // Hangs up with a reset.
+    void Reset(Conn& c) {
+        linger hard{1, 0};
+        setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        close(c.fd);
+        c.fd = -1;
+        c.closed = true;
+    }
+
+    void Pump(int timeout_ms) {
+        std::vector<pollfd> fds;
+        std::vector<Conn*> which;
+        for (auto& c : conns_) {
+            if (c->closed) continue;
+            fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+            which.push_back(c.get());
+        }
+        poll(fds.data(), fds.size(), timeout_ms);
+        for (size_t i = 0; i < fds.size(); ++i) {
+            Conn& c = *which[i];
+            if (!c.out.empty() && (fds[i].revents & POLLOUT)) {
+                ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+                if (n > 0) c.out.erase(0, static_cast<size_t>(n));
+            }
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
+        }
+    }
+    template <typename Done>
+    bool PumpUntil(Done done, double limit_ms, const std::function<void()>& each = {}) {
+        auto start = Clock::now();
+        while (!done()) {
+            if (MsSince(start) > limit_ms) return false;
+            Pump(2);
+            if (each) each();
+        }
+        return true;
+    }
+    std::function<void(Conn&, const Record&)> on_record;
+
+private:
+    void Read(Conn& c) {
+        char buf[65536];
+        ssize_t n;
+        while ((n = recv(c.fd, buf, sizeof buf, 0)) > 0) c.in.append(buf, static_cast<size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            c.closed = true;
+            close(c.fd);
+        }
+        for (;;) {
+            Record r;
+            auto res = server::ParseRecord(std::span(reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size()),
+                                           {1 << 20, 1 << 24}, r);
+            if (res.status != server::ParseStatus::kComplete) break;
+            c.in.erase(0, res.consumed);
+            if (r.Is(Kind::kLogin) && !c.logged_in) {
+                c.logged_in = true;
+                c.login_ms = MsSince(c.login_sent);
+            }
+            if (r.Is(Kind::kPasswordRequired)) {
+                c.refused = true;
+                c.login_ms = MsSince(c.login_sent);
+            }
+            if (r.Is(Kind::kChat) && r.to.empty()) ++c.public_lines;
+            if (r.Is(Kind::kServerInfo)) c.info.push_back(r);
+            if (on_record) on_record(c, r);
+        }
+    }
+
+    uint16_t port_;
+    std::vector<std::unique_ptr<Conn>> conns_;
+};
+
+// The honest player: a private line to itself, again 20 ms after each answer.
+class Pinger {
+public:
+    Pinger(Clients& clients) : clients_(clients), conn_(clients.Login(kPinger, "pinger")) {}
+    Conn& conn() { return conn_; }
+    bool LoggedIn() { return clients_.PumpUntil([&] { return conn_.logged_in; }, 60000); }
+
+    void Tick() {
+        if (!measuring_ || conn_.closed) return;
+        if (!waiting_ && MsSince(answered_) >= kGapMs) {
+            conn_.Queue(server::TextRecord(Kind::kChat, "pinger", "pinger", "ping"));
+            sent_ = Clock::now();
+            waiting_ = true;
+        }
+    }
+    void OnRecord(Conn& c, const Record& r) {
+        if (&c != &conn_ || !r.Is(Kind::kChat) || r.to != "pinger") return;
+        if (measuring_) times_.push_back(MsSince(sent_));
+        waiting_ = false;
+        answered_ = Clock::now();
+    }
+    void Start() {
+        measuring_ = true;
+        times_.clear();
+    }
+    void Report() {
+        measuring_ = false;
+        std::vector<double> t = times_;
+        if (waiting_) t.push_back(MsSince(sent_));  // still unanswered
+        std::sort(t.begin(), t.end());
+        if (t.empty()) {
+            std::printf("honest round trip: no answer at all%s\n", conn_.closed ? " (cut off)" : "");
+            return;
+        }
+        std::printf("honest round trip ms: median %.2f, slowest %.2f (%zu pings)%s\n", t[t.size() / 2], t.back(),
+                    t.size(), conn_.closed ? ", cut off by the server" : "");
+    }
+
+private:
+    static constexpr double kGapMs = 20;
+    Clients& clients_;
+    Conn& conn_;
+    bool measuring_ = false, waiting_ = false;
+    Clock::time_point sent_{}, answered_{};
+    std::vector<double> times_;
+};
+
+struct Options {
+    std::string attack;
+    int accounts = 0;
+    int seconds = 10;
+    std::string server = QV_SERVER_PROGRAM;
+};
+
+void SeedAccounts(const std::filesystem::path& dir, int count) {
+    if (count <= 0) return;
+    std::string hash = *server::HashPassword("seed", server::HashCost::kMinimal);
+    std::ofstream out(dir / "accounts", std::ios::binary);
+    out << "quorvel-server accounts 1\n";
+    std::mt19937 random(1301);
+    for (int i = 0; i < count; ++i) {
+        int wins = static_cast<int>(random() % 20), losses = static_cast<int>(random() % 20);
+        out << 'u' << i << '\t' << hash << '\t' << 2 * (wins - losses) << '\t' << wins << '\t' << losses << "\t0\n";
+    }
+}
+
+void PrintPercentiles(const char* what, std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    if (t.empty()) {
+        std::printf("%s: none\n", what);
+        return;
+    }
+    std::printf("%s ms: median %.2f, slowest %.2f (%zu)\n", what, t[t.size() / 2], t.back(), t.size());
+}
+
+// A registration from another host once the attack is on: how long it waits.
+void Newcomer(Clients& clients, double limit_ms, const std::function<void()>& each) {
+    Conn& c = clients.Login(kNewcomer, "newcomer");
+    clients.PumpUntil([&] { return c.logged_in || c.refused || c.closed; }, limit_ms, each);
+    if (c.logged_in) {
+        std::printf("newcomer from another host: logged in after %.0f ms\n", c.login_ms);
+    } else {
+        std::printf("newcomer from another host: %s after %.0f ms\n", c.closed ? "closed" : "no answer",
+                    MsSince(c.login_sent));
+    }
+}
+
+int CountAccounts(Clients& clients, Conn& asker, const std::function<void()>& each) {
+    asker.info.clear();
+    asker.Queue(server::TextRecord(Kind::kServerInfo, asker.name, "", "STATISTIC"));
+    clients.PumpUntil([&] { return !asker.info.empty() || asker.closed; }, 10000, each);
+    if (asker.info.empty()) return -1;
+    std::smatch m;
+    std::string page = server::PayloadText(asker.info.back());
+    return std::regex_search(page, m, std::regex("Accounts:([0-9]+)")) ? std::stoi(m[1]) : -1;
+}
+
+int Run(const Options& o) {
+    char data_dir[] = "/tmp/qvserverattack.XXXXXX";
+    if (!mkdtemp(data_dir)) return 1;
+    SeedAccounts(data_dir, o.accounts);
+    auto server = std::make_unique<serverload::SpawnedServer>(o.server, data_dir);
+    if (server->Port() == 0) {
+        std::fprintf(stderr, "the server did not start\n");
+        return 1;
+    }
+    auto clients = std::make_unique<Clients>(server->Port());
+    auto pinger = std::make_unique<Pinger>(*clients);
+    clients->on_record = [&](Conn& c, const Record& r) { pinger->OnRecord(c, r); };
+    if (!pinger->LoggedIn()) {
+        std::fprintf(stderr, "the honest player could not log in\n");
+        return 1;
+    }
+    std::function<void()> tick = [&] { pinger->Tick(); };
+    const double window_ms = o.seconds * 1000.0;
+    double cpu_before = server->CpuSeconds();
+    auto started = Clock::now();
+    pinger->Start();
+
+    if (o.attack == "slots") {
+        // One host opens every place; each place sends a harmless record.
+        std::vector<Conn*> squat;
+        for (int i = 0; i < 1000; ++i) {
+            squat.push_back(&clients->Open(kAttacker));
+            squat.back()->Queue(server::PlainRecord(Kind::kWaitOffers, "", ""));
+            clients->Pump(0);
+            tick();
+        }
+        clients->PumpUntil([] { return false; }, 2000, tick);
+        int open = 0;
+        for (Conn* c : squat) open += !c->closed;
+        std::printf("attacker's connections still open: %d of 1000\n", open);
+        Newcomer(*clients, window_ms, tick);
+    } else if (o.attack == "logins") {
+        // One host registers 998 names at once.
+        std::vector<Conn*> storm;
+        for (int i = 0; i < 998; ++i) {
+            storm.push_back(&clients->Login(kAttacker, "storm" + std::to_string(i)));
+            clients->Pump(0);
+            tick();
+        }
+        clients->PumpUntil([] { return false; }, 1000, tick);
+        Newcomer(*clients, 120000, tick);
+        int accepted = 0;
+        for (Conn* c : storm) accepted += c->logged_in;
+        std::printf("storm registrations accepted by then: %d of 998\n", accepted);
+    } else if (o.attack == "fanout") {
+        // Thirty players spend their allowance of public lines at once;
+        // everybody else reads all the time.
+        constexpr int kSenders = 30, kReaders = 200, kLines = 10;
+        std::vector<Conn*> senders, readers;
+        for (int i = 0; i < kSenders; ++i) senders.push_back(&clients->Login(Host(i), "s" + std::to_string(i)));
+        for (int i = 0; i < kReaders; ++i) readers.push_back(&clients->Login(Host(100 + i), "r" + std::to_string(i)));
+        auto all_in = [&] {
+            for (auto* group : {&senders, &readers}) {
+                for (Conn* c : *group) {
+                    if (!c->logged_in && !c->closed) return false;
+                }
+            }
+            return true;
+        };
+        clients->PumpUntil(all_in, 120000, tick);
+        pinger->Start();
+        started = Clock::now();
+        cpu_before = server->CpuSeconds();
+        std::string line(4000, 'x');
+        for (Conn* s : senders) {
+            for (int k = 0; k < kLines; ++k) s->Queue(server::TextRecord(Kind::kChat, s->name, "", line));
+        }
+        auto done = [&] {
+            for (Conn* r : readers) {
+                if (!r->closed && r->public_lines < kSenders * kLines) return false;
+            }
+            return true;
+        };
+        clients->PumpUntil(done, window_ms, tick);
+        int cut = 0, complete = 0;
+        for (auto* group : {&senders, &readers}) {
+            for (Conn* c : *group) {
+                cut += c->closed;
+                complete += c->public_lines >= kSenders * kLines;
+            }
+        }
+        std::printf("players cut off: %d of %d; with every line: %d\n", cut, kSenders + kReaders, complete);
+    } else if (o.attack == "registrations" || o.attack == "top20") {
+        // Registrations from many hosts (20 a second), or TOP20 requests
+        // from ten players (40 a second each), for the window.
+        bool top = o.attack == "top20";
+        std::vector<Conn*> askers;
+        if (top) {
+            for (int i = 0; i < 10; ++i) askers.push_back(&clients->Login(Host(i), "asker" + std::to_string(i)));
+            clients->PumpUntil([&] { return std::all_of(askers.begin(), askers.end(), [](Conn* c) { return c->logged_in; }); },
+                               60000, tick);
+            pinger->Start();
+            started = Clock::now();
+            cpu_before = server->CpuSeconds();
+        }
+        std::vector<Conn*> registering;
+        std::vector<double> page_ms;
+        std::vector<Clock::time_point> asked(askers.size());
+        std::vector<bool> waiting(askers.size(), false);
+        int next = 0;
+        auto phase = Clock::now();
+        clients->PumpUntil([] { return false; }, window_ms, [&] {
+            tick();
+            double elapsed = MsSince(phase);
+            if (!top) {
+                while (next < elapsed / 50) {
+                    registering.push_back(&clients->Login(Host(next % 2000), "new" + std::to_string(next)));
+                    ++next;
+                }
+                return;
+            }
+            for (size_t i = 0; i < askers.size(); ++i) {
+                Conn& c = *askers[i];
+                if (waiting[i] && !c.info.empty()) {
+                    page_ms.push_back(MsSince(asked[i]));
+                    c.info.clear();
+                    waiting[i] = false;
+                }
+                if (!waiting[i] && MsSince(asked[i]) >= 25) {
+                    c.Queue(server::TextRecord(Kind::kServerInfo, c.name, "", "TOP20"));
+                    asked[i] = Clock::now();
+                    waiting[i] = true;
+                }
+            }
+        });
+        if (top) {
+            PrintPercentiles("TOP20 answer", page_ms);
+        } else {
+            std::vector<double> login_ms;
+            for (Conn* c : registering) {
+                if (c->logged_in) login_ms.push_back(c->login_ms);
+            }
+            PrintPercentiles("registration answer (hash included)", login_ms);
+        }
+    } else if (o.attack == "fulldisk") {
+        // Files may not grow past 64 KiB from now on: the disk is full.
+        signal(SIGXFSZ, SIG_IGN);
+        server->LimitFileSize(64 * 1024);
+        std::vector<Conn*> regs;
+        for (int i = 0; i < 900; ++i) regs.push_back(&clients->Login(Host(i / 10), "full" + std::to_string(i)));
+        clients->PumpUntil([&] {
+            return std::all_of(regs.begin(), regs.end(), [](Conn* c) { return c->logged_in || c->refused || c->closed; });
+        }, 600000, tick);
+        int acknowledged = 0, refused = 0;
+        for (Conn* c : regs) {
+            acknowledged += c->logged_in;
+            refused += c->refused;
+        }
+        pinger->Report();
+        auto [rss, peak] = server->ResidentKb();
+        std::printf("server memory: peak %ld KiB\n", peak);
+        clients.reset();
+        pinger.reset();
+        server.reset();
+        // The disk has room again; a restart shows what was kept.
+        server = std::make_unique<serverload::SpawnedServer>(o.server, data_dir);
+        clients = std::make_unique<Clients>(server->Port());
+        Conn& back = clients->Login(kPinger, "pinger");
+        clients->PumpUntil([&] { return back.logged_in || back.closed || back.refused; }, 60000);
+        int present = CountAccounts(*clients, back, {}) - 1;  // the pinger's own
+        std::printf("registrations acknowledged %d, refused %d; accounts present after a restart %d\n", acknowledged,
+                    refused, present);
+        server.reset();
+        std::filesystem::remove_all(data_dir);
+        return 0;
+    } else if (o.attack == "resets") {
+        // Registrations that hang up with a reset while their password is hashed.
+        std::vector<Conn*> storm;
+        for (int i = 0; i < 100; ++i) storm.push_back(&clients->Login(kAttacker, "reset" + std::to_string(i)));
+        clients->PumpUntil([] { return false; }, 300, tick);
+        pinger->Start();
+        started = Clock::now();
+        cpu_before = server->CpuSeconds();
+        for (Conn* c : storm) clients->Reset(*c);
+        clients->PumpUntil([] { return false; }, window_ms, tick);
+    } else {
+        std::fprintf(stderr, "unknown attack %s\n", o.attack.c_str());
+        return 2;
+    }
+    double elapsed_s = MsSince(started) / 1000;
+    pinger->Report();
+    auto [rss, peak] = server->ResidentKb();
+    std::printf("server: processor %.0f %% over %.1f s; memory resident %ld KiB, peak %ld KiB\n",
+                100 * (server->CpuSeconds() - cpu_before) / elapsed_s, elapsed_s, rss, peak);
+    clients.reset();
+    server.reset();
+    std::filesystem::remove_all(data_dir);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i], v = argv[i + 1];
+        if (a == "--attack") o.attack = v;
+        else if (a == "--accounts") o.accounts = std::stoi(v);
+        else if (a == "--seconds") o.seconds = std::stoi(v);
+        else if (a == "--server") o.server = v;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+    signal(SIGPIPE, SIG_IGN);
+    return Run(o);
+}

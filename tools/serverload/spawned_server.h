@@ -1,0 +1,102 @@
+#pragma once
+// The built server run as a child process on loopback with a data folder
+// of its own, and what /proc tells of it.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace serverload {
+
+class SpawnedServer {
+public:
+    // Starts `program` on a free loopback port; Port() is 0 when it did not start.
+    SpawnedServer(const std::string& program, const std::string& data_dir) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {program, "--port", "0", "--address", "127.0.0.1", "--data", data_dir};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        bool spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        FILE* server_out = fdopen(out[0], "r");
+        char line[128] = "";
+        unsigned port = 0;
+        if (spawned && fgets(line, sizeof line, server_out) &&
+            std::sscanf(line, "listening on 127.0.0.1:%u", &port) == 1) {
+            port_ = static_cast<uint16_t>(port);
+        }
+        fclose(server_out);
+    }
+    ~SpawnedServer() { Stop(); }
+
+    uint16_t Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
+
+    // Files the server writes may not grow past `bytes` (a full disk).
+    // SIGXFSZ is ignored by this process, and so by the child.
+    bool LimitFileSize(rlim_t bytes) {
+        rlimit limit{bytes, RLIM_INFINITY};
+        return prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) == 0;
+    }
+
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    // Resident memory now and at its peak, in KiB.
+    std::pair<long, long> ResidentKb() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string key;
+        long rss = 0, peak = 0;
+        while (status >> key) {
+            if (key == "VmRSS:") status >> rss;
+            if (key == "VmHWM:") status >> peak;
+        }
+        return {rss, peak};
+    }
+
+    // Processor time used so far (user and system), in seconds.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        size_t after_name = text.rfind(')');
+        if (after_name == std::string::npos) return 0;
+        std::vector<std::string> fields;
+        size_t pos = after_name + 2;
+        while (pos < text.size()) {
+            size_t end = text.find(' ', pos);
+            fields.push_back(text.substr(pos, end - pos));
+            if (end == std::string::npos) break;
+            pos = end + 1;
+        }
+        // utime and stime are fields 14 and 15 of the whole line.
+        if (fields.size() < 13) return 0;
+        return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+};
+
+}  // namespace serverload
