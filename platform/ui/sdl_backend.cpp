@@ -116,8 +116,8 @@ SdlBackend::SdlBackend(const std::string& title, Size content) : content_(conten
         throw std::runtime_error("cannot read the desktop size: " + reason);
     }
     display_ = {mode.w, mode.h};
-    factor_ = WholeScaleFactor(display_, content_);
-    desktop_ = LogicalSize(display_, factor_);
+    scale_ = DisplayScale::ToFit(display_, content_);
+    desktop_ = scale_.LogicalSize(display_);
     window_ = SDL_CreateWindow(title.c_str(), 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
     if (!window_) {
         std::string reason = SDL_GetError();
@@ -146,9 +146,15 @@ void SdlBackend::AcquireSurface() {
     direct_ = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && surface_->pitch % 4 == 0 &&
               !SDL_MUSTLOCK(surface_);
     const Size shown{std::min(display_.width, surface_->w), std::min(display_.height, surface_->h)};
-    desktop_ = LogicalSize(shown, factor_);
-    if (!direct_ || factor_ > 1) shadow_.Resize(desktop_);
-    if (!direct_ && factor_ > 1) scaled_.Resize(shown);
+    desktop_ = scale_.LogicalSize(shown);
+    if (!direct_ || Enlarged()) shadow_.Resize(desktop_);
+    if (!direct_ && Enlarged()) scaled_.Resize(shown);
+    if (Enlarged() && !scale_.Whole()) fractional_ = FractionalScaler(scale_, shown, desktop_);
+}
+
+Rect SdlBackend::Enlarge(const Rect& area, SurfaceView to) const {
+    if (scale_.Whole()) return ScaleCopy(shadow_.View(), to, area, scale_.Numerator());
+    return fractional_.Copy(shadow_.View(), to, area);
 }
 
 SurfaceView SdlBackend::WindowPixels() {
@@ -156,7 +162,7 @@ SurfaceView SdlBackend::WindowPixels() {
 }
 
 SurfaceView SdlBackend::ScreenBuffer() {
-    if (!direct_ || factor_ > 1) return shadow_.View();
+    if (!direct_ || Enlarged()) return shadow_.View();
     SurfaceView view = WindowPixels();
     view.width = desktop_.width;
     view.height = desktop_.height;
@@ -167,11 +173,11 @@ void SdlBackend::Present(std::span<const Rect> damage) {
     std::vector<SDL_Rect> rects;
     for (const Rect& area : damage) {
         Rect r = area;
-        if (factor_ > 1) r = ScaleCopy(shadow_.View(), direct_ ? WindowPixels() : scaled_.View(), area, factor_);
+        if (Enlarged()) r = Enlarge(area, direct_ ? WindowPixels() : scaled_.View());
         if (!r.Empty()) rects.push_back({r.left, r.top, r.Width(), r.Height()});
     }
     if (!direct_) {
-        const Surface& composed = factor_ > 1 ? scaled_ : shadow_;
+        const Surface& composed = Enlarged() ? scaled_ : shadow_;
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(composed.Row(0)), composed.Width(),
                                                                composed.Height(), 32, composed.Width() * 4,
                                                                SDL_PIXELFORMAT_ARGB8888);
@@ -192,12 +198,12 @@ void SdlBackend::HandleEvent(const void* raw) {
     using Kind = InputEvent::Kind;
     switch (e.type) {
     case SDL_MOUSEMOTION:
-        QueueInput({Kind::MouseMove, ToLogical({e.motion.x, e.motion.y}, factor_), Key::None, held_modifiers_});
+        QueueInput({Kind::MouseMove, scale_.ToLogical({e.motion.x, e.motion.y}), Key::None, held_modifiers_});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.button != SDL_BUTTON_LEFT) break;
-        const Point at = ToLogical({e.button.x, e.button.y}, factor_);
+        const Point at = scale_.ToLogical({e.button.x, e.button.y});
         QueueInput({Kind::MouseMove, at, Key::None, held_modifiers_});
         QueueInput({e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp, at, Key::None,
                     held_modifiers_});
@@ -206,7 +212,7 @@ void SdlBackend::HandleEvent(const void* raw) {
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        InputEvent wheel(Kind::Wheel, ToLogical({x, y}, factor_), Key::None, held_modifiers_);
+        InputEvent wheel(Kind::Wheel, scale_.ToLogical({x, y}), Key::None, held_modifiers_);
         wheel.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
         QueueInput(wheel);
         break;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/display_scale.h"
+#include "platform/ui/fractional_scale.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -15,10 +17,10 @@ namespace plat {
 // the composed desktop (only the areas that changed) and turns the window's
 // mouse, keyboard and close events into input.
 //
-// Given the size the program is drawn for, a display at least twice that
-// size both ways is presented enlarged by the largest whole factor that
-// fits; the window system then sees the display divided by that factor and
-// input comes back in its coordinates.
+// Given the size the program is drawn for, a larger display is presented
+// enlarged by the largest factor that fits, whole factors as sharp blocks,
+// fractional ones by pixel mixing; the window system then sees the display
+// divided by that factor and input comes back in its coordinates.
 class SdlBackend final : public Backend {
 public:
     // Throws std::runtime_error with SDL's reason when no window can be opened.
@@ -35,12 +37,14 @@ public:
     void SetPointerShape(CursorShape shape) override;
     // A short tone through the sound device, without waiting for it.
     void SoundWarning() override;
-    int ScaleFactor() const { return factor_; }
+    DisplayScale Scale() const { return scale_; }
 
 private:
     void HandleEvent(const void* event);
     void AcquireSurface();
     SurfaceView WindowPixels();
+    bool Enlarged() const { return scale_.Enlarges(); }
+    Rect Enlarge(const Rect& area, SurfaceView to) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
@@ -49,7 +53,8 @@ private:
     Surface scaled_;                  // enlarged, when the window surface needs converting
     Size display_;  // the desktop mode
     Size content_;  // what the program is drawn for; empty: never enlarge
-    int factor_ = 1;
+    DisplayScale scale_;
+    FractionalScaler fractional_;  // for a scale that is not whole
     Size desktop_;  // what the window system sees of the window surface
     int x11_fd_ = -1;
     SDL_Cursor* cursors_[2] = {nullptr, nullptr};

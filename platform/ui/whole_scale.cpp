@@ -4,26 +4,6 @@
 
 namespace plat {
 
-int WholeScaleFactor(Size display, Size content) {
-    if (content.width <= 0 || content.height <= 0) return 1;
-    const int across = display.width / content.width;
-    const int down = display.height / content.height;
-    const int factor = std::min(across, down);
-    return factor >= 2 ? factor : 1;
-}
-
-Size LogicalSize(Size display, int factor) {
-    if (factor <= 1) return display;
-    return {display.width / factor, display.height / factor};
-}
-
-Point ToLogical(Point p, int factor) {
-    if (factor <= 1) return p;
-    // Floor, so that points left of or above the display stay outside.
-    auto floor_div = [factor](int v) { return v >= 0 ? v / factor : -((-v + factor - 1) / factor); };
-    return {floor_div(p.x), floor_div(p.y)};
-}
-
 Rect ScaleCopy(SurfaceView from, SurfaceView to, const Rect& area, int factor) {
     const int f = std::max(factor, 1);
     Rect source = area.Intersect(from.Bounds());

@@ -10,38 +10,6 @@
 namespace plat {
 namespace {
 
-TEST(WholeScale, FactorOnlyWhereTheDisplayHoldsTwiceTheFaceBothWays) {
-    struct Case {
-        Size display;
-        int factor;
-        Size logical;
-    } cases[] = {
-        {{1280, 1024}, 1, {1280, 1024}},  // not twice across
-        {{1920, 1080}, 1, {1920, 1080}},  // twice across, not down
-        {{1600, 1200}, 2, {800, 600}},
-        {{2560, 1440}, 2, {1280, 720}},
-        {{3840, 2160}, 3, {1280, 720}},   // 4 across, 3 down
-        {{5120, 2880}, 4, {1280, 720}},
-        {{800, 600}, 1, {800, 600}},
-    };
-    for (const Case& c : cases) {
-        const int f = WholeScaleFactor(c.display, {800, 600});
-        EXPECT_EQ(f, c.factor) << c.display.width << "x" << c.display.height;
-        EXPECT_EQ(LogicalSize(c.display, f), c.logical);
-    }
-    EXPECT_EQ(WholeScaleFactor({3840, 2160}, {}), 1);
-}
-
-TEST(WholeScale, DisplayPointsMapToTheirBlock) {
-    struct Case {
-        Point display;
-        int factor;
-        Point logical;
-    } cases[] = {{{0, 0}, 2, {0, 0}}, {{1, 1}, 2, {0, 0}}, {{2, 5}, 2, {1, 2}}, {{-1, -3}, 2, {-1, -2}},
-                 {{8, 8}, 3, {2, 2}}, {{9, 9}, 3, {3, 3}}, {{7, 7}, 1, {7, 7}}};
-    for (const Case& c : cases) EXPECT_EQ(ToLogical(c.display, c.factor), c.logical);
-}
-
 // Each pixel becomes a sharp block; only the damaged area is written and
 // nothing outside the display.
 TEST(WholeScale, CopyEnlargesTheDamagedAreaOnly) {
