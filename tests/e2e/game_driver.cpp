@@ -104,7 +104,8 @@ plat::Size ScreenSize() {
 
 plat::Surface CaptureScreen(plat::Size size) {
     const char* display = std::getenv("DISPLAY");
-    const std::string raw = Output({"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size",
+    // Without the pointer: it would hide what lies under it.
+    const std::string raw = Output({"ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
                                     Number(size.width) + "x" + Number(size.height), "-i", display ? display : ":0",
                                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
     plat::Surface shot(size);

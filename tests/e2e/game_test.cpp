@@ -3,12 +3,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <map>
 #include <thread>
 
 #include "app/document/chess.h"
 #include "app/board/display.h"
 #include "board_geometry.h"
+#include "face_on_screen.h"
 #include "game_driver.h"
 #include "platform/files/current_directory.h"
 #include "platform/gfx/blit.h"
@@ -63,11 +65,12 @@ protected:
         screen = e2e::ScreenSize();
         ASSERT_GE(screen.width, kFace.width);
         ASSERT_GE(screen.height, kFace.height);
-        origin = {(screen.width - kFace.width) / 2, (screen.height - kFace.height) / 2};
+        face.emplace(screen);
     }
 
-    Rect OnScreen(const Rect& face_area) const { return face_area.Offset(origin); }
-    Point OnScreen(Point face_point) const { return face_point + origin; }
+    // The game enlarges its face on a screen larger than it.
+    Rect OnScreen(const Rect& face_area) const { return face->ToScreen(face_area); }
+    Point OnScreen(Point face_point) const { return face->ToScreen(face_point); }
     // The middle of a face button or a dialog button at its place.
     Point ButtonCentre(const char* name, Point face_place) const {
         const plat::Size s = PictureSize(name);
@@ -140,7 +143,7 @@ protected:
     }
 
     plat::Size screen;
-    Point origin;
+    std::optional<e2e::FaceOnScreen> face;
     e2e::BoardGeometry geometry;
 };
 
@@ -163,8 +166,9 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!start && std::chrono::steady_clock::now() < give_up) {
         s = Shot();
+        const Point middle = OnScreen(Point{400, 300});
         if ((s.At(2, 2) & 0xFFFFFF) == (plat::Rgb(0, 6, 33) & 0xFFFFFF) &&
-            (s.At(origin.x + 400, origin.y + 300) & 0xFFFFFF) != (plat::Rgb(0, 6, 33) & 0xFFFFFF))
+            (s.At(middle.x, middle.y) & 0xFFFFFF) != (plat::Rgb(0, 6, 33) & 0xFFFFFF))
             start = s;
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -209,15 +213,10 @@ TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     Save(Shot(), "e2e_06_taken_back");
 
     // Hint: ACCEPT, in its normal look, takes SHOW_HINT's place once the hint is ready.
-    const Point hint_place = OnScreen(Point{696, 493});
     tk::CSkinImage accept_look;
     accept_look.LoadJpegResource("ACCEPT_");
-    const plat::Surface& accept_pixels = accept_look.AsSurface();
     auto accept_shown = [&](const plat::Surface& shot) {
-        plat::Surface here(accept_pixels.GetSize());
-        plat::Canvas canvas(here);
-        plat::Copy(canvas, {0, 0}, shot.View(), Rect::FromSize(hint_place, accept_pixels.GetSize()));
-        return e2e::Difference(here, accept_pixels, accept_pixels.Bounds()) < 4.0;
+        return face->PictureDistance(shot, accept_look.AsSurface(), Point{696, 493}) < 4.0;
     };
     e2e::Click(ButtonCentre("SHOW_HINT", {696, 493}));
     e2e::MoveAway();

@@ -40,7 +40,9 @@ using plat::Point;
 using plat::Rect;
 using Clock = std::chrono::steady_clock;
 
-constexpr plat::Size kScreen{1024, 768};
+// As tall as the face, so the game shows it one to one and the pictures
+// compare pixel for pixel.
+constexpr plat::Size kScreen{1024, 600};
 constexpr plat::Size kFace{800, 600};
 constexpr Point kOrigin{(kScreen.width - kFace.width) / 2, (kScreen.height - kFace.height) / 2};
 const std::string kGallery = QV_BUILD_DIR "/gallery";
