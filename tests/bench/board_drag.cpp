@@ -2,7 +2,10 @@
 // the repaint of the piece's old and new boxes (the lifted piece scaled on
 // the fly, with shadow and reflection) and the presentation, on a
 // 1920x1080 desktop with the face centred; and a repaint of the whole
-// board. BM_SdlDragStep runs the real backend when an X display is available.
+// board. BM_SdlDragStep runs the real backend when an X display is available;
+// BM_SdlDragStepEnlarged the same with the face enlarged to fill the
+// display (1.8 times on a 1920x1080 screen: run under
+// xvfb-run -s "-screen 0 1920x1080x24").
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -47,10 +50,10 @@ struct Scene {
     app::Display view{nullptr};
     plat::Point grip;
 
-    bool Open() {
+    bool Open(plat::Size desktop = kDesktop, plat::Point face_origin = kFaceOrigin) {
         plat::SetCurrentDirectory(QV_RUN_DIR);
-        frame.Create({nullptr, plat::Rect::FromSize(kDesktop), 0, "", plat::kStyleVisible, plat::Rgb(0, 6, 33)});
-        if (!view.CreateFromLayout(&frame, &document, "148 11 1 board", kFaceOrigin)) return false;
+        frame.Create({nullptr, plat::Rect::FromSize(desktop), 0, "", plat::kStyleVisible, plat::Rgb(0, 6, 33)});
+        if (!view.CreateFromLayout(&frame, &document, "148 11 1 board", face_origin)) return false;
         view.OnInitialUpdate();
         view.highlights.status = 1;
         view.highlights.allmoves = 1;
@@ -108,29 +111,38 @@ void BM_BoardRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardRepaint)->Unit(benchmark::kMicrosecond);
 
-// The same through SDL into an X window: the step's mouse message is sent
+// Drags through the real backend: the step's mouse message is sent
 // straight to the view, and the repaint presents through the backend.
-void BM_SdlDragStep(benchmark::State& state) {
+void RunSdlDrag(benchmark::State& state, plat::Size drawn_for) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no X display");
         return;
     }
+    std::string scale;
     try {
-        plat::StartWindowSystem(std::make_unique<plat::SdlBackend>("board drag"));
+        auto backend = std::make_unique<plat::SdlBackend>("board drag", drawn_for);
+        scale = std::to_string(backend->Scale().Factor());
+        plat::StartWindowSystem(std::move(backend));
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    if (plat::DesktopSize().width < kDesktop.width || plat::DesktopSize().height < kDesktop.height) {
+    const plat::Size desktop = plat::DesktopSize();
+    const bool enlarged = drawn_for.width > 0;
+    if (!enlarged && (desktop.width < kDesktop.width || desktop.height < kDesktop.height)) {
         plat::StopWindowSystem();
         state.SkipWithError("desktop smaller than 1920x1080");
         return;
     }
+    state.SetLabel("scale " + scale);
     {
         plat::CurrentDirectoryGuard back;
         Scene scene;
-        if (scene.Open()) {
+        const plat::Point face_origin =
+            enlarged ? plat::Point{(desktop.width - drawn_for.width) / 2, (desktop.height - drawn_for.height) / 2}
+                     : kFaceOrigin;
+        if (scene.Open(enlarged ? desktop : kDesktop, face_origin)) {
             const plat::Point start = scene.view.DesktopToClient(scene.grip);
             plat::Message press(scene.view.Handle(), plat::msg::kButtonDown);
             press.point = start;
@@ -149,6 +161,14 @@ void BM_SdlDragStep(benchmark::State& state) {
     }
     plat::StopWindowSystem();
 }
+
+// The face one to one on a 1920x1080 desktop.
+void BM_SdlDragStep(benchmark::State& state) { RunSdlDrag(state, {}); }
 BENCHMARK(BM_SdlDragStep)->Unit(benchmark::kMicrosecond);
+
+// The face enlarged by the largest factor the display allows, the frame
+// mixed onto it pixel by pixel.
+void BM_SdlDragStepEnlarged(benchmark::State& state) { RunSdlDrag(state, {800, 600}); }
+BENCHMARK(BM_SdlDragStepEnlarged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
