@@ -53,8 +53,10 @@ BUTTONS_SCRIPT = (["face FACE2D"]
 
 DIGITS = [("A", 0), ("B", 10), ("C", 20), ("D", 30), ("E", 40), ("F", 49), ("G", 57), ("H", 67),
           ("1", 76), ("2", 84), ("3", 93), ("4", 102), ("5", 111), ("6", 120), ("7", 128), ("8", 137),
-          ("9", 146), ("0", 155), ("-", 164), (":", 171), ("O", 178), ("*", 186)]
-DIGITS_W, DIGITS_H = 196, 16
+          ("9", 146), ("0", 155), ("-", 164), (":", 171), ("O", 178), ("*", 186),
+          # the rest of what moves are written with: captures, promotions
+          ("X", 196), ("=", 205), ("N", 214), ("R", 223), ("Q", 232)]
+DIGITS_W, DIGITS_H = 241, 16
 
 
 # ---------------------------------------------------------------- face
@@ -94,8 +96,13 @@ def diamond(img, cx, cy, r, colour):
     return over(img, colour, np.asarray(m.resize((w, h), Image.LANCZOS), float) / 255.0)
 
 
+# Headings and captions on the wood: a step darker than the buttons' brass,
+# still reading at a glance (4.5 : 1 or more against the wood round them).
+CAPTION = (174, 139, 84)
+
+
 def heading(img, text, x, y, size=11, anchor="ls"):
-    return engraved_text(img, text.upper(), font(SERIF_BOLD, size), (x, y), colour=BRASS_DARK, anchor=anchor,
+    return engraved_text(img, text.upper(), font(SERIF_BOLD, size), (x, y), colour=CAPTION, anchor=anchor,
                          depth=0.8)
 
 
@@ -173,14 +180,14 @@ def face():
     img = over(img, (0, 0, 0), 0.6 * blur(drop, 2.0))
     img = recess(img, INFO_BOX, radius=3, fill=(8, 6, 5))
     img = medallion(img, 108, 80, 15)
-    img = engraved_text(img, "LAST MOVE", font(SERIF_BOLD, 8), (108, 103), anchor="mm", colour=BRASS_DARK,
+    img = engraved_text(img, "LAST MOVE", font(SERIF_BOLD, 8), (108, 103), anchor="mm", colour=CAPTION,
                         depth=0.6)
     # right column crest: the game's one name
     img = engraved_text(img, "Quorvel", font(SERIF_BOLD_ITALIC, 30), (728, 82), anchor="mm", colour=BRASS,
                         glow=(90, 60, 20))
     img = brass_rule(img, 676, 780, 100, 1)
     img = engraved_text(img, "THE GENTLEMAN'S GAME", font(SERIF_BOLD, 8), (728, 112), anchor="mm",
-                        colour=BRASS_DARK, depth=0.6)
+                        colour=CAPTION, depth=0.6)
     # button groups: headings centred between their neighbours
     img = centred_headings(img, 700, [("Game", 148, button_top("NEW_GAME")),
                                       ("Moves", button_bottom("EXIT"), LIST_BOX[1]),
@@ -306,6 +313,12 @@ GLYPHS = {
     ":": "..... ..... ..#.. ..#.. ..... ..... ..... ..#.. ..#.. ..... .....",
     "O": ".###. #...# #...# #...# #...# #...# #...# #...# #...# #...# .###.",
     "*": "..... ..... #.#.# .###. ##### .###. #.#.# ..... ..... ..... .....",
+    # a capture reads best as a small x between the squares: E4xD5
+    "X": "..... ..... ..... ..... #...# #...# .#.#. ..#.. .#.#. #...# #...#",
+    "=": "..... ..... ..... ..... ##### ..... ..... ##### ..... ..... .....",
+    "N": "#...# #...# ##..# ##..# #.#.# #.#.# #.#.# #..## #..## #...# #...#",
+    "R": "####. #...# #...# #...# #...# ####. #.#.. #..#. #..#. #...# #...#",
+    "Q": ".###. #...# #...# #...# #...# #...# #...# #.#.# #..#. #..#. .##.#",
 }
 GLYPH_TOP = 2  # rows 2..12 ink, row 13 shadow: centred in the 16-row strip
 

@@ -8,15 +8,19 @@ overlaps another a line separates them."""
 import os
 
 import numpy as np
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFilter
 
 from common import save_jpeg, save_mask, to_image
 
 SIZE = 56  # one flat-board square
 K = 16
 
-WHITE = dict(fill=(238, 228, 204), shade=(176, 156, 122), line=(44, 28, 16), rim=(30, 18, 10))
-BLACK = dict(fill=(58, 46, 38), shade=(18, 13, 10), line=(206, 176, 118), rim=(10, 7, 5))
+WHITE = dict(fill=(238, 228, 204), shade=(176, 156, 122), line=(44, 28, 16))
+# Ebony on a dark square would nearly vanish: a bolder brass line and a rim
+# light along the inside of the outline, strongest toward the light (upper
+# left), set it apart as clearly as the white set's dark line on a light square.
+BLACK = dict(fill=(58, 46, 38), shade=(18, 13, 10), line=(226, 194, 130), line_weight=1.25,
+             rim_light=(128, 98, 66))
 
 
 def bez(p0, p1, p2, p3, n=24):
@@ -118,7 +122,7 @@ def draw(parts, style, size=SIZE):
     """Returns the colour picture and the silhouette for one piece."""
     n = size * K
     s = n / 100.0
-    stroke = max(1, int(round(0.035 * n)))
+    stroke = max(1, int(round(0.035 * n * style.get("line_weight", 1.0))))
     colour = Image.new("RGB", (n, n), style["fill"])
     fill = Image.new("L", (n, n), 0)
     sil = Image.new("L", (n, n), 0)
@@ -172,7 +176,27 @@ def draw(parts, style, size=SIZE):
     shaded = np.array(style["shade"], float) + (np.array(style["fill"], float) - style["shade"]) * light[..., None]
     shaded = np.clip(shaded, 0, 255)
     out = small_c * (1 - small_f[..., None]) + shaded * small_f[..., None]
+    if "rim_light" in style:
+        out = rim_lit(out, fill, size, style["rim_light"])
     return out, small_s
+
+
+def rim_lit(out, fill, size, colour):
+    """Lights the band just inside the outline, most where the edge faces
+    the light at the upper left, a little all round."""
+    k = 4
+    big = fill.resize((size * k, size * k), Image.BOX)
+    inner = big.filter(ImageFilter.MinFilter(2 * k - 1))
+    body = np.asarray(big.resize((size, size), Image.BOX), float) / 255.0
+    core = np.asarray(inner.resize((size, size), Image.BOX), float) / 255.0
+    band = np.clip(body - core, 0, 1)
+    # which way each edge faces: down the slope of the softened body
+    soft = np.asarray(big.filter(ImageFilter.GaussianBlur(1.5 * k)).resize((size, size), Image.BOX), float)
+    gy, gx = np.gradient(soft)
+    norm = np.hypot(gx, gy) + 1e-6
+    facing = np.clip((gx + gy) / norm / np.sqrt(2.0), 0, 1)  # outward normal toward the upper left
+    strength = band * (0.55 + 0.45 * facing)
+    return out * (1 - strength[..., None]) + np.array(colour, float) * strength[..., None]
 
 
 def write_all(out_dir):

@@ -107,14 +107,14 @@ TEST(ProgramPack, FaceScriptBuildsTheFaceItsPicturesFit) {
 
 TEST(ProgramPack, GlyphStripMatchesItsOffsets) {
     const auto lines = Lines(Text(Pack(), "DIGITS"));
-    ASSERT_EQ(lines.size(), 23u);
+    ASSERT_EQ(lines.size(), 28u);
     EXPECT_EQ(Words(lines[0]), (std::vector<std::string>{"digits", "digits_"}));
     const Size strip = PictureSize(Pack(), "digits");
-    EXPECT_EQ(strip, (Size{196, 16}));
+    EXPECT_EQ(strip, (Size{241, 16}));
     EXPECT_EQ(PictureSize(Pack(), "digits_"), strip);
 
     const char* expected = "A0 B10 C20 D30 E40 F49 G57 H67 176 284 393 4102 5111 6120 7128 8137 9146 0155 "
-                           "-164 :171 O178 *186 ";
+                           "-164 :171 O178 *186 X196 =205 N214 R223 Q232 ";
     std::string got;
     for (size_t i = 1; i < lines.size(); ++i) {
         const auto w = Words(lines[i]);
