@@ -400,7 +400,6 @@ int Run(const Options& o) {
         }
     } else if (o.attack == "fulldisk") {
         // Files may not grow past 64 KiB from now on: the disk is full.
-        signal(SIGXFSZ, SIG_IGN);
         server->LimitFileSize(64 * 1024);
         std::vector<Conn*> regs;
         for (int i = 0; i < 900; ++i) regs.push_back(&clients->Login(Host(i / 10), "full" + std::to_string(i)));
@@ -470,5 +469,8 @@ int main(int argc, char** argv) {
         }
     }
     signal(SIGPIPE, SIG_IGN);
+    // Inherited by the server: a write past a file-size limit fails as on a
+    // full disk instead of ending it.
+    signal(SIGXFSZ, SIG_IGN);
     return Run(o);
 }

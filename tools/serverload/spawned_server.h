@@ -48,8 +48,8 @@ public:
     uint16_t Port() const { return port_; }
     pid_t Pid() const { return pid_; }
 
-    // Files the server writes may not grow past `bytes` (a full disk).
-    // SIGXFSZ is ignored by this process, and so by the child.
+    // Files the server writes may not grow past `bytes` (a full disk); the
+    // server should have been started with SIGXFSZ ignored.
     bool LimitFileSize(rlim_t bytes) {
         rlimit limit{bytes, RLIM_INFINITY};
         return prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) == 0;
