@@ -184,6 +184,7 @@ void CNetConnectDlg::Cancel() {
 void CNetConnectDlg::Connect() {
     if (!socket_slot) return;
     socket_slot->Reset();
+    login_waiting_ = false;
     GetEditText("IP1", host);
     GetEditText("NAME", name);
     // The list box keeps its suffix of blanks on stored hosts.
@@ -218,12 +219,18 @@ void CNetConnectDlg::SendLogin(const std::string& login_name, const std::string&
     StorePassword(login_name, password);
     CMessage login;
     login.SetText(MSG_LOGIN, login_name, "", password);
-    SendRecord(login);
+    login_waiting_ = SendRecord(login);
 }
 
 void CNetConnectDlg::OnNetMessage(const CMessage& message) {
     CNetDialog::OnNetMessage(message);
     if (finished()) return;
+    // Each login is answered once; a server that answers again is not
+    // heard, so it cannot pile notices on the player.
+    const bool answer = message.kind == MSG_LOGIN || message.kind == MSG_WRONG_NAME ||
+                        message.kind == MSG_PASSWORD_REQUIRED;
+    if (answer && !login_waiting_) return;
+    if (answer) login_waiting_ = false;
     switch (message.kind) {
     case MSG_LOGIN: Finish(tk::IDOK); break;
     case MSG_WRONG_NAME: ShowError("Wrong name " + own_name); break;

@@ -108,6 +108,7 @@ protected:
 
 private:
     void Cancel();
+    bool login_waiting_ = false;  // a login was sent and not yet answered
 };
 
 }  // namespace net

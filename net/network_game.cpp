@@ -17,6 +17,9 @@ namespace {
 // connection's notification has returned.
 constexpr plat::MessageCode WM_SHOW_OFFER = plat::msg::kFirstUser + 29;
 constexpr int kReminderSound = 800;
+// Offers waiting behind the one shown; more are declined at once rather
+// than leaving the player a pile of dialogs.
+constexpr size_t kMaxWaitingOffers = 3;
 constexpr int kWin = 2, kStalemate = 1, kLoss = -2;
 constexpr int kLocalMated = 1, kStalemated = 2;
 
@@ -138,8 +141,22 @@ void NetworkGame::Refuse(const std::string& player) {
 }
 
 void NetworkGame::OnNetMessage(const CMessage& message) {
+    ++in_record_;
+    HandleRecord(message);
+    --in_record_;
+    // An offer dialog opened inside a box of this record would not hear
+    // its own records (they wait for this one): it opens now instead.
+    if (in_record_ == 0 && offer_waits_ && poster_) {
+        offer_waits_ = false;
+        poster_->Post(WM_SHOW_OFFER);
+    }
+}
+
+void NetworkGame::HandleRecord(const CMessage& message) {
     switch (message.kind) {
-    case MSG_SERVER_RESPOND: tk::ShowMessageBox("Server respond"); return;
+    case MSG_SERVER_RESPOND:
+        if (socket) socket->PostBox("Server respond");
+        return;
     case MSG_GIVE_UP:
         // Only the opponent of the game being played can give it up.
         if (!FromOpponent(message)) return;
@@ -163,6 +180,7 @@ void NetworkGame::OnNetMessage(const CMessage& message) {
         if (playing_) return Refuse(message.from);
         // A player's repeated offer waits once.
         if (std::find(pending_offers_.begin(), pending_offers_.end(), message.from) != pending_offers_.end()) return;
+        if (pending_offers_.size() >= kMaxWaitingOffers) return Refuse(message.from);
         pending_offers_.push_back(message.from);
         if (poster_) poster_->Post(WM_SHOW_OFFER);
         return;
@@ -194,12 +212,22 @@ void NetworkGame::OnPlayerList(const CMessage& message) {
         doc_.players.push_back(std::move(line));
     }
     RefreshChatPlayers();
-    if (!opponent_seen) ShowNotice(doc_.opponent_name + " close connection");
+    // Said once per departure, however many lists without the opponent follow.
+    if (opponent_seen) {
+        departure_told_ = false;
+    } else if (!departure_told_) {
+        departure_told_ = true;
+        ShowNotice(doc_.opponent_name + " close connection");
+    }
 }
 
 void NetworkGame::ShowOffer() {
     // One offer dialog at a time; the next is shown when it closes.
     if (showing_offer_) return;
+    if (in_record_ > 0) {
+        offer_waits_ = true;
+        return;
+    }
     while (!pending_offers_.empty()) {
         const std::string from = pending_offers_.front();
         pending_offers_.pop_front();
@@ -218,6 +246,7 @@ void NetworkGame::ShowOffer() {
         {
             CNetOfferDlg dialog(from, NetEnv().face_origin, &socket, &doc_.players, NetEnv().main_window);
             dialog.own_name = doc_.local_name;
+            dialog.other_offer = [this](const CMessage& offer) { OnNetMessage(offer); };
             result = dialog.DoModal();
         }
         showing_offer_ = false;

@@ -59,6 +59,7 @@ public:
 private:
     class OfferPoster;
     void Attach();
+    void HandleRecord(const CMessage& message);
     void OnPlayerList(const CMessage& message);
     void OnRemoteMove(const CMessage& message);
     bool FromOpponent(const CMessage& message) const;
@@ -71,6 +72,9 @@ private:
     std::deque<std::string> pending_offers_;
     bool showing_offer_ = false;
     bool playing_ = false;
+    int in_record_ = 0;          // a record's handler is running
+    bool offer_waits_ = false;   // an offer dialog waits for that handler
+    bool departure_told_ = false;
 };
 
 }  // namespace net

@@ -50,7 +50,12 @@ void CNetOfferDlg::OnKeyDown(plat::Key key, unsigned modifiers) {
 
 void CNetOfferDlg::OnNetMessage(const CMessage& message) {
     CNetDialog::OnNetMessage(message);
-    if (finished() || message.kind != MSG_WITHDRAW || message.from != offering_player) return;
+    if (finished()) return;
+    if (message.kind == MSG_OFFER && message.to == own_name && message.from != offering_player) {
+        if (other_offer) return other_offer(message);
+        return void(SendRecord(MSG_REFUSE, message.from));
+    }
+    if (message.kind != MSG_WITHDRAW || message.from != offering_player) return;
     ShowError(offering_player + " change one mind");
     SendRecord(MSG_WITHDRAW, "");
     Finish(NET_WITHDRAWN);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     void OnNetMessage(const CMessage& message) override;
 
     std::string offering_player;
+    // Where offers from other players go while this one is shown; without
+    // it they are declined at once, never left waiting unanswered.
+    std::function<void(const CMessage&)> other_offer;
 
 protected:
     bool OnInitDialog() override;

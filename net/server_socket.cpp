@@ -30,6 +30,7 @@ public:
 protected:
     intptr_t OnMessage(const plat::Message& message) override {
         if (message.code == kDeliver && owner_) owner_->Notify(false);  // may delete the owner
+        if (message.code == kShowBox && owner_) owner_->ShowBoxes();    // may delete the owner
         return 0;
     }
     // Found by handle, freed once its handlers have returned.
@@ -37,6 +38,7 @@ protected:
 
 private:
     static constexpr plat::MessageCode kDeliver = plat::msg::kFirstUser;
+    static constexpr plat::MessageCode kShowBox = plat::msg::kFirstUser + 1;
     friend class CServerSocket;
     CServerSocket* owner_;
 };
@@ -116,12 +118,40 @@ void CServerSocket::OnPeerClosed() {
 
 void CServerSocket::Notify(bool read) {
     ++depth_;
-    if (read && !disposed_) {
-        std::array<uint8_t, kReadChunk> chunk;
-        const size_t n = client_.Receive(chunk);
-        reader_.Feed(std::span(chunk).first(n));
+    // Inside a loop that a record's handler opened, the record after it waits
+    // for that handler to return: handing it on here would nest without end.
+    if (!delivering_) {
+        if (read && !disposed_) {
+            std::array<uint8_t, kReadChunk> chunk;
+            const size_t n = client_.Receive(chunk);
+            reader_.Feed(std::span(chunk).first(n));
+        }
+        delivering_ = true;
+        client_.HoldNotifications();
+        Deliver();
+        client_.ReleaseNotifications();
+        delivering_ = false;
     }
-    Deliver();
+    if (--depth_ == 0 && disposed_) delete this;
+}
+
+void CServerSocket::PostBox(const std::string& text) {
+    if (disposed_ || std::find(boxes_.begin(), boxes_.end(), text) != boxes_.end()) return;
+    auto* pump = static_cast<Pump*>(plat::WindowFromId(pump_));
+    if (!pump) return;
+    boxes_.push_back(text);
+    if (!showing_box_) pump->Post(Pump::kShowBox);
+}
+
+void CServerSocket::ShowBoxes() {
+    if (showing_box_) return;
+    ++depth_;
+    showing_box_ = true;
+    while (!disposed_ && !boxes_.empty()) {
+        tk::ShowMessageBox(boxes_.front());
+        boxes_.erase(boxes_.begin());
+    }
+    showing_box_ = false;
     if (--depth_ == 0 && disposed_) delete this;
 }
 
@@ -145,10 +175,7 @@ void CServerSocket::Deliver() {
 }
 
 void CServerSocket::Dispatch(const CMessage& message) {
-    if (message.kind == MSG_SERVER_TEST) {
-        tk::ShowMessageBox("Server test");
-        if (disposed_) return;
-    }
+    if (message.kind == MSG_SERVER_TEST) PostBox("Server test");
     // Each listener is taken afresh: a handler may close the dialog or
     // dispose of this connection.
     if (NetListener* top = dialog()) {

@@ -20,6 +20,11 @@ inline constexpr int kConnectTimeoutMs = 15000;
 // dialog on top of the stack of open ones, then to the document when it is
 // attached; the loss goes to the top dialog, else the document.
 //
+// Records are handed on one at a time: while a record's handler runs (and
+// any box it opens), nothing more is read or delivered; the bytes wait in
+// the system, so a flooding server is slowed by the connection, never by
+// this program's stack or memory.
+//
 // While nobody listens (between a dialog's end and its owner taking the
 // connection back) records and the loss wait, in order, and are delivered
 // once a listener is there. A connection is never deleted under its own
@@ -54,6 +59,11 @@ public:
 
     const std::string& protocol_error() const { return protocol_error_; }
 
+    // A box with an OK button that a record asks for. It opens once the
+    // record's handling has returned, so records go on arriving while it
+    // is up; the same text asked for while it waits or shows is dropped.
+    void PostBox(const std::string& text);
+
 private:
     class Pump;
     void OnReadable();
@@ -66,6 +76,7 @@ private:
     void ReportLoss();
     // Has what waits delivered from the queue, inside whatever loop runs.
     void Resume();
+    void ShowBoxes();
 
     plat::TcpClient client_;
     RecordReader reader_;
@@ -73,6 +84,9 @@ private:
     NetListener* document_ = nullptr;
     plat::WindowId pump_ = plat::kNoWindow;
     int depth_ = 0;           // notifications of this object running
+    bool delivering_ = false; // a record's or the loss's handler is running
+    std::vector<std::string> boxes_;  // asked for, first one showing when showing_
+    bool showing_box_ = false;
     bool disposed_ = false;   // its owner let go: nothing more is delivered
     bool gone_ = false;       // the peer closed or broke the protocol
     bool loss_reported_ = false;

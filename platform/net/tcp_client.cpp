@@ -166,7 +166,7 @@ ConnectStatus TcpClient::Connect(std::string_view host_view, uint16_t port, int 
         auto* notifier = new SocketNotifier(this);
         if (notifier->Create(WindowParams(nullptr, Rect{0, 0, 1, 1}, 0, "socket", 0))) {
             notifier_ = notifier->Handle();
-            watch_ = WatchFd(fd_, kFdReadable, notifier_, kSocketEvent);
+            Watch();
         } else {
             delete notifier;
         }
@@ -191,8 +191,24 @@ size_t TcpClient::Receive(std::span<uint8_t> buffer) {
     return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
+void TcpClient::Watch() {
+    if (fd_ >= 0 && !watch_ && holds_ == 0 && !peer_closed_ && WindowFromId(notifier_))
+        watch_ = WatchFd(fd_, kFdReadable, notifier_, kSocketEvent);
+}
+
+void TcpClient::HoldNotifications() {
+    ++holds_;
+    if (watch_) UnwatchFd(watch_);
+    watch_ = 0;
+}
+
+void TcpClient::ReleaseNotifications() {
+    if (holds_ > 0 && --holds_ == 0) Watch();
+}
+
 void TcpClient::OnNotification() {
-    if (fd_ < 0) return;
+    // A notification queued before a hold began waits for the release.
+    if (fd_ < 0 || holds_ > 0) return;
     // The handler runs from a copy: it may delete this client, and with it
     // the stored handler, while it still runs.
     if (Available() > 0) {
@@ -205,6 +221,7 @@ void TcpClient::OnNotification() {
     // The peer closed (or the connection broke) and everything sent before was read.
     UnwatchFd(watch_);
     watch_ = 0;
+    peer_closed_ = true;
     if (auto handler = on_closed_) handler();
 }
 
@@ -231,8 +248,14 @@ bool TcpClient::Flush() {
             continue;
         } else if (n < 0 && errno == EAGAIN) {
             const uint64_t generation = generation_;
+            // Nothing of ours is handled meanwhile: a handler that answers
+            // each record would pile answers up here for a peer that does
+            // not read.
+            HoldNotifications();
             WaitForDescriptor(fd_, kFdWritable, -1);
-            if (alive.expired() || generation_ != generation) return false;  // deleted or closed meanwhile
+            if (alive.expired()) return false;
+            ReleaseNotifications();
+            if (generation_ != generation) return false;  // closed meanwhile
         } else {
             outbox_.clear();
             return false;
@@ -252,6 +275,7 @@ void TcpClient::Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     outbox_.clear();
+    peer_closed_ = false;
     ++generation_;
 }
 

@@ -52,11 +52,18 @@ public:
     }
     // Ends the connection; no close is reported for it.
     void Close();
+    // While held, neither arrival nor the close is reported: the bytes wait
+    // in the system, so a peer that floods is slowed by the connection
+    // itself rather than by this program's memory. Releasing reports what
+    // waits. Holds nest.
+    void HoldNotifications();
+    void ReleaseNotifications();
 
 private:
     friend class SocketNotifier;
     void OnNotification();
     bool Flush();
+    void Watch();
 
     int fd_ = -1;
     FdWatchId watch_ = 0;
@@ -66,6 +73,8 @@ private:
     std::function<void()> on_readable_, on_closed_;
     std::string outbox_;
     bool sending_ = false;
+    int holds_ = 0;
+    bool peer_closed_ = false;  // reported once
     uint64_t generation_ = 0;  // counts closes, so a wait notices one
     std::shared_ptr<int> alive_;  // expires with the object: handlers may delete it
 };

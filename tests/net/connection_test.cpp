@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -112,26 +113,50 @@ TEST_F(ConnectionTest, TheNewestDialogReceivesFirstAndTheLossGoesToItAlone) {
     EXPECT_EQ(log, (Log{"upper 3 ", "doc 3 ", "upper 4 ", "doc 4 ", "upper 5 ", "doc 5 ", "upper lost"}));
 }
 
-TEST_F(ConnectionTest, ALossDisposedInsideANestedLoopFreesTheConnectionAfterwards) {
-    // The first record opens a box; the close arrives inside it and the
-    // listener drops the connection; the outer handler then unwinds.
+TEST_F(ConnectionTest, RecordsAndTheLossWaitForTheBoxARecordOpened) {
+    std::atomic<bool> sent{false};
+    peer.Serve([&](plat::TcpConnection& c) {
+        c.WriteAll(test::Record(MSG_OFFER, "b", "a") + test::Record(MSG_REMIND, "b", "a"));
+        c.Close();
+        sent = true;
+    });
+    Open();
+    Box notice;
+    int ticks_after_send = 0;
+    document.on_message = [&](const CMessage& m) {
+        if (m.kind != MSG_OFFER) return;
+        notice.StartTimer(1, 5, [&](plat::Window&, int) {
+            // Long enough after the peer's close for the socket to have told of it.
+            if (sent && ++ticks_after_send == 20) plat::EndModal(notice, 0);
+        });
+        plat::RunModal(notice);
+        log.push_back("box closed");
+    };
+    RunUntilLost(document);
+    EXPECT_EQ(log, (Log{"doc 3 ", "box closed", "doc 15 ", "doc lost"}));
+}
+
+TEST_F(ConnectionTest, AConnectionDisposedInsideABoxARecordOpenedIsFreedAfterwards) {
     peer.Serve([](plat::TcpConnection& c) {
         c.WriteAll(test::Record(MSG_OFFER, "b", "a") + test::Record(MSG_REMIND, "b", "a"));
+        test::ReadExactly(c, 1, 3000);  // waits for the client to hang up
     });
     Open();
     Box notice;
     document.on_message = [&](const CMessage& m) {
-        if (m.kind == MSG_OFFER) plat::RunModal(notice);
-    };
-    document.on_lost = [&] {
-        slot.Reset();  // freed later: its notification is still running
-        plat::EndModal(notice, 0);
+        if (m.kind != MSG_OFFER) return;
+        // The player leaves the server while the box is up.
+        notice.StartTimer(1, 5, [&](plat::Window&, int) {
+            slot.Reset();  // freed later: its notification is still running
+            plat::EndModal(notice, 0);
+        });
+        plat::RunModal(notice);
         plat::EndModal(outer, 0);
     };
     plat::RunModal(outer);
     session.RunFor(50);
     EXPECT_FALSE(slot);
-    EXPECT_EQ(log, (Log{"doc 3 ", "doc 15 ", "doc lost"}));
+    EXPECT_EQ(log, Log{"doc 3 "});
 }
 
 TEST_F(ConnectionTest, AnOversizedRecordClosesTheConnectionAndNothingAfterItIsRead) {

@@ -5,13 +5,17 @@
 // its opponent and it played.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <set>
 #include <random>
 
 #include "engine/legal_moves.h"
 #include "net/offer_dialogs.h"
 #include "net/password_store.h"
 #include "net_fixture.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/message_box_window.h"
 #include "wire_bytes.h"
 
 namespace net {
@@ -213,6 +217,124 @@ TEST_P(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, HostilePeerTest, ::testing::Range(0, kShards));
+
+// One record sent over and over. Each used to open its box inside the box
+// of the one before, until the stack ran out; now a box of a kind already up
+// is not opened again and the records behind it keep being read.
+struct FloodCase {
+    const char* what;
+    int32_t kind;
+    int count;
+    bool as_login_answer;  // sent instead of the login's answer
+    std::vector<std::string> boxes, notices;
+    friend void PrintTo(const FloodCase& c, std::ostream* out) { *out << c.what; }
+};
+
+struct FloodTest : test::NetFixture, ::testing::WithParamInterface<FloodCase> {
+    FloodTest() {
+        StorePassword("abc", "pw");
+        driver.seconds_allowed = 600;
+        // Real boxes, each with its own loop; counted while they are up.
+        tk::Env().message_box = [this](const std::string& text) {
+            boxes.push_back(text);
+            most_boxes_up = std::max(most_boxes_up, ++boxes_up);
+            plat::ShowMessageBox(text);
+            --boxes_up;
+        };
+    }
+    // Closes the box on top, as the player's click would.
+    static void CloseBox() {
+        if (auto* box = dynamic_cast<plat::MessageBoxWindow*>(plat::ActiveWindow())) plat::EndModal(*box, 1);
+    }
+    std::vector<std::string> boxes;
+    int boxes_up = 0, most_boxes_up = 0;
+};
+
+TEST_P(FloodTest, OneBoxOfAKindAndTheGameReadsOn) {
+    const FloodCase c = GetParam();
+    peer.Serve([&](plat::TcpConnection& s) {
+        if (!test::ReadPeerRecord(s)) return;
+        if (!c.as_login_answer) s.WriteAll(kLoginAnswer);
+        const std::string one = Record(c.kind, "", "abc");
+        std::string batch;
+        for (int i = 0; i < 1000; ++i) batch += one;
+        for (int sent = 0; sent < c.count; sent += 1000)
+            if (!s.WriteAll(batch)) return;
+        // Read to the end only when everything before was.
+        s.WriteAll(test::TextRecord(MSG_CHAT, "bob", "", "end"));
+    });
+    bool done = false;
+    auto flood_read = [&] {
+        CChatDialog* chat = game.chat_dialog();
+        return !game.Connected() || (chat && !chat->text_view()->pages[3].empty());
+    };
+    LogIn("abc");
+    driver.Add("the whole flood read", flood_read, [&] {
+        CloseBox();
+        done = true;
+    });
+    game.Connect();
+    while (!done && driver.done() == false) session.RunFor(5);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(most_boxes_up, c.boxes.empty() ? 0 : 1);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(driver.notices, c.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, FloodTest,
+    ::testing::Values(FloodCase{"server_test", MSG_SERVER_TEST, 100000, false, {"Server test"}, {}},
+                      FloodCase{"server_respond", MSG_SERVER_RESPOND, 100000, false, {"Server respond"}, {}},
+                      // Only the first answers the login; the close after the rest is the loss.
+                      FloodCase{"wrong_name", MSG_WRONG_NAME, 100000, true, {}, {"Wrong name abc", "Connection was broken"}}),
+    [](const ::testing::TestParamInfo<FloodCase>& param) { return std::string(param.param.what); });
+
+struct OfferFloodTest : test::NetFixture {
+    OfferFloodTest() { StorePassword("abc", "pw"); }
+};
+
+TEST_F(OfferFloodTest, AFewOffersWaitAndTheRestAreDeclinedAtOnce) {
+    constexpr int kOffers = 2000;
+    std::atomic<int> refused{0};
+    std::atomic<bool> server_done{false};
+    std::set<std::string> refused_twice;
+    peer.Serve([&](plat::TcpConnection& s) {
+        if (!test::ReadPeerRecord(s)) return;
+        std::string offers = kLoginAnswer;
+        for (int i = 0; i < kOffers; ++i) offers += Record(MSG_OFFER, "p" + std::to_string(i), "abc");
+        s.WriteAll(offers);
+        std::set<std::string> seen;
+        while (refused < kOffers) {
+            auto r = test::AwaitKind(s, MSG_REFUSE);
+            if (!r) break;
+            if (!seen.insert(r->to).second) refused_twice.insert(r->to);
+            ++refused;
+        }
+        server_done = true;
+        test::ReadExactly(s, 1, 3000);
+    });
+    int dialogs = 0;
+    plat::Window player;
+    ASSERT_TRUE(player.Create(plat::WindowParams(nullptr, tk::Rect{0, 0, 1, 1}, 0, "player", 0)));
+    // The player declines each offer shown.
+    player.StartTimer(1, 5, [&](plat::Window&, int) {
+        if (auto* offer = dynamic_cast<CNetOfferDlg*>(plat::ActiveWindow())) {
+            ++dialogs;
+            offer->OnButton("DONT_ACCEPT", 2001);
+        }
+    });
+    LogIn("abc");
+    game.Connect();
+    const auto start = std::chrono::steady_clock::now();
+    while (!server_done && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) session.RunFor(5);
+    game.CloseConnection();
+    peer.Join();
+    EXPECT_EQ(refused, kOffers);
+    EXPECT_TRUE(refused_twice.empty());
+    // The one shown and the few waiting behind it.
+    EXPECT_GE(dialogs, 1);
+    EXPECT_LE(dialogs, 4);
+}
 
 }  // namespace
 }  // namespace net
