@@ -8,7 +8,6 @@ namespace {
 constexpr uint8_t kLongLength = 0xFF;
 constexpr uint32_t kWideLength = 0xFFFF;
 constexpr uint32_t kUtf16Mark = 0xFFFE;
-constexpr char kUnmappable = '?';
 constexpr size_t kCompactAfter = 64 * 1024;
 
 // Reads the stream front to back; every read reports whether the bytes were there.
@@ -57,25 +56,21 @@ Read ReadLength(Cursor& in, uint32_t& length, bool& wide, bool allow_wide) {
     return Read::kOk;
 }
 
-std::string FromUtf16(const uint8_t* at, uint32_t units) {
+// The name in code page 1252, or nothing when a character has no byte
+// there: mapping it to "?" would give different people the same name.
+std::optional<std::string> FromUtf16(const uint8_t* at, uint32_t units) {
     std::string text;
     text.reserve(units);
     for (uint32_t i = 0; i < units; ++i) {
-        char32_t unit = static_cast<char32_t>(at[2 * i] | at[2 * i + 1] << 8);
-        // A surrogate pair is one character outside the code page.
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-            const char32_t next = static_cast<char32_t>(at[2 * i + 2] | at[2 * i + 3] << 8);
-            if (next >= 0xDC00 && next < 0xE000) ++i;
-            text.push_back(kUnmappable);
-            continue;
-        }
-        const int byte = plat::ByteOf(unit);
-        text.push_back(byte < 0 ? kUnmappable : static_cast<char>(byte));
+        // Surrogates (paired or not) have no byte: every character they make is outside the code page.
+        const int byte = plat::ByteOf(static_cast<char32_t>(at[2 * i] | at[2 * i + 1] << 8));
+        if (byte < 0) return std::nullopt;
+        text.push_back(static_cast<char>(byte));
     }
     return text;
 }
 
-Read ReadText(Cursor& in, std::string& text, std::string& error) {
+Read ReadText(Cursor& in, std::string& text, std::string& error, bool& unfit) {
     uint32_t length = 0;
     bool wide = false;
     const Read r = ReadLength(in, length, wide, true);
@@ -91,13 +86,21 @@ Read ReadText(Cursor& in, std::string& text, std::string& error) {
     }
     const uint8_t* at;
     if (!in.Take(static_cast<size_t>(length) * (wide ? 2 : 1), at)) return Read::kShort;
-    text = wide ? FromUtf16(at, length) : std::string(reinterpret_cast<const char*>(at), length);
+    if (!wide) {
+        text.assign(reinterpret_cast<const char*>(at), length);
+        return Read::kOk;
+    }
+    auto narrow = FromUtf16(at, length);
+    if (!narrow) unfit = true;
+    text = narrow.value_or(std::string());
     return Read::kOk;
 }
 
 }  // namespace
 
-std::optional<CMessage> DecodeRecord(std::span<const uint8_t> bytes, size_t& used, std::string& error) {
+std::optional<CMessage> DecodeRecord(std::span<const uint8_t> bytes, size_t& used, std::string& error,
+                                     bool* unfit_name) {
+    bool unfit = false;
     Cursor in(bytes);
     CMessage m;
     uint32_t kind, category, len;
@@ -105,7 +108,7 @@ std::optional<CMessage> DecodeRecord(std::span<const uint8_t> bytes, size_t& use
     m.kind = static_cast<int32_t>(kind);
     m.category = static_cast<uint8_t>(category);
     for (std::string* text : {&m.from, &m.to})
-        if (ReadText(in, *text, error) != Read::kOk) return std::nullopt;
+        if (ReadText(in, *text, error, unfit) != Read::kOk) return std::nullopt;
     if (!in.Le(4, len)) return std::nullopt;
     m.len = static_cast<int32_t>(len);
     if (m.len > 0) {
@@ -120,6 +123,7 @@ std::optional<CMessage> DecodeRecord(std::span<const uint8_t> bytes, size_t& use
         m.len = 0;  // a negative length carries no payload
     }
     used = in.pos();
+    if (unfit_name) *unfit_name = unfit;
     return m;
 }
 
@@ -136,7 +140,8 @@ RecordReader::Status RecordReader::Next(CMessage& out) {
     if (failed_) return Status::kError;
     size_t used = 0;
     std::string error;
-    auto record = DecodeRecord(std::span(buffer_).subspan(start_), used, error);
+    bool unfit = false;
+    auto record = DecodeRecord(std::span(buffer_).subspan(start_), used, error, &unfit);
     if (!error.empty()) {
         failed_ = true;
         error_ = error;
@@ -150,6 +155,7 @@ RecordReader::Status RecordReader::Next(CMessage& out) {
         buffer_.clear();
         start_ = 0;
     }
+    if (unfit) return Status::kUnfitName;
     out = std::move(*record);
     return Status::kRecord;
 }

@@ -19,7 +19,9 @@ inline constexpr uint32_t kMaxFieldBytes = 1u << 20;
 // is a protocol error after which nothing more is read.
 class RecordReader {
 public:
-    enum class Status { kRecord, kNeedMore, kError };
+    // kUnfitName: a whole record was taken and dropped, as a name in it
+    // (UTF-16 on the wire) has a character outside code page 1252.
+    enum class Status { kRecord, kNeedMore, kError, kUnfitName };
 
     void Feed(std::span<const uint8_t> bytes);
     // The next whole record into out, kNeedMore when it has not all arrived.
@@ -39,6 +41,9 @@ private:
 
 // Decodes exactly one record from the front of bytes: the record and the
 // number of bytes it took, or nothing when incomplete; error set when bad.
-std::optional<CMessage> DecodeRecord(std::span<const uint8_t> bytes, size_t& used, std::string& error);
+// unfit_name tells that a name could not be written in code page 1252
+// (it is then left empty).
+std::optional<CMessage> DecodeRecord(std::span<const uint8_t> bytes, size_t& used, std::string& error,
+                                     bool* unfit_name = nullptr);
 
 }  // namespace net

@@ -10,6 +10,8 @@ namespace net {
 namespace {
 
 constexpr size_t kReadChunk = 4096;
+constexpr const char* kUnfitNameNotice =
+    "The server sent a player name with characters this game cannot write; what came with it was refused.";
 
 }  // namespace
 
@@ -161,6 +163,10 @@ void CServerSocket::Deliver() {
         const auto status = reader_.Next(message);
         if (status == RecordReader::Status::kRecord) {
             Dispatch(message);
+            continue;
+        }
+        if (status == RecordReader::Status::kUnfitName) {
+            PostBox(kUnfitNameNotice);
             continue;
         }
         if (status == RecordReader::Status::kError && !gone_) {

@@ -289,6 +289,38 @@ INSTANTIATE_TEST_SUITE_P(
                       FloodCase{"wrong_name", MSG_WRONG_NAME, 100000, true, {}, {"Wrong name abc", "Connection was broken"}}),
     [](const ::testing::TestParamInfo<FloodCase>& param) { return std::string(param.param.what); });
 
+// Three people whose names the code page cannot write, and one it can.
+TEST_F(FloodTest, PlayersWithNamesOutsideTheCodePageAreRefusedWithAWord) {
+    std::atomic<bool> sent{false};
+    peer.Serve([&](plat::TcpConnection& s) {
+        if (!test::ReadPeerRecord(s)) return;
+        std::string records = kLoginAnswer;
+        for (const std::string& units : {test::Bytes({0x00, 0xD8}), test::Bytes({0x00, 0xDC}),
+                                         test::Bytes({0x3D, 0xD8, 0x00, 0xDE})}) {
+            const std::string name = units + test::Bytes({'A', 0});
+            records += test::Le32(MSG_CHAT) + test::Bytes({0xFF, 0xFF, 0xFE, 0xFF, static_cast<int>(name.size() / 2)}) +
+                       name + test::Bytes({0}) + test::Le32(3) + std::string("hi\0", 3);
+        }
+        s.WriteAll(records + test::TextRecord(MSG_CHAT, "bob", "", "end"));
+        sent = true;
+        test::ReadExactly(s, 1, 3000);
+    });
+    bool done = false;
+    LogIn("abc");
+    driver.Add("bob's line", [&] { return game.chat_dialog() && !game.chat_dialog()->text_view()->pages[3].empty(); },
+               [&] {
+                   CloseBox();
+                   done = true;
+               });
+    game.Connect();
+    while (!done && !driver.done()) session.RunFor(5);
+    ASSERT_NE(game.chat_dialog(), nullptr);
+    EXPECT_EQ(game.chat_dialog()->text_view()->pages[3], std::vector<std::string>{"bob:end"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("cannot write"), std::string::npos);
+    game.CloseConnection();
+}
+
 struct OfferFloodTest : test::NetFixture {
     OfferFloodTest() { StorePassword("abc", "pw"); }
 };

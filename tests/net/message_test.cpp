@@ -113,13 +113,43 @@ TEST(WireFormat, NameLengthsUseTheThreeForms) {
     }
 }
 
+// Names the code page cannot write are refused, never mapped: "?A" for all
+// of these would make different people one.
+TEST(WireFormat, RecordsWithNamesOutsideTheCodePageAreRefusedAndTheStreamGoesOn) {
+    struct Case {
+        const char* what;
+        std::string units;  // UTF-16LE, then "A"
+    };
+    const Case cases[] = {
+        {"lone high surrogate", Bytes({0x00, 0xD8})},
+        {"lone low surrogate", Bytes({0x00, 0xDC})},
+        {"surrogate pair", Bytes({0x3D, 0xD8, 0x00, 0xDE})},
+        {"character outside the code page", Bytes({0x3A, 0x02})},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.units + Bytes({'A', 0});
+        const std::string wide_name = Bytes({0xFF, 0xFE, 0xFF, static_cast<int>(name.size() / 2)}) + name;
+        for (const bool as_sender : {true, false}) {
+            const std::string names = as_sender ? wide_name + Bytes({0}) : Bytes({0}) + wide_name;
+            RecordReader reader;
+            reader.Feed(Span(test::Le32(MSG_CHAT) + Bytes({0xFF}) + names + test::Le32(0) +
+                             test::Record(MSG_REMIND, "a", "b")));
+            CMessage m;
+            EXPECT_EQ(reader.Next(m), RecordReader::Status::kUnfitName) << c.what;
+            ASSERT_EQ(reader.Next(m), RecordReader::Status::kRecord) << c.what;
+            EXPECT_EQ(m.kind, MSG_REMIND) << c.what;
+            EXPECT_EQ(reader.pending(), 0u) << c.what;
+        }
+    }
+}
+
 TEST(WireFormat, ReadingAcceptsWideTextsAndOddLengths) {
-    // "hi" and "é€" in UTF-16 arrive in code page 1252; a character outside it as "?".
+    // "hi" and "é€" in UTF-16 arrive in code page 1252.
     const auto wide = ReadAll(Bytes({0x0E, 0, 0, 0, 0xFF, 0xFF, 0xFE, 0xFF, 2, 'h', 0, 'i', 0,
-                                     0xFF, 0xFE, 0xFF, 3, 0xE9, 0, 0xAC, 0x20, 0x3A, 0x04, 0, 0, 0, 0}));
+                                     0xFF, 0xFE, 0xFF, 2, 0xE9, 0, 0xAC, 0x20, 0, 0, 0, 0}));
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0].from, "hi");
-    EXPECT_EQ(wide[0].to, "\xE9\x80?");
+    EXPECT_EQ(wide[0].to, "\xE9\x80");
 
     // A negative len carries no payload; the next record follows at once.
     const auto negative = ReadAll(test::Le32(MSG_CHAT) + Bytes({0xFF, 0, 0}) + test::Le32(-5) +
