@@ -17,7 +17,7 @@ ResourcePack LoadEmbedded() {
     if (qv_program_pack_begin == nullptr || qv_program_pack_end == nullptr) return {};
     std::span<const uint8_t> bytes(qv_program_pack_begin, qv_program_pack_end);
     try {
-        return ResourcePack::FromStatic(bytes, "program resources");
+        return ResourcePack::FromEmbedded(bytes, "program resources");
     } catch (const PackError& e) {
         // Checked when the pack is built, so only a corrupted executable lands here.
         std::fprintf(stderr, "%s\n", e.what());

@@ -109,6 +109,14 @@ ResourcePack ResourcePack::FromStatic(std::span<const uint8_t> bytes, std::strin
     return pack;
 }
 
+ResourcePack ResourcePack::FromEmbedded(std::span<const uint8_t> bytes, std::string origin) {
+    ResourcePack pack;
+    pack.bytes_ = bytes;
+    pack.origin_ = std::move(origin);
+    pack.Parse(DataCheck::kShapeOnly);
+    return pack;
+}
+
 ResourcePack ResourcePack::FromFile(const std::filesystem::path& path) {
     ResourcePack pack;
     switch (const int err = ReadRegularFile(path, pack::kMaxPackSize, pack.storage_)) {
@@ -123,7 +131,7 @@ ResourcePack ResourcePack::FromFile(const std::filesystem::path& path) {
     return pack;
 }
 
-void ResourcePack::Parse() {
+void ResourcePack::Parse(DataCheck data) {
     Validator check(bytes_, origin_);
     uint32_t count = check.CheckHeader();
     const uint64_t directory_end = pack::kHeaderSize + uint64_t{count} * pack::kRecordSize;
@@ -162,7 +170,7 @@ void ResourcePack::Parse() {
             entry.id = ResourceId(static_cast<int>(name_or_id));
         }
         std::string label = entry.type + " " + entry.id.ToString();
-        if (Crc32(bytes_.subspan(data_offset, data_size)) != crc)
+        if (data == DataCheck::kChecksums && Crc32(bytes_.subspan(data_offset, data_size)) != crc)
             check.FailEntry(i, "(" + label + ") fails its checksum");
         if (!index_.emplace(Key(entry.type, entry.id), i).second)
             check.FailEntry(i, "(" + label + ") repeats an earlier entry");

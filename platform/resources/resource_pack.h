@@ -39,6 +39,10 @@ public:
     static ResourcePack FromBytes(std::span<const uint8_t> bytes, std::string origin);
     // Reads without copying; the bytes must outlive the pack (embedded data).
     static ResourcePack FromStatic(std::span<const uint8_t> bytes, std::string origin);
+    // The program's own pack, part of the executable: its shape is checked as
+    // any pack's, but not its data's checksums, which were checked when it was
+    // built; reading every byte of it would only delay the first frame.
+    static ResourcePack FromEmbedded(std::span<const uint8_t> bytes, std::string origin);
     // Reads a pack file as data; throws PackError when it is missing or damaged.
     static ResourcePack FromFile(const std::filesystem::path& path);
 
@@ -58,7 +62,8 @@ public:
     bool empty() const { return entries_.empty(); }
 
 private:
-    void Parse();
+    enum class DataCheck { kChecksums, kShapeOnly };
+    void Parse(DataCheck data = DataCheck::kChecksums);
     static std::string Key(std::string_view type, const ResourceId& id);
 
     std::vector<uint8_t> storage_;

@@ -28,6 +28,16 @@ void BM_OpenPack(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPack)->Unit(benchmark::kMillisecond);
 
+// The program's own pack at start: its shape only.
+void BM_OpenEmbeddedPack(benchmark::State& state) {
+    const auto bytes = ProgramSizedPack();
+    for (auto _ : state) {
+        auto pack = plat::ResourcePack::FromEmbedded(bytes, "bench");
+        benchmark::DoNotOptimize(pack.entries().size());
+    }
+}
+BENCHMARK(BM_OpenEmbeddedPack)->Unit(benchmark::kMillisecond);
+
 void BM_FindByName(benchmark::State& state) {
     const auto bytes = ProgramSizedPack();
     auto pack = plat::ResourcePack::FromStatic(bytes, "bench");

@@ -106,6 +106,8 @@ TEST(ResourcePack, StreamEndsAtTheEntrysSize) {
 }
 
 // Each case damages a valid pack; the reader must refuse it with a message.
+// The program's embedded pack is refused for the same damage to its shape,
+// though its data's checksums are left to the build.
 TEST(ResourcePack, RefusesDamagedPacks) {
     const auto good = SamplePack();
     struct Case {
@@ -143,6 +145,13 @@ TEST(ResourcePack, RefusesDamagedPacks) {
             std::string what = e.what();
             EXPECT_NE(what.find("\"skin/bad.dll\" is damaged"), std::string::npos) << c.name << ": " << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << c.name << ": " << what;
+        }
+        const bool data_only = std::string_view(c.message) == "checksum";
+        try {
+            ResourcePack::FromEmbedded(bytes, "program resources");
+            EXPECT_TRUE(data_only) << c.name << ": accepted as the program's pack";
+        } catch (const PackError& e) {
+            EXPECT_FALSE(data_only) << c.name << ": " << e.what();
         }
     }
 }
