@@ -20,7 +20,8 @@ if(QV_FUZZ)
 endif()
 
 # qv_library(<name> [DEPS libs...] [PUBLIC_DEPS libs...])
-# Builds every .cpp under the calling folder into one static library.
+# Builds every .cpp under the calling folder into one static library, but for
+# sub-folders with a CMakeLists.txt of their own, which build their own target.
 # PUBLIC_DEPS are libraries its headers include; DEPS are used only by its
 # .cpp files and stay out of its users' include path.
 function(qv_library name)
@@ -28,6 +29,11 @@ function(qv_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # A folder's main.cpp belongs to its program, not its library.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file ${own_lists})
+    get_filename_component(own_dir ${list_file} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

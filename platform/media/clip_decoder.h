@@ -9,18 +9,33 @@
 
 namespace plat {
 
-// Reads a video clip (AVI and whatever else the FFmpeg libraries open):
-// frames one after another as opaque 32-bit surfaces at the clip's own size,
-// and the whole sound track at once as 16-bit stereo samples at the audio
-// device's rate.
+class ClipSource;
+
+// Clips are bounded as pictures are: a larger one is refused from its
+// header, before a frame is decoded.
+inline constexpr int kMaxClipSide = 4096;
+inline constexpr int64_t kMaxClipPixels = 16'000'000;
+
+// Why a clip did not open.
+enum class ClipFailure {
+    kNone,
+    kMissing,     // no regular file there
+    kNoDecoder,   // the clip module or its libraries cannot be loaded
+    kTooLarge,    // frames beyond the bounds above
+    kUnreadable,  // not a clip the decoder can read
+};
+
+// Reads a video clip (AVI and whatever else the clip module opens): frames
+// one after another as opaque 32-bit surfaces at the clip's own size, and
+// the whole sound track as 16-bit stereo samples at the audio device's rate.
 class ClipDecoder {
 public:
     ~ClipDecoder();
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
 
-    // Null when the file cannot be opened or holds no video it can decode.
-    static std::unique_ptr<ClipDecoder> Open(const std::filesystem::path& file);
+    // Null when the clip cannot be opened, with the reason in `failure`.
+    static std::unique_ptr<ClipDecoder> Open(const std::filesystem::path& file, ClipFailure* failure = nullptr);
 
     Size FrameSize() const;
     enum class Next { kFrame, kEnd, kError };
@@ -28,16 +43,14 @@ public:
     Next NextFrame(Surface& frame, int64_t& at_ms);
     // Back to the first frame.
     bool Rewind();
-    // Interleaved stereo samples for the audio device; empty without sound.
-    const std::vector<uint8_t>& Sound() const { return sound_; }
+    // Interleaved stereo samples for the audio device, read on first use;
+    // empty without sound.
+    const std::vector<uint8_t>& Sound();
 
 private:
-    struct Video;
-    ClipDecoder();
-    static std::vector<uint8_t> DecodeSound(const std::filesystem::path& file);
+    explicit ClipDecoder(std::unique_ptr<ClipSource> source);
 
-    std::unique_ptr<Video> video_;
-    std::vector<uint8_t> sound_;
+    std::unique_ptr<ClipSource> source_;
 };
 
 }  // namespace plat

@@ -17,6 +17,12 @@ constexpr int kBytesPerMs = AudioDevice::kFrequency * AudioDevice::kChannels * 2
 
 }  // namespace
 
+ClipFailure CheckClip(std::string_view stored_path) {
+    ClipFailure failure = ClipFailure::kNone;
+    ClipDecoder::Open(ResolvePath(stored_path), &failure);
+    return failure;
+}
+
 ClipWindow::ClipWindow() = default;
 
 ClipWindow::~ClipWindow() { StopSound(); }

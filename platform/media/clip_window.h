@@ -12,6 +12,10 @@ struct Mix_Chunk;
 
 namespace plat {
 
+// What opening a stored path with a clip window would meet, without a
+// window: kNone when the clip opens.
+ClipFailure CheckClip(std::string_view stored_path);
+
 // A child window that plays a video clip at its own size, with its sound.
 // It tells its parent through the queue (kMediaNotifyMode): stopped (525)
 // when the clip ends or is stopped, not ready (524) when reading the clip

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/clip_module.h"
 #include "platform/media/clip_window.h"
 #include "platform/media/music_window.h"
 #include "platform/ui/headless.h"
@@ -18,8 +19,15 @@ namespace {
 const bool kSilent = setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
 const std::string kMedia = std::string(QV_BUILD_DIR) + "/tests/media/";
 
+// The clip decoder from where the game has it, unless a test says otherwise.
+struct UseBuiltModule {
+    UseBuiltModule() { SetClipModulePath(QV_CLIP_MODULE); }
+    ~UseBuiltModule() { SetClipModulePath(QV_CLIP_MODULE); }
+};
+
 // The parent of a media window: keeps the mode reports it receives.
 struct MediaTest : ::testing::Test {
+    UseBuiltModule module;
     HeadlessSession session{{200, 200}};
     std::vector<std::string> noise;
     testing::RecordingWindow parent{"parent", &noise};
@@ -109,6 +117,54 @@ TEST_F(MediaTest, AClipThatCannotBeOpenedFailsWithoutAReport) {
     }
     session.RunFor(500);
     EXPECT_TRUE(reports.empty());
+}
+
+// Larger clips are refused from their header, as pictures are; the bound
+// itself still plays.
+TEST_F(MediaTest, EachClipIsCheckedForWhatWouldStopItPlaying) {
+    TempDir dir;
+    dir.Write("garbage.avi", "RIFF\x10\0\0\0AVI LIST not really a clip");
+    struct Case {
+        std::string path;
+        ClipFailure failure;
+    } cases[] = {
+        {kMedia + "clip.avi", ClipFailure::kNone},
+        {kMedia + "widest.avi", ClipFailure::kNone},
+        {kMedia + "huge.avi", ClipFailure::kTooLarge},
+        {kMedia + "many_pixels.avi", ClipFailure::kTooLarge},
+        {(dir / "garbage.avi").string(), ClipFailure::kUnreadable},
+        {(dir / "missing.avi").string(), ClipFailure::kMissing},
+        {dir.path().string(), ClipFailure::kMissing},  // a folder in the clip's place
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CheckClip(c.path), c.failure) << c.path;
+        ClipWindow clip;
+        EXPECT_EQ(clip.Open(parent, c.path), c.failure == ClipFailure::kNone) << c.path;
+    }
+    ClipWindow widest;
+    ASSERT_TRUE(widest.Open(parent, kMedia + "widest.avi"));
+    EXPECT_EQ(widest.NativeSize(), (Size{4096, 64}));
+}
+
+// Without the decoder module (or with something else in its place) no clip
+// opens and nothing is reported; with it back, clips play again.
+TEST_F(MediaTest, WithoutTheDecoderModuleNoClipOpens) {
+    TempDir dir;
+    dir.Write("quorvel-clips.so", "not a library");
+    for (const std::filesystem::path& module : {dir / "absent.so", dir / "quorvel-clips.so"}) {
+        SetClipModulePath(module);
+        EXPECT_EQ(CheckClip(kMedia + "clip.avi"), ClipFailure::kNoDecoder) << module;
+        ClipWindow clip;
+        EXPECT_FALSE(clip.Open(parent, kMedia + "clip.avi")) << module;
+        EXPECT_FALSE(clip.Alive());
+    }
+    SetClipModulePath(QV_CLIP_MODULE);
+    ClipWindow clip;
+    ASSERT_TRUE(clip.Open(parent, kMedia + "clip.avi"));
+    ASSERT_TRUE(clip.Play());
+    session.RunFor(1000);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].second, kMediaModeStopped);
 }
 
 TEST_F(MediaTest, MusicReportsTheEndOfATrackThroughTheQueue) {
