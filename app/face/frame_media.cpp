@@ -3,6 +3,7 @@
 #include "app/dialogs/history_dialog.h"
 #include "app/face/main_frame.h"
 #include "platform/files/path_resolution.h"
+#include "platform/media/clip_window.h"
 #include "platform/random.h"
 #include "platform/shell/launch.h"
 #include "platform/ui/message_queue.h"
@@ -74,8 +75,12 @@ intptr_t CMainFrame::OnMessage(const plat::Message& message) {
     return 0;
 }
 
+// A clip the game cannot play at all (no decoder, or too large to decode)
+// is as good as missing; one that is only damaged still gets its dialog.
 void CMainFrame::PlayClipOrHelp(const std::string& file) {
-    if (plat::FileExists(file)) {
+    const plat::ClipFailure clip = plat::CheckClip(file);
+    if (clip != plat::ClipFailure::kMissing && clip != plat::ClipFailure::kNoDecoder &&
+        clip != plat::ClipFailure::kTooLarge) {
         CAviClipDlg(file, origin(), this).DoModal();
     } else if (plat::FileExists(kHelpPage)) {
         OpenHelpPage();

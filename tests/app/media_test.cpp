@@ -15,6 +15,7 @@
 #include "app/face/main_frame.h"
 #include "app_fixture.h"
 #include "platform/files/current_directory.h"
+#include "platform/media/clip_module.h"
 #include "platform/random.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/message_queue.h"
@@ -52,6 +53,7 @@ protected:
 class MediaTest : public ::testing::Test {
 protected:
     MediaTest() {
+        plat::SetClipModulePath(QV_CLIP_MODULE);
         fs::create_directories(game_dir_);
         plat::SetCurrentDirectory(game_dir_.string());
     }
@@ -273,24 +275,50 @@ constexpr const char* kRecorder =
     "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$QV_ARGS_OUT.tmp\"\n"
     "/bin/mv \"$QV_ARGS_OUT.tmp\" \"$QV_ARGS_OUT\"\n";
 
-TEST_F(MediaTest, WithoutItsClipTheHelpPageOpensElseANotice) {
+// A clip the game cannot play at all counts as missing: the help page opens
+// instead of a clip dialog.
+TEST_F(MediaTest, WithoutAPlayableClipTheHelpPageOpensElseANotice) {
     StartFrame(false);
     chmod(Write("bin/xdg-open", kRecorder).c_str(), 0755);
     const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (dir_ / "bin").c_str(), 1);
     setenv("QV_ARGS_OUT", (dir_ / "args.txt").c_str(), 1);
-
     Write("my games/help/help.html", "<html></html>");
-    frame->RouteCommand(2057, 0, plat::kNoWindow);  // "face.avi" is not there
-    std::string args;
-    for (int i = 0; i < 500 && !fs::exists(dir_ / "args.txt"); ++i) std::this_thread::sleep_for(10ms);
-    args = ReadWholeFile(dir_ / "args.txt");
-    EXPECT_EQ(args, (game_dir_ / "help/help.html").string() + "\n");
-    EXPECT_TRUE(frame->notices.empty());
-    EXPECT_EQ(plat::TopLevelWindows().back(), frame.get());  // no clip dialog
+    CopyMedia("huge.avi", "my games/rules.avi");
+    CopyMedia("clip.avi", "my games/creds.avi");
+    struct Case {
+        const char* name;
+        int command;
+        fs::path module;
+    } cases[] = {
+        {"face.avi is not there", 2057, QV_CLIP_MODULE},
+        {"rules.avi is too large", 2056, QV_CLIP_MODULE},
+        {"creds.avi without the decoder", 2044, dir_ / "absent.so"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::SetClipModulePath(c.module);
+        fs::remove(dir_ / "args.txt");
+        // A clip dialog, shown by mistake, is ended rather than waited for.
+        bool dialog_shown = false;
+        Later guard([&] {
+            for (plat::Window* top : plat::TopLevelWindows())
+                if (auto* dialog = dynamic_cast<CAviClipDlg*>(top)) {
+                    dialog_shown = true;
+                    plat::EndModal(*dialog, 0);
+                }
+        });
+        guard.After(1000);
+        frame->RouteCommand(c.command, 0, plat::kNoWindow);
+        for (int i = 0; i < 500 && !fs::exists(dir_ / "args.txt"); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(ReadWholeFile(dir_ / "args.txt"), (game_dir_ / "help/help.html").string() + "\n");
+        EXPECT_TRUE(frame->notices.empty());
+        EXPECT_FALSE(dialog_shown);
+    }
+    plat::SetClipModulePath(QV_CLIP_MODULE);
 
     fs::remove_all(game_dir_ / "help");
-    frame->RouteCommand(2044, 0, plat::kNoWindow);
+    frame->RouteCommand(2057, 0, plat::kNoWindow);
     EXPECT_EQ(frame->notices, std::vector<std::string>{"see   help.html   for details"});
     setenv("PATH", old_path.c_str(), 1);
     unsetenv("QV_ARGS_OUT");

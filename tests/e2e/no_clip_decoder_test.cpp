@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "board_geometry.h"
+#include "game_driver.h"
+#include "temp_dir.h"
+#include "toolkit/picture/skin_image.h"
+#include "x_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::Point;
+using plat::Rect;
+
+constexpr plat::Size kFace{800, 600};
+const Rect kBoardArea{148, 11, 658, 547};
+const plat::Pixel kMargin = plat::Rgb(0, 6, 33) & 0xFFFFFF;
+
+// The game's folder as built, but without its clip module (and without the
+// splash, which is not what this is about): the program is a copy, so it
+// looks for the module beside itself here.
+void MakeFolderWithoutClipModule(const fs::path& folder) {
+    const fs::path built = QV_BUILD_DIR "/app";
+    for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "quorvel-clips.so" || name == "logo.jpg") continue;
+        if (name == "quorvel")
+            fs::copy_file(entry.path(), folder / name);
+        else
+            fs::create_symlink(entry.path(), folder / name);
+    }
+}
+
+Point Centre(const char* button, Point face_place, Point origin) {
+    tk::CSkinImage picture;
+    picture.LoadJpegResource(button);
+    return face_place + Point{picture.GetSize().width / 2, picture.GetSize().height / 2} + origin;
+}
+
+int ChangedPixels(const plat::Surface& a, const plat::Surface& b, const Rect& area) {
+    int changed = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) changed += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF);
+    return changed;
+}
+
+// A stand-in for the desktop's opener that writes its argument to a file.
+constexpr const char* kRecorder =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$1\" > \"$QV_ARGS_OUT.tmp\"\n"
+    "/bin/mv \"$QV_ARGS_OUT.tmp\" \"$QV_ARGS_OUT\"\n";
+
+// The video libraries are loaded only for a clip: without the clip module
+// the game starts, plays, and its rules clip falls back to the help page.
+TEST(NoClipDecoder, TheGameStartsPlaysAndShowsTheHelpPageInsteadOfTheClip) {
+    const plat::testing::XDisplay& display = plat::testing::XDisplay::Shared();
+    if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+    plat::testing::DisplayLock lock(display);
+    e2e::BoardGeometry geometry;
+    ASSERT_FALSE(geometry.Empty());
+    TempDir dir;
+    const fs::path folder = dir / "game";
+    fs::create_directories(folder);
+    MakeFolderWithoutClipModule(folder);
+    // A rules clip that would play, were there a decoder.
+    fs::copy_file(QV_BUILD_DIR "/tests/media/clip.avi", folder / "rules.avi");
+    fs::create_directories(dir / "bin");
+    dir.Write("bin/xdg-open", kRecorder);
+    chmod((dir / "bin/xdg-open").c_str(), 0755);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((dir / "bin").string() + ":" + old_path).c_str(), 1);
+    setenv("QV_ARGS_OUT", (dir / "args.txt").c_str(), 1);
+    TempDir config;
+    e2e::GameProcess game(folder.string(), config.path().string());
+    setenv("PATH", old_path.c_str(), 1);
+    ASSERT_TRUE(game.Started());
+
+    const plat::Size screen = e2e::ScreenSize();
+    const Point origin{(screen.width - kFace.width) / 2, (screen.height - kFace.height) / 2};
+    std::optional<plat::Surface> face;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !face && std::chrono::steady_clock::now() < end;) {
+        plat::Surface s = e2e::CaptureScreen(screen);
+        if ((s.At(2, 2) & 0xFFFFFF) == kMargin && (s.At(origin.x + 400, origin.y + 300) & 0xFFFFFF) != kMargin)
+            face = std::move(s);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(face) << "the game did not show its face";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    e2e::Click(Centre("RULES_HELP", {44, 481}, origin));
+    for (int i = 0; i < 100 && !fs::exists(dir / "args.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ReadWholeFile(dir / "args.txt"), (folder / "help/help.html").string() + "\n");
+
+    // The game plays on: a dragged pawn leaves its square.
+    const plat::Surface before = e2e::CaptureScreen(screen);
+    e2e::Drag(geometry.centres[0][0].at(52) + origin, geometry.centres[0][0].at(36) + origin);  // e2-e4
+    bool moved = false;
+    for (int i = 0; i < 50 && !moved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        moved = ChangedPixels(before, e2e::CaptureScreen(screen), kBoardArea.Offset(origin)) > 200;
+    }
+    EXPECT_TRUE(moved);
+    unsetenv("QV_ARGS_OUT");
+}
+
+}  // namespace
