@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -18,9 +19,7 @@ namespace plat {
 
 namespace {
 
-// Longest single wait: a safety net in case the X connection is quiet while
-// SDL still holds something.
-constexpr int kMaxWaitMs = 100;
+// Without the X connection to wait on, input is looked for this often.
 constexpr int kWaitWithoutFdMs = 10;
 
 Key MapKey(SDL_Keycode sym) {
@@ -264,12 +263,15 @@ void SdlBackend::Wait(int64_t deadline_ms, std::span<pollfd> fds) {
         PollInput();
         return;
     }
-    int64_t left = deadline_ms < 0 ? kMaxWaitMs : std::clamp<int64_t>(deadline_ms - NowMs(), 0, kMaxWaitMs);
+    // SDL has taken everything the X library had read, so the connection's
+    // descriptor wakes us for the next event: an idle game sleeps until
+    // input, a descriptor or its next timer (-1: no timer, no time limit).
+    int64_t left = deadline_ms < 0 ? -1 : std::clamp<int64_t>(deadline_ms - NowMs(), 0, std::numeric_limits<int>::max());
     std::vector<pollfd> all(fds.begin(), fds.end());
     if (x11_fd_ >= 0)
         all.push_back({x11_fd_, POLLIN, 0});
     else
-        left = std::min<int64_t>(left, kWaitWithoutFdMs);
+        left = left < 0 ? kWaitWithoutFdMs : std::min<int64_t>(left, kWaitWithoutFdMs);
     poll(all.data(), all.size(), static_cast<int>(left));
     std::copy_n(all.begin(), fds.size(), fds.begin());
     PollInput();
