@@ -14,7 +14,6 @@
 #include "net/network_game.h"
 #include "net/server_list_dialog.h"
 #include "platform/resources/program_resources.h"
-#include "platform/sound/audio_device.h"
 #include "platform/sound/sound_thread.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/message_box.h"
@@ -60,8 +59,6 @@ int main() {
         std::fprintf(stderr, "quorvel: %s\n", e.what());
         return 1;
     }
-    // Opened here, on this thread, before the sound thread uses it.
-    plat::AudioDevice::Open();
     Game game;
     app::CChessApp::Services services;
     services.open_settings = [](plat::SettingsStore& settings) { return settings.Open(app::CChessApp::kSettingsKey); };

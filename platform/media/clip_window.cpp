@@ -1,10 +1,9 @@
 #include "platform/media/clip_window.h"
 
-#include <SDL_mixer.h>
-
 #include "platform/files/path_resolution.h"
 #include "platform/gfx/blit.h"
 #include "platform/sound/audio_device.h"
+#include "platform/sound/mixer_library.h"
 #include "platform/time/clock.h"
 #include "platform/ui/message_queue.h"
 
@@ -124,15 +123,16 @@ void ClipWindow::StartSound(int64_t from_ms) {
     StopSound();
     const auto& sound = clip_->Sound();
     const size_t skip = static_cast<size_t>(from_ms) * kBytesPerMs;
-    if (sound.size() <= skip || !AudioDevice::Open()) return;
-    chunk_ = Mix_QuickLoad_RAW(const_cast<uint8_t*>(sound.data() + skip), static_cast<Uint32>(sound.size() - skip));
-    if (chunk_ && Mix_PlayChannel(AudioDevice::kClipChannel, chunk_, 0) < 0) StopSound();
+    if (sound.size() <= skip || !AudioDevice::Acquire()) return;
+    chunk_ = Mixer()->QuickLoad_RAW(const_cast<uint8_t*>(sound.data() + skip), static_cast<Uint32>(sound.size() - skip));
+    if (chunk_ && AudioDevice::Play(chunk_, AudioDevice::kClipChannel) < 0) StopSound();
+    AudioDevice::Release();
 }
 
 void ClipWindow::StopSound() {
     if (!chunk_) return;
-    Mix_HaltChannel(AudioDevice::kClipChannel);  // before the samples go
-    Mix_FreeChunk(chunk_);
+    Mixer()->HaltChannel(AudioDevice::kClipChannel);  // before the samples go
+    Mixer()->FreeChunk(chunk_);
     chunk_ = nullptr;
 }
 

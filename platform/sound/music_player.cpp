@@ -1,9 +1,8 @@
 #include "platform/sound/music_player.h"
 
-#include <SDL_mixer.h>
-
 #include "platform/files/path_resolution.h"
 #include "platform/sound/audio_device.h"
+#include "platform/sound/mixer_library.h"
 
 namespace plat {
 
@@ -19,41 +18,56 @@ MusicPlayer::~MusicPlayer() { Close(); }
 void MusicPlayer::OnMusicFinished() {
     MusicPlayer* player = active_.load();
     if (player && player->playing_.exchange(false)) player->on_mode_(kMediaModeStopped);
+    if (player) player->ReleaseDevice();
+}
+
+// The device is held while a track plays; the end of a track gives it back.
+void MusicPlayer::ReleaseDevice() {
+    if (holding_.exchange(false)) AudioDevice::Release();
 }
 
 bool MusicPlayer::Open(std::string_view stored_path) {
     Close();
-    if (!AudioDevice::Open()) return false;
-    music_ = Mix_LoadMUS(ResolvePath(stored_path).c_str());
+    // Loading needs the device's format; it closes again unless played.
+    if (!AudioDevice::Acquire()) return false;
+    music_ = Mixer()->LoadMUS(ResolvePath(stored_path).c_str());
+    AudioDevice::Release();
     return music_ != nullptr;
 }
 
 bool MusicPlayer::Play() {
     if (!music_) return false;
     // Whatever plays now (this track again, or another player's) ends unreported.
+    const MixerLibrary& mix = *Mixer();
     if (MusicPlayer* previous = active_.exchange(nullptr)) {
-        Mix_HaltMusic();
+        mix.HaltMusic();
         previous->playing_ = false;
+        previous->ReleaseDevice();
     }
-    Mix_HookMusicFinished(&MusicPlayer::OnMusicFinished);
+    if (!holding_ && !AudioDevice::Acquire()) return false;
+    holding_ = true;
+    mix.HookMusicFinished(&MusicPlayer::OnMusicFinished);
     playing_ = true;
     active_ = this;
-    if (Mix_PlayMusic(music_, 0) != 0) {
+    if (mix.PlayMusic(music_, 0) != 0) {
+        active_ = nullptr;
         playing_ = false;
+        ReleaseDevice();
         return false;
     }
     return true;
 }
 
 void MusicPlayer::Stop() {
-    if (active_.load() == this && playing_) Mix_HaltMusic();  // reports stopped through the hook
+    if (active_.load() == this && playing_) Mixer()->HaltMusic();  // reports stopped through the hook
 }
 
 void MusicPlayer::Close() {
     MusicPlayer* self = this;
-    if (active_.compare_exchange_strong(self, nullptr)) Mix_HaltMusic();
+    if (active_.compare_exchange_strong(self, nullptr)) Mixer()->HaltMusic();
     playing_ = false;
-    if (music_) Mix_FreeMusic(music_);
+    ReleaseDevice();
+    if (music_) Mixer()->FreeMusic(music_);
     music_ = nullptr;
 }
 

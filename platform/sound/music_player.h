@@ -36,10 +36,12 @@ public:
 
 private:
     static void OnMusicFinished();
+    void ReleaseDevice();
 
     std::function<void(int)> on_mode_;
     _Mix_Music* music_ = nullptr;
     std::atomic<bool> playing_{false};
+    std::atomic<bool> holding_{false};  // of the audio device
     static std::atomic<MusicPlayer*> active_;
 };
 

@@ -1,12 +1,11 @@
 #include "platform/sound/warning_beep.h"
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <mutex>
 #include <numbers>
 
 #include "platform/sound/audio_device.h"
+#include "platform/sound/mixer_library.h"
 
 namespace plat {
 namespace {
@@ -43,15 +42,18 @@ void PlayWarningBeep() {
     static Mix_Chunk* chunk = nullptr;
     static int channel = -1;
     std::lock_guard lock(mutex);
-    if (!AudioDevice::Open()) return;
+    if (!AudioDevice::Acquire()) return;
+    const MixerLibrary& mix = *Mixer();
     if (!chunk) {
         samples = WarningBeepSamples();
-        chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+        chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
                                   static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-        if (!chunk) return;
     }
-    if (channel >= 0 && Mix_GetChunk(channel) == chunk) Mix_HaltChannel(channel);
-    channel = Mix_PlayChannel(-1, chunk, 0);
+    if (chunk) {
+        if (channel >= 0 && mix.GetChunk(channel) == chunk) mix.HaltChannel(channel);
+        channel = AudioDevice::Play(chunk, -1);
+    }
+    AudioDevice::Release();
 }
 
 }  // namespace plat

@@ -25,7 +25,6 @@
 #include "app/board/piece_sprite.h"
 #include "platform/files/current_directory.h"
 #include "platform/settings_store.h"
-#include "platform/sound/audio_device.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/sdl_backend.h"
 #include "platform/ui/window_system.h"
@@ -89,8 +88,8 @@ void BM_FullFaceRepaint(benchmark::State& state) {
 BENCHMARK(BM_FullFaceRepaint)->Unit(benchmark::kMillisecond);
 
 // From an empty process state to the first presented frame on the real
-// backend: the window opened, the sound device, the document, the face
-// with its skins, painted and shown.
+// backend: the window opened, the document, the face with its skins,
+// painted and shown (the sound device opens with the first sound).
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no X display");
@@ -101,7 +100,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         plat::StartWindowSystem(std::make_unique<plat::SdlBackend>("Chess", plat::Size{800, 600}));
-        plat::AudioDevice::Open();
         {
             Game game;
             if (!game.Open()) {

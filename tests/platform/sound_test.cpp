@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/resources/pack_writer.h"
+#include "platform/sound/audio_device.h"
 #include "platform/sound/audio_output.h"
 #include "platform/sound/music_player.h"
 #include "platform/sound/sound_thread.h"
+#include "platform/sound/warning_beep.h"
 #include "temp_dir.h"
 
 namespace {
@@ -193,6 +195,41 @@ TEST(MusicPlayer, ClosingOrFailingToOpenReportsNothing) {
     EXPECT_FALSE(music.Open((dir / "missing.mp3").string()));
     EXPECT_FALSE(music.Play());
     EXPECT_TRUE(log.WaitFor(1, 600ms).empty());
+}
+
+// Waits (at most 10 s) until the device is closed.
+bool DeviceClosesSoon() {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
+        if (!plat::AudioDevice::IsOpen()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+// An open device is fed many times a second, silence included: it is open
+// while something sounds and closes a moment after, whoever played.
+TEST(AudioDevice, IsOpenOnlyWhileSomethingSounds) {
+    ASSERT_TRUE(kSilent);
+    plat::MixerOutput output;
+    ModeLog log;
+    plat::MusicPlayer music(log.Listener());
+    struct Case {
+        const char* name;
+        std::function<void()> play;
+    } cases[] = {
+        {"a move sound", [&] { output.PlayWave(SilentWave(100)); }},
+        {"the warning", [] { plat::PlayWarningBeep(); }},
+        {"a track", [&] { ASSERT_TRUE(music.Open(kTone) && music.Play()); }},
+        {"a track stopped", [&] { ASSERT_TRUE(music.Open(kTone) && music.Play()); music.Stop(); }},
+        {"a track closed while playing", [&] { ASSERT_TRUE(music.Open(kTone) && music.Play()); music.Close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(DeviceClosesSoon());
+        c.play();
+        EXPECT_TRUE(plat::AudioDevice::IsOpen());
+        EXPECT_TRUE(DeviceClosesSoon());
+    }
 }
 
 }  // namespace
