@@ -1,5 +1,7 @@
 #include "platform/sound/sound_thread.h"
 
+#include <SDL_thread.h>
+
 namespace plat {
 
 SoundThread::SoundThread(const ResourcePack& resources, AudioOutput& output)
@@ -22,11 +24,14 @@ void SoundThread::Stop() {
 void SoundThread::Run() {
     for (;;) {
         ThreadMessage message = queue_.Get();
-        if (message.code == msg::kQuit) return;
+        if (message.code == msg::kQuit) break;
         if (message.code != kPlaySound || stopping_) continue;
         const auto id = static_cast<int>(message.wparam & 0xFFFF);
         if (const ResourceEntry* entry = resources_.Find("WAVE", id)) output_.PlayWave(resources_.Bytes(*entry));
     }
+    // SDL keeps data of its own (its error text) for a thread it did not
+    // start once the sound device has been opened from it.
+    SDL_TLSCleanup();
 }
 
 }  // namespace plat
