@@ -4,11 +4,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "board_geometry.h"
+#include "face_on_screen.h"
+#include "face_shown.h"
 #include "game_driver.h"
 #include "temp_dir.h"
 #include "toolkit/picture/skin_image.h"
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 using plat::Point;
 using plat::Rect;
 
-constexpr plat::Size kFace{800, 600};
 const Rect kBoardArea{148, 11, 658, 547};
-const plat::Pixel kMargin = plat::Rgb(0, 6, 33) & 0xFFFFFF;
 
 // The game's folder as built, but without its clip module (and without the
 // splash, which is not what this is about): the program is a copy, so it
@@ -39,10 +38,10 @@ void MakeFolderWithoutClipModule(const fs::path& folder) {
     }
 }
 
-Point Centre(const char* button, Point face_place, Point origin) {
+Point Centre(const char* button, Point face_place, const e2e::FaceOnScreen& face) {
     tk::CSkinImage picture;
     picture.LoadJpegResource(button);
-    return face_place + Point{picture.GetSize().width / 2, picture.GetSize().height / 2} + origin;
+    return face.ToScreen(face_place + Point{picture.GetSize().width / 2, picture.GetSize().height / 2});
 }
 
 int ChangedPixels(const plat::Surface& a, const plat::Surface& b, const Rect& area) {
@@ -83,32 +82,21 @@ TEST(NoClipDecoder, TheGameStartsPlaysAndShowsTheHelpPageInsteadOfTheClip) {
     setenv("PATH", old_path.c_str(), 1);
     ASSERT_TRUE(game.Started());
 
-    const plat::Size screen = e2e::ScreenSize();
-    const Point origin{(screen.width - kFace.width) / 2, (screen.height - kFace.height) / 2};
-    std::optional<plat::Surface> face;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         !face && std::chrono::steady_clock::now() < end;) {
-        plat::Surface s = e2e::CaptureScreen(screen);
-        if ((s.At(2, 2) & 0xFFFFFF) == kMargin && (s.At(origin.x + 400, origin.y + 300) & 0xFFFFFF) != kMargin)
-            face = std::move(s);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(face) << "the game did not show its face";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const e2e::FaceOnScreen face(e2e::ScreenSize());
+    ASSERT_TRUE(e2e::WaitForFace(face, 30000)) << "the game did not show its face";
 
-    e2e::Click(Centre("RULES_HELP", {44, 481}, origin));
+    e2e::Click(Centre("RULES_HELP", {44, 481}, face));
     for (int i = 0; i < 100 && !fs::exists(dir / "args.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(ReadWholeFile(dir / "args.txt"), (folder / "help/help.html").string() + "\n");
 
     // The game plays on: a dragged pawn leaves its square.
-    const plat::Surface before = e2e::CaptureScreen(screen);
-    e2e::Drag(geometry.centres[0][0].at(52) + origin, geometry.centres[0][0].at(36) + origin);  // e2-e4
+    const plat::Surface before = e2e::CaptureScreen(face.Screen());
+    e2e::Drag(face.ToScreen(geometry.centres[0][0].at(52)), face.ToScreen(geometry.centres[0][0].at(36)));  // e2-e4
     bool moved = false;
     for (int i = 0; i < 50 && !moved; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        moved = ChangedPixels(before, e2e::CaptureScreen(screen), kBoardArea.Offset(origin)) > 200;
+        moved = ChangedPixels(before, e2e::CaptureScreen(face.Screen()), face.ToScreen(kBoardArea)) > 200;
     }
     EXPECT_TRUE(moved);
     unsetenv("QV_ARGS_OUT");
