@@ -98,8 +98,11 @@ int64_t ClockModel::RunningShown() const {
 
 int64_t ClockModel::Shown(engine::Side side) const {
     const int i = Index(side);
-    if (!countdown_[i]) return used_[i];
-    return limit_[i] > used_[i] ? limit_[i] - used_[i] : 0;
+    // A paused stint is no longer running: no tick comes to show it, so a
+    // redraw must.
+    const int64_t used = used_[i] + (state_ == State::kPaused && side == side_ ? paused_stint_ : 0);
+    if (!countdown_[i]) return used;
+    return limit_[i] > used ? limit_[i] - used : 0;
 }
 
 bool ClockModel::Tick() {

@@ -42,7 +42,8 @@ public:
 
     // Seconds to show for the running side including its stint (what a tick shows).
     int64_t RunningShown() const;
-    // Seconds to show for a side without its running stint (what a redraw shows).
+    // Seconds to show for a side without its running stint (what a redraw
+    // shows); a paused stint is shown.
     int64_t Shown(engine::Side side) const;
 
     int64_t GetUsed(engine::Side side) const { return used_[Index(side)]; }

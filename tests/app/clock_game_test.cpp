@@ -107,6 +107,39 @@ TEST_F(GameTest, PausedTimeIsNeverCharged) {
     EXPECT_EQ(running_at_notice, (std::vector<bool>{true, true, false})) << "the clock changes after the notice";
 }
 
+// While paused, the side to move shows its time with the stint before the
+// pause; no tick comes to correct a redraw.
+TEST_F(GameTest, PausedClockShowsTheSideToMovesTime) {
+    const struct {
+        const char* type;
+        bool after_a_move;
+        const char* white;
+        const char* black;
+    } cases[] = {
+        {"Ply", false, "00:00:07", "00:00:00"},
+        {"Ply", true, "00:00:02", "00:00:07"},
+        {"Game", false, "00:09:53", "00:10:00"},
+        {"Game", true, "00:09:58", "00:09:53"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.after_a_move ? " after a move" : " at the start"));
+        Start(Control(c.type));
+        chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+        if (c.after_a_move) {
+            session.RunFor(2 * kSecond);
+            Play("e2", "e4");
+        }
+        session.RunFor(7 * kSecond);
+        Command(cmd::kPause);
+        session.RunFor(30 * kSecond);
+        EXPECT_EQ(clock->WhiteText(), c.white);
+        EXPECT_EQ(clock->BlackView()->Text(), c.black);
+        TearDown();
+        chess.reset();
+        frame.notices.clear();
+    }
+}
+
 TEST_F(GameTest, ClockShowsUsedTimeOnTheFace) {
     Start();
     chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
