@@ -72,12 +72,11 @@ int CPositionEditDlg::OnButton(const std::string& name, int command_id) {
         return 1;
     }
     if (name == "SAVE") {
-        const engine::Board saved = Playable(board.SideToMove());
+        engine::Board saved = Playable(board.SideToMove());
         if (ValidatePosition(saved)) {
-            document_.board = saved;
-            document_.board.Recompute();
-            document_.ResetGame();
-            document_.SaveBoardFile();
+            // Only the file takes the edited position: the game goes on.
+            saved.Recompute();
+            document_.SaveBoardFile(saved);
         }
         return 1;
     }

@@ -48,12 +48,12 @@ void CSaveSlotDlg::OnEditEnter(int id) {
     GetEditText("EDIT" + std::to_string(id - kFirstEdit + 1), caption);
     if (!Saving()) return EndDialog(id);
     if (!document) return;
-    ShowSavedNotice(true);
     const int slot = id - kFirstEdit;
-    if (script_name == "save")
-        document->WriteGameSlot(slot, caption);
-    else
-        document->WriteBoardSlot(slot, caption);
+    const bool saved =
+        script_name == "save" ? document->WriteGameSlot(slot, caption) : document->WriteBoardSlot(slot, caption);
+    // A failed write has said so itself; the saved notice is for a slot written.
+    if (!saved) return;
+    ShowSavedNotice(true);
     plat::WaitWithoutDispatch(kSavedNoticeMs);
     ShowSavedNotice(false);
 }

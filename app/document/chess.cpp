@@ -1,5 +1,6 @@
 #include "app/document/chess.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -67,7 +68,7 @@ bool Chess::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/) {
         case cmd::kLoadGame: OnLoadGame(); return true;
         case cmd::kSaveGame: OnSaveGame(); return true;
         case cmd::kExitMenu: return true;
-        case cmd::kTakeBack: OnTakeBack(); return true;
+        case cmd::kTakeBack: OnTakeBackCommand(); return true;
         case cmd::kForward: OnForward(); return true;
         case cmd::kGiveHint:
             // The hint key is refused in a network game, as the hint button is.
@@ -102,6 +103,8 @@ bool Chess::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/) {
         case cmd::kPreferences: OnPreferences(); return true;
         case cmd::kPause: OnPause(); return true;
         case cmd::kSkins: OnSkins(); return true;
+        case cmd::kRunWaitingCommand: RunWaitingCommand(); return true;
+        case cmd::kResumeEngineTurn: OnResumeEngineTurn(); return true;
         default: return false;
     }
 }
@@ -114,14 +117,52 @@ bool Chess::Defer(int id) {
 }
 
 bool Chess::InterruptSearch() {
-    // search_running stays set until the stopped search has unwound, so a
-    // second deferrable command in the same handler is deferred too instead
-    // of running inside the unwinding search. A hint ranking (not the
-    // document's) cannot be stopped, but counts as busy all the same.
-    if (!search_running && engine::Search::RunningSearches() == 0) return false;
+    // Busy until every search on the stack has returned, so a second
+    // deferrable command in the same handler waits too instead of running
+    // inside the unwinding search. A hint ranking cannot be stopped, but
+    // counts as busy all the same.
+    if (searches_on_stack_ == 0) return false;
     if (search_running && search) search->Stop();
-    PostToMain(last_command);
+    // The command waits here rather than in the queue: a modal loop opened
+    // inside the search would take it straight back and defer it again for
+    // ever, ahead of every click and key meant for the dialog.
+    if (std::find(waiting_commands_.begin(), waiting_commands_.end(), last_command) == waiting_commands_.end())
+        waiting_commands_.push_back(last_command);
     return true;
+}
+
+void Chess::LeaveSearch() {
+    if (--searches_on_stack_ == 0) PostWaitingCommand();
+}
+
+void Chess::PostWaitingCommand() {
+    if (waiting_posted_ || waiting_commands_.empty()) return;
+    waiting_posted_ = true;
+    PostToMain(cmd::kRunWaitingCommand);
+}
+
+// One waiting command, through the main window's routing as if the player had
+// just given it; once none is left, the engine's turn it stopped goes on.
+void Chess::RunWaitingCommand() {
+    waiting_posted_ = false;
+    // Taken inside a newer search: the command waits for that one as well.
+    if (searches_on_stack_ > 0 || waiting_commands_.empty()) return;
+    const int id = waiting_commands_.front();
+    waiting_commands_.pop_front();
+    if (plat::Window* main = GetMainFrame()) {
+        main->Send(plat::msg::kCommand, plat::CommandParam(id), 0);
+    } else {
+        OnCommand(id, 0, plat::kNoWindow);
+    }
+    if (!waiting_commands_.empty()) return PostWaitingCommand();
+    // Posted, so that a turn the command itself gave the engine comes first.
+    PostToView(cmd::kResumeEngineTurn);
+}
+
+void Chess::OnResumeEngineTurn() {
+    if (searches_on_stack_ > 0 || game_mode != kAgainstEngine || local_to_move) return;
+    if (board.SideToMove() != other_side || engine::IsEndOfGame(search_result.state)) return;
+    OnGo();
 }
 
 void Chess::PostToView(int id) {
@@ -147,7 +188,8 @@ void Chess::ShowStatus(std::string_view text) { Frame().ShowMessage(text); }
 
 void Chess::ShowMoveCount() {
     const int current = move_log.Current();
-    if (current == 0) return;
+    // No move on the board: the line must not keep one from before.
+    if (current == 0) return Frame().SetInfoText("");
     char text[64];
     std::snprintf(text, sizeof text, "%i %s", current, move_log.Entry(current - 1).Image());
     Frame().SetInfoText(text);
@@ -166,6 +208,7 @@ void Chess::ResetGame() {
     ResetTimeControls();
     ResetPlayState();
     other_side = board.Opponent();
+    ShowMoveCount();
 }
 
 void Chess::ResetPlayState() {
@@ -222,6 +265,7 @@ void Chess::OnChangeSide() {
     ReplaceHistory();
     move_log.Clear();
     Frame().MoveLogChanged();
+    ShowMoveCount();
     current_move.MakeNull();
     last_san.clear();
     RefreshViews();
@@ -340,11 +384,15 @@ void Chess::OnUndoMovePair() {
     if (RefuseInNetGame()) return;
     if (Defer(cmd::kUndoMove)) return;
     if (OnTakeBack() != 1) return;
-    // Only one move was there (the engine's opening move), or the pair was
-    // taken while the engine's reply was still being thought: the engine is
-    // to move and plays again.
-    const int second = OnTakeBack();
-    if (second == 0 || (game_mode == kAgainstEngine && !local_to_move)) OnGo();
+    if (game_mode != kAgainstEngine) {
+        OnTakeBack();
+        return;
+    }
+    // Against the engine the player gets the move back: the engine's move
+    // goes too only when it is the last one. Only when there was nothing
+    // before it (the engine's opening move) does the engine move again.
+    if (board.SideToMove() != other_side) return;
+    if (OnTakeBack() == 0) OnGo();
 }
 
 void Chess::OnRedoMovePair() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +57,9 @@ public:
 
     // ---- Game and commands
     void ResetGame();
-    // Deferral: stores nothing itself; with a search of the document (or any
-    // search) running, stops it, re-posts last_command to the main window and
-    // answers true.
+    // Deferral: stores nothing itself; with a search of the document on the
+    // stack, stops it, keeps last_command to run once the search has
+    // returned and answers true.
     bool InterruptSearch();
     // "Disable in Network Game" while connected; true then.
     bool RefuseInNetGame();
@@ -124,6 +125,9 @@ public:
     void ClearHint();
     // 1 when a move was taken back, 0 when there was none; -1 when deferred.
     int OnTakeBack();
+    // The take-back command: against the engine, the engine moves again when
+    // the move taken back leaves it to move.
+    void OnTakeBackCommand();
     void OnForward();
 
     // ---- Slots, board files, position centre
@@ -132,10 +136,15 @@ public:
     void OnLoadGame();
     void OnSaveGame();
     // Called by the slot dialog for each confirmed caption.
-    void WriteBoardSlot(int slot, const std::string& caption);
-    void WriteGameSlot(int slot, const std::string& caption);
+    // True when the slot was written.
+    bool WriteBoardSlot(int slot, const std::string& caption);
+    bool WriteGameSlot(int slot, const std::string& caption);
     void LoadBoardFile();
-    void SaveBoardFile();
+    void SaveBoardFile() { SaveBoardFile(board); }
+    void SaveBoardFile(const engine::Board& position);
+    // The position slots' save dialog for position (the game's board, or
+    // one set up in the position centre).
+    void SavePositionToSlots(const engine::Board& position);
     void OnPositionCentre();
     // "Interrupt Connection?" when connected; true when no connection is left.
     bool MayInterruptConnection();
@@ -217,6 +226,13 @@ private:
     bool StoreSlot(const std::string& name, const std::optional<std::string>& text);
     // Runs the deferral steps for id; true when the command was deferred.
     bool Defer(int id);
+    // Searches of the document on the stack; the commands that waited for
+    // them are posted once the last has returned.
+    void EnterSearch() { ++searches_on_stack_; }
+    void LeaveSearch();
+    void PostWaitingCommand();
+    void RunWaitingCommand();
+    void OnResumeEngineTurn();
     void StartNewGame(int id);
     void ShowHintButtons(bool hint_shown);
     void ReplaceHistory();
@@ -232,6 +248,10 @@ private:
     Ponder ponder_;
     engine::SearchResult prediction_;  // the search that found predicted_move
     bool reply_from_ponder_ = false;
+    int searches_on_stack_ = 0;
+    std::deque<int> waiting_commands_;
+    bool waiting_posted_ = false;
+    const engine::Board* slot_position_ = nullptr;  // what a position slot saves while its dialog runs
     NullBoardView null_view_;
     NullFrameView null_frame_;
     NullSoundQueue null_sounds_;

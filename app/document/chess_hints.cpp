@@ -17,8 +17,10 @@ void Chess::OnGiveHint() {
     const uint32_t hash = board.HashCode();
     const int moves = history_->Count();
     ranking_hints_ = true;
+    EnterSearch();
     auto list = std::make_unique<engine::HintList>(Host(), board, *history_, book.get(), Settings());
     ranking_hints_ = false;
+    LeaveSearch();
     // A move made while the list was filled leaves it for the old position.
     if (board.HashCode() != hash || history_->Count() != moves) return;
     if (engine::HintMove().IsNull()) {
@@ -62,11 +64,13 @@ void Chess::GetHintMove(engine::Move& out) {
     // The shown hint stays what it was: this one is only for the board view.
     const engine::Move shown = engine::HintMove();
     ranking_hints_ = true;
+    EnterSearch();
     {
         engine::HintList list(Host(), board, *history_, book.get(), Settings());
         out = engine::HintMove();
     }
     ranking_hints_ = false;
+    LeaveSearch();
     engine::HintMove() = shown;
 }
 
@@ -93,9 +97,19 @@ int Chess::OnTakeBack() {
     RefreshViews();
     clock_model.SwitchTo(board.SideToMove());
     if (clock) clock->Invalidate();
-    // Two players at one board both move locally.
-    local_to_move = game_mode == kTwoPlayers ? true : !local_to_move;
+    ShowMoveCount();
+    switch (game_mode) {
+        // Against the engine the turn is the player's unless the engine's side is to move.
+        case kAgainstEngine: local_to_move = board.SideToMove() != other_side; break;
+        case kTwoPlayers: local_to_move = true; break;
+        default: local_to_move = !local_to_move; break;
+    }
     return 1;
+}
+
+void Chess::OnTakeBackCommand() {
+    if (OnTakeBack() != 1) return;
+    if (game_mode == kAgainstEngine && !local_to_move) OnGo();
 }
 
 void Chess::OnForward() {
@@ -103,6 +117,7 @@ void Chess::OnForward() {
     if (!move_log.StepForward()) return;
     current_move = move_log.Entry(move_log.Current() - 1);
     ApplyMove(current_move, nullptr, false);
+    ShowMoveCount();
 }
 
 }  // namespace app

@@ -151,6 +151,7 @@ engine::Move Chess::RunSearch(const engine::Board& position, const engine::Posit
     }
     const bool was_running = search_running;
     search_running = true;
+    EnterSearch();
     // The search's own timer ticks the clock meanwhile.
     if (clock) clock->StopTicking();
     const bool reuse = !local_to_move && options_->ThinkWhenIdle();
@@ -160,6 +161,7 @@ engine::Move Chess::RunSearch(const engine::Board& position, const engine::Posit
     const engine::Move m = search->FindBestMove(position, history, control, background, result, predicted_move, reuse);
     if (clock) clock->StartTicking();
     search_running = was_running;
+    LeaveSearch();
     return m;
 }
 

@@ -20,13 +20,14 @@ void Chess::OnPositionCentre() {
             SetSlotsOpenCentre(false);
             OnLoadBoard();
             break;
-        case CPositionEditDlg::kQuickSave:
+        case CPositionEditDlg::kQuickSave: {
             SetSlotsOpenCentre(false);
-            board = dialog.Playable(dialog.board.SideToMove());
-            board.Recompute();
-            StartLoadedPosition();
-            OnSaveBoard();
+            // Only the slot takes the edited position: the game goes on.
+            engine::Board edited = dialog.Playable(dialog.board.SideToMove());
+            edited.Recompute();
+            SavePositionToSlots(edited);
             break;
+        }
         default: break;
     }
 }

@@ -87,7 +87,14 @@ void Chess::OnLoadBoard() {
 void Chess::OnSaveBoard() {
     if (Defer(cmd::kSaveBoard)) return;
     if (SlotsOpenCentre()) return OnPositionCentre();
+    SavePositionToSlots(board);
+}
+
+void Chess::SavePositionToSlots(const engine::Board& position) {
+    const engine::Board* before = slot_position_;
+    slot_position_ = &position;
     const int result = RunSlotDialog("saveboard", "board", true);
+    slot_position_ = before;
     if (result == CSaveSlotDlg::kGamePosition) return OnPositionCentre();
     if (result != tk::IDCANCEL) SetSlotsOpenCentre(false);
 }
@@ -119,6 +126,7 @@ void Chess::OnLoadGame() {
         move_log.Clear();
     }
     Frame().MoveLogChanged();
+    ShowMoveCount();
     // The time-control states carry on: only the game's moves were replaced.
     ResetPlayState();
     other_side = engine::kBlack;
@@ -135,13 +143,14 @@ bool Chess::StoreSlot(const std::string& name, const std::optional<std::string>&
     return true;
 }
 
-void Chess::WriteBoardSlot(int slot, const std::string& caption) {
-    if (slot < 0 || slot >= CSaveSlotDlg::kSlotCount) return;
-    StoreSlot(SlotName("board", slot), PositionSlotText(StoredCaption(caption), board));
+bool Chess::WriteBoardSlot(int slot, const std::string& caption) {
+    if (slot < 0 || slot >= CSaveSlotDlg::kSlotCount) return false;
+    return StoreSlot(SlotName("board", slot),
+                     PositionSlotText(StoredCaption(caption), slot_position_ ? *slot_position_ : board));
 }
 
-void Chess::WriteGameSlot(int slot, const std::string& caption) {
-    if (slot < 0 || slot >= CSaveSlotDlg::kSlotCount) return;
+bool Chess::WriteGameSlot(int slot, const std::string& caption) {
+    if (slot < 0 || slot >= CSaveSlotDlg::kSlotCount) return false;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -153,7 +162,7 @@ void Chess::WriteGameSlot(int slot, const std::string& caption) {
     header.engine_plays_white = other_side == engine::kWhite;
     std::vector<std::string> texts;
     for (const engine::LogEntry& entry : move_log.Entries()) texts.push_back(entry.Text());
-    StoreSlot(SlotName("game", slot), GameSlotText(header, texts));
+    return StoreSlot(SlotName("game", slot), GameSlotText(header, texts));
 }
 
 void Chess::LoadBoardFile() {
@@ -177,11 +186,11 @@ void Chess::LoadBoardFile() {
     book_allowed = false;
 }
 
-void Chess::SaveBoardFile() {
+void Chess::SaveBoardFile(const engine::Board& position) {
     const std::optional<std::string> path = plat::RunFileDialog(BoardFileOptions(plat::ChooserMode::Save));
     if (!path || path->empty()) return;
     std::ostringstream text;
-    engine::WriteFen(text, board);
+    engine::WriteFen(text, position);
     // Written beside the file and renamed over it, so a failed write never
     // destroys the board file that was there.
     const std::string temporary = *path + ".part";

@@ -36,6 +36,10 @@ inline constexpr int kPositionCentre = 1053;
 inline constexpr int kNewGameEngineWhite = 1060;  // the player takes Black
 inline constexpr int kNewGameEngineBlack = 1061;  // the player takes White
 inline constexpr int kNewGameTwoPlayers = 1062;
+// Posted by the document itself: the next command that waited for a search
+// to return, and the engine's turn taken up again after it.
+inline constexpr int kRunWaitingCommand = 1063;
+inline constexpr int kResumeEngineTurn = 1064;
 inline constexpr int kGo = 2045;              // the engine's turn, posted to the board view
 inline constexpr int kChangeSide = 2048;
 

@@ -70,16 +70,22 @@ TEST_F(GameTest, MovesInMinutesStartTheSecondaryPeriodWithTheTimeLeft) {
     EXPECT_EQ(chess->clock_model.Shown(kWhite), 600);
 }
 
-TEST_F(GameTest, FlagFallWhileTheEngineThinksStopsItsTurn) {
+// The search the flag stopped plays nothing; the notice comes after it, and
+// then the engine, still to move, thinks again: play may go on.
+TEST_F(GameTest, FlagFallWhileTheEngineThinksStopsItsSearch) {
     Start(Control("Game"));
     chess->OnNewGameChoice(cmd::kChoiceWhite);
     session.RunUntilIdle();
     frame.on_thinking = [this]() {
         actions.Queue([this]() { session.Clock().Advance(kTenMinutes + 5 * kSecond); });
     };
+    std::vector<int> moves_at_notice;
+    frame.on_notice = [&](const std::string&) { moves_at_notice.push_back(chess->move_log.Current()); };
     Play("e2", "e4");
     EXPECT_EQ(frame.notices, std::vector<std::string>{"Black loses on time!"});
-    EXPECT_EQ(chess->move_log.Current(), 1) << "the engine's move is not played";
+    EXPECT_EQ(moves_at_notice, std::vector<int>{1}) << "the stopped search's move is not played";
+    EXPECT_EQ(chess->move_log.Current(), 2);
+    EXPECT_TRUE(chess->local_to_move);
     EXPECT_FALSE(frame.thinking);
 }
 

@@ -1,3 +1,5 @@
+#include "app/dialogs/game_dialogs.h"
+#include "dialog_driver.h"
 #include "game_fixture.h"
 
 namespace app::test {
@@ -77,6 +79,93 @@ TEST_F(DeferralTest, CommandsRunAtOnceWithoutASearch) {
     EXPECT_EQ(chess->last_command, cmd::kClockReset);
     Command(cmd::kNewGame);
     EXPECT_EQ(chess->last_command, cmd::kNoCommand);  // the reset after it
+}
+
+// A command deferred while a modal dialog runs inside a search waits until
+// the search has returned: the dialog keeps taking the player's input and
+// the command runs once. Here the flag falls in a one-minute game while the
+// player is in a dialog opened inside a search.
+TEST_F(DeferralTest, ADialogInsideASearchStaysUsableWhileACommandWaits) {
+    constexpr int64_t kSecond = 1000;
+    constexpr int64_t kPastTheFlag = 65 * kSecond;
+    const struct {
+        const char* dialog;
+        bool hinting;
+        const char* fen;
+        const char* from;
+        const char* to;
+        const char* flag_notice;
+    } cases[] = {
+        // Preferences opened while the engine thinks: the engine's flag falls.
+        {"preferences", false, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2", "e4",
+         "Black loses on time!"},
+        // A promotion dropped while the hints are ranked: the player's flag falls.
+        {"promotion", true, "7k/P6p/8/8/8/8/8/K7 w - - 0 1", "a7", "a8", "White loses on time!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Prefs prefs;
+        prefs.search_type = "Game";
+        prefs.minutes = 1;
+        Start(prefs);
+        GameDialogs dialogs(*chess);
+        chess->dialogs = &dialogs;
+        DialogDriver driver(session);
+        SetPosition(c.fen);
+        // The player's answer to the dialog, once the flag has fallen.
+        bool answered = false;
+        auto answer_later = [&] {
+            actions.StartTimer(5, static_cast<int>(kPastTheFlag), [&](plat::Window& w, int id) {
+                w.StopTimer(id);
+                answered = true;
+                if (c.hinting) {
+                    session.Click(At(kKnight));
+                    session.Click(At(kOk));
+                } else {
+                    driver.Press("PREF_CANCEL");
+                }
+            });
+        };
+        // A command taken again and again by the dialog's loop starves its
+        // input for ever: after a few rounds the dialog is ended for it.
+        int flag_commands = 0;
+        frame.on_command = [&](int id) {
+            if (id == cmd::kFlagFall && ++flag_commands > 20)
+                if (tk::CSkinDialog* top = DialogDriver::Top()) plat::EndModal(*top, DialogDriver::kAbandoned);
+        };
+        // Each engine turn is timed: virtual time passes only when asked.
+        int thinks = 0;
+        frame.on_thinking = [&] {
+            if (thinks++ == 0 && !c.hinting) {
+                actions.Queue([&] {
+                    frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kPreferences));
+                    answer_later();
+                });
+            } else {
+                actions.Queue([&] { session.Clock().Advance(5 * kSecond); });
+            }
+        };
+        if (c.hinting) {
+            frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kGiveHint));
+            answer_later();
+        }
+        Play(c.from, c.to);
+        session.RunUntilIdle();
+        EXPECT_TRUE(answered);
+        EXPECT_LE(flag_commands, 1) << "the flag-fall command was taken again and again";
+        EXPECT_EQ(Notices(c.flag_notice), 1);
+        if (c.hinting) {
+            EXPECT_EQ(chess->move_log.Entry(0).Promotion(), engine::kKnight) << "the player's choice was made";
+        }
+        EXPECT_EQ(chess->move_log.Current(), 2) << "the engine's turn went on";
+        EXPECT_TRUE(chess->local_to_move);
+        frame.on_command = nullptr;
+        frame.on_thinking = nullptr;
+        chess->dialogs = nullptr;
+        TearDown();
+        chess.reset();
+        frame.notices.clear();
+    }
 }
 
 class FakeNetwork : public NetworkPlay {

@@ -45,6 +45,10 @@ public:
     }
     void ShowFaceButton(int id, bool show) override { buttons[id] = show; }
     void MoveLogChanged() override {}
+    bool RouteCommand(int id, int notification, plat::WindowId sender) override {
+        if (on_command) on_command(id);
+        return plat::FrameWindow::RouteCommand(id, notification, sender);
+    }
 
     std::vector<std::string> notices;
     std::vector<std::pair<engine::Side, int>> players;
@@ -53,6 +57,7 @@ public:
     std::map<int, bool> buttons;
     std::function<void()> on_thinking;  // runs when the engine starts thinking
     std::function<void(const std::string&)> on_notice;
+    std::function<void(int)> on_command;  // every command that reaches the main window
 };
 
 // The board view as the document sees it: a real view window (the document

@@ -7,6 +7,8 @@
 #include "app/dialogs/position_edit_dialog.h"
 #include "app/dialogs/save_slot_dialog.h"
 #include "platform/dialogs/file_chooser.h"
+#include "app/document/slot_text.h"
+#include "dialog_driver.h"
 #include "game_fixture.h"
 #include "jpeg_fixture.h"
 #include "test_resources.h"
@@ -325,6 +327,124 @@ TEST_F(SlotsTest, BadBoardFileLeavesTheGameAsItWas) {
     EXPECT_EQ(Fen(), before);
     EXPECT_EQ(chess->move_log.Count(), moves);
     EXPECT_EQ(Notices("Bad format in file!"), 1);
+}
+
+// Saving a position from the position centre stores the position and
+// leaves the game in progress as it was: its moves, board and clock.
+TEST_F(SlotsTest, SavingFromThePositionCentreKeepsTheGame) {
+    constexpr const char* kEdited = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
+    const plat::Point slot_edit1{kSlotFace.x + 56 + 20, kSlotFace.y + 50 + 8};
+    const plat::Point slot_cancel{kSlotFace.x + 144 + 6, kSlotFace.y + 294 + 6};
+    for (const bool to_slot : {true, false}) {
+        SCOPED_TRACE(to_slot ? "QUICSAVE to a position slot" : "SAVE to a board file");
+        Start();
+        Play("e2", "e4");
+        session.RunFor(5000);
+        const std::string game = Fen();
+        const int64_t white_used = chess->clock_model.GetUsed(engine::kWhite);
+        const std::string path = (dir / "edited.zqd").string();
+        int64_t at = session.Now() + 200;
+        at = ClickAt(at, EditorButton(240, 355));  // CLEARALL, then the two kings
+        at = ClickAt(at, EditorButton(364, 51));
+        at = ClickAt(at, Cell("e1"));
+        at = ClickAt(at, EditorButton(398, 51));
+        at = ClickAt(at, Cell("e8"));
+        if (to_slot) {
+            at = ClickAt(at, EditorButton(409, 355));  // QUICSAVE: the slots open
+            at = KeyAt(ClickAt(at + 300, slot_edit1), plat::Key::Enter, 13);
+            ClickAt(at + 2000, slot_cancel);
+        } else {
+            ClickAt(at, EditorButton(342, 391));  // SAVE: the file dialog opens
+            ChooseFileLater(actions, path);
+            ClickAt(at + 3000, EditorButton(397, 391));  // CLOSE
+        }
+        Command(cmd::kPositionCentre);
+        std::string stored;
+        if (to_slot) {
+            const std::vector<uint8_t> bytes = settings.ReadBinary("board0");
+            stored = std::string(bytes.begin(), bytes.end());
+            stored = stored.substr(stored.find('\n') + 1);
+        } else {
+            std::ifstream file(path, std::ios::binary);
+            stored.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        EXPECT_EQ(stored, std::string(kEdited) + "\n");
+        EXPECT_EQ(Fen(), game);
+        EXPECT_EQ(chess->move_log.Count(), 2);
+        EXPECT_EQ(chess->move_log.Current(), 2);
+        EXPECT_EQ(chess->clock_model.GetUsed(engine::kWhite), white_used);
+        EXPECT_EQ(chess->clock_model.GetSide(), engine::kWhite);
+        EXPECT_TRUE(chess->local_to_move);
+        clock.reset();  // the clock refers to the document
+        chess.reset();
+    }
+}
+
+// The LAST MOVE box shows the last move on the board, and nothing when
+// there is none.
+TEST_F(SlotsTest, LastMoveBoxFollowsTheBoard) {
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        std::string shown;
+    } cases[] = {
+        {"new game", [this] { Command(cmd::kNewGame); }, ""},
+        {"position slot loaded",
+         [this] {
+             SetCentre(false);
+             PickSlotLater(1);
+             Command(cmd::kLoadBoard);
+         },
+         ""},
+        {"take-back to the start",
+         [this] {
+             Command(cmd::kTakeBack);
+             Command(cmd::kTakeBack);
+         },
+         ""},
+        {"one move taken back", [this] { Command(cmd::kTakeBack); }, "1 e2-e4"},
+        {"taken back and forward", [this] {
+             Command(cmd::kTakeBack);
+             Command(cmd::kForward);
+         }, "2 e7-e5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Start();
+        chess->WriteBoardSlot(0, "Start");
+        chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+        Play("e2", "e4");
+        Play("e7", "e5");
+        ASSERT_EQ(frame.info, "2 e7-e5");
+        c.act();
+        EXPECT_EQ(frame.info, c.shown);
+        clock.reset();
+        chess.reset();
+    }
+}
+
+// "slot saved" is shown for a slot written, never for a write that failed.
+TEST_F(SlotsTest, SavedNoticeOnlyAfterTheSlotIsWritten) {
+    Start();
+    chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+    // A game too long for a slot.
+    const engine::UndoableMove move(chess->board, engine::SquareFromText("g1"), engine::SquareFromText("f3"),
+                                    engine::kNoPromotion);
+    while (chess->move_log.Count() * 4 < static_cast<int>(kSlotTextLimit)) chess->move_log.Add(move, "Nf3");
+    std::vector<bool> saved_shown_at_notice;
+    frame.on_notice = [&](const std::string&) {
+        auto* dialog = DialogDriver::TopAs<CSaveSlotDlg>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_FALSE(dialog->image_views.empty());
+        saved_shown_at_notice.push_back(dialog->image_views.front()->IsVisible());
+    };
+    const plat::Point slot_edit1{kSlotFace.x + 56 + 20, kSlotFace.y + 50 + 8};
+    const int64_t at = KeyAt(ClickAt(session.Now() + 200, slot_edit1), plat::Key::Enter, 13);
+    ClickAt(at + 2000, {kSlotFace.x + 144 + 6, kSlotFace.y + 294 + 6});
+    Command(cmd::kSaveGame);
+    EXPECT_EQ(frame.notices, std::vector<std::string>{"Error saving file!"});
+    EXPECT_EQ(saved_shown_at_notice, std::vector<bool>{false});
+    EXPECT_TRUE(settings.ReadBinary("game0").empty());
 }
 
 }  // namespace

@@ -91,5 +91,69 @@ TEST_F(TakeBackTest, UndoingTheEnginesOnlyMoveLetsItMoveAgain) {
     EXPECT_EQ(frame.notices, std::vector<std::string>{"No moves to take back"});
 }
 
+// Taking back gives the engine a move again only in a game against it and
+// only for its own side; against the engine it ends with the player to move,
+// and what UNDO_MOVE took back stays for REDO_MOVE.
+TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
+    // White mates with Ra8 after any move; Black's only move is Kg8.
+    constexpr const char* kMateInTwo = "7k/5p1p/5P1P/8/8/8/8/R1K5 w - - 0 1";
+    const struct {
+        const char* game;
+        std::function<void()> play;
+        int current;  // moves on the board after taking back
+        int kept;     // moves REDO_MOVE can bring back
+    } cases[] = {
+        {"two players, one move",
+         [this] {
+             chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+             Play("e2", "e4");
+             Command(cmd::kUndoMove);
+         },
+         0, 1},
+        {"against the engine, during its reply to the first move",
+         [this] {
+             frame.on_thinking = [this] {
+                 frame.on_thinking = nullptr;
+                 actions.Queue([this] { frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUndoMove)); });
+             };
+             Play("e2", "e4");
+         },
+         0, 1},
+        {"against the engine, a single take-back of its reply",
+         [this] {
+             Play("e2", "e4");
+             Command(cmd::kTakeBack);
+         },
+         2, 2},
+        {"against the engine, after mating it",
+         [this] {
+             SetPosition(kMateInTwo);
+             Play("c1", "d1");
+             Play("a1", "a8");
+             ASSERT_EQ(Notices("Checkmate!"), 1);
+             Command(cmd::kUndoMove);
+         },
+         2, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        Prefs prefs;
+        prefs.ply = 4;
+        Start(prefs);
+        c.play();
+        session.RunUntilIdle();
+        EXPECT_EQ(chess->move_log.Current(), c.current);
+        EXPECT_EQ(chess->move_log.Count(), c.kept) << "the engine played again";
+        EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
+        EXPECT_TRUE(chess->local_to_move);
+        EXPECT_FALSE(frame.thinking);
+        Command(cmd::kRedoMove);
+        EXPECT_EQ(chess->move_log.Current(), c.kept);
+        TearDown();
+        chess.reset();
+        frame.notices.clear();
+    }
+}
+
 }  // namespace
 }  // namespace app::test
