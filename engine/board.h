@@ -46,6 +46,12 @@ public:
     Square PieceListSlot(Side side, int slot) const { return Square(slots_[side][slot]); }
     const MaterialCount& Material(Side side) const { return state_.material[side]; }
     int PawnsOnFile(int file_index, Side side) const { return state_.pawns_on_file[file_index][side]; }
+    // All the side's pawns; the packed material count cannot tell eight from none.
+    int PawnCount(Side side) const {
+        int n = 0;
+        for (const auto& file : state_.pawns_on_file) n += file[side];
+        return n;
+    }
     int RooksOnFile(int file_index, Side side) const { return state_.rooks_on_file[file_index][side]; }
     int PawnAttacks(Square sq, Side side) const { return state_.attacks.PawnCount(sq.Value(), side); }
     // Number of the side's pieces attacking the square; 0 off the board.

@@ -237,16 +237,16 @@ int EndgameKingTerms(const Board& board, Side side) {
     const Square k = board.KingSquare(side);
     const Square e = board.KingSquare(other);
     if (!k.IsValid() || !e.IsValid()) return 0;
-    int a = 0;
+    int score = 0;
     if (board.SideToMove() != side) {
         // Opposition: the other king two squares away on a rank or file.
         const int kf = k.File(), kr = RowOf(k.Value());
         const int ef = e.File(), er = RowOf(e.Value());
-        if ((kf == ef && std::abs(kr - er) == 2) || (kr == er && std::abs(kf - ef) == 2)) a += 12;
+        if ((kf == ef && std::abs(kr - er) == 2) || (kr == er && std::abs(kf - ef) == 2)) score += 12;
     }
     const MaterialCount& own = board.Material(side);
     if (IsWinning(board, side)) {
-        a += 4 * (5 - ManhattanDistance(k, e));
+        score += 4 * (5 - ManhattanDistance(k, e));
         constexpr int32_t kKingBishopKnight = 32768 + 64 + 8;
         if (own.counts == kKingBishopKnight) {
             int bishop_colour = 0;
@@ -255,17 +255,17 @@ int EndgameKingTerms(const Board& board, Side side) {
                 if (s.IsValid() && board.PieceAt(s).Type() == kBishop) bishop_colour = s.Colour();
             }
             const int look = bishop_colour == 1 ? (e.Value() ^ 56) : e.Value();
-            a += kKbnTable[look];
+            score += kKbnTable[look];
         } else {
-            if (e.IsEdge()) a += 4;
+            if (e.IsEdge()) score += 4;
             const int ef = e.File(), er = RowOf(e.Value());
-            if ((ef == 1 || ef == 8) && (er == 1 || er == 8)) a += 4;
-            a += 24;
+            if ((ef == 1 || ef == 8) && (er == 1 || er == 8)) score += 4;
+            score += 24;
             ForKingSquares(e.Value(), [&](int t) {
-                if (!Attacked(board, t, side)) a -= 3;
+                if (!Attacked(board, t, side)) score -= 3;
             });
         }
-        return a;
+        return score;
     }
     constexpr int32_t kKingAndPawn = 32768 + 1;
     if (own.counts == kKingAndPawn && IsBareKing(board, other)) {
@@ -274,33 +274,33 @@ int EndgameKingTerms(const Board& board, Side side) {
             const Square s = board.PieceListSlot(side, slot);
             if (s.IsValid() && board.PieceAt(s).Type() == kPawn) p = s;
         }
-        if (!p.IsValid()) return a;
+        if (!p.IsValid()) return score;
         const int pr = p.RelativeRank(side);
         const int er = e.RelativeRank(side);
         const int file_gap = std::abs(p.File() - e.File());
         const bool runs = board.SideToMove() == side ? (pr >= er && file_gap >= 8 - pr)
                                                       : (pr >= er + 1 && file_gap >= 9 - pr);
-        if (runs) return a + 450;
+        if (runs) return score + 450;
         if (k.RelativeRank(side) > pr && std::abs(k.File() - p.File()) <= 1) {
-            a += 32;
-            if (pr < 6 && k.File() == p.File()) a += 32;
+            score += 32;
+            if (pr < 6 && k.File() == p.File()) score += 32;
         } else {
-            a -= kPassedPawnBonus[pr] / 2;
+            score -= kPassedPawnBonus[pr] / 2;
         }
-        return a + 10 - 8 * ManhattanDistance(k, p);
+        return score + 10 - 8 * ManhattanDistance(k, p);
     }
-    a += kKingCentreTable[k.Value()];
-    if (k.RelativeRank(side) > 4) a += 4;
+    score += kKingCentreTable[k.Value()];
+    if (k.RelativeRank(side) > 4) score += 4;
     const bool bare = IsBareKing(board, side);
     ForKingSquares(k.Value(), [&](int t) {
         if (!HoldsPawn(board, t)) return;
-        a += 1;
+        score += 1;
         if (bare) {
-            a += 20 - 10 * ManhattanDistance(k, Square(t));
-            if (k.RelativeRank(other) > Square(t).RelativeRank(other)) a += 8;
+            score += 20 - 10 * ManhattanDistance(k, Square(t));
+            if (k.RelativeRank(other) > Square(t).RelativeRank(other)) score += 8;
         }
     });
-    return a;
+    return score;
 }
 
 }  // namespace
@@ -312,13 +312,13 @@ int ManhattanDistance(Square a, Square b) {
 }
 
 int ScoreMaterial(const Board& board, Side side) {
-    const int32_t a = board.Material(side).value;
-    const int32_t b = board.Material(OtherSide(side)).value;
-    const int32_t d = a - b;
+    const int32_t own = board.Material(side).value;
+    const int32_t theirs = board.Material(OtherSide(side)).value;
+    const int32_t d = own - theirs;
     if (std::abs(d) <= 128) return d;
     // More material than a full set after promotions must not turn the
     // bonus against the richer side.
-    int32_t room = 10240 - a - b;
+    int32_t room = 10240 - own - theirs;
     if (room < 0) room = 0;
     return d + (d > 0 ? 1 : -1) * (room / 64);
 }
@@ -331,9 +331,9 @@ bool IsEndgame(const Board& board, Side side) {
 bool IsWinning(const Board& board, Side side) {
     const Side other = OtherSide(side);
     if (IsBareKing(board, other) && Scratch().endgame == 0) return true;
-    const int32_t a = board.Material(side).value;
-    const int32_t b = board.Material(other).value;
-    return a - b >= 570 && a + b < 5000;
+    const int32_t own = board.Material(side).value;
+    const int32_t theirs = board.Material(other).value;
+    return own - theirs >= 570 && own + theirs < 5000;
 }
 
 bool IsHung(const Board& board, Square square, Piece piece) {
@@ -397,55 +397,60 @@ uint64_t PawnAttackSet(uint64_t pawns, Side side) {
 int PiecesTerm(const Board& board, Side side, const SideView& v, uint64_t other_pawns) {
     const Side other = OtherSide(side);
     const bool middlegame = Scratch().endgame == 0;
-    int a = 0;
-    int b = 0;
-    if (board.Material(side).CountOf(kBishop) >= 2) a += 8;
+    // Two totals, kept apart because the early-queen rule asks whether the
+    // first is still exactly 0. development: the bishop pair, pieces left at
+    // home or in front of a centre pawn, a knight's safe squares, the queen
+    // out early; in the endgame the king's terms. activity: a bishop's
+    // mobility and diagonal, knights on the rim, rooks' files and ranks.
+    int development = 0;
+    int activity = 0;
+    if (board.Material(side).CountOf(kBishop) >= 2) development += 8;
     if (middlegame) {
         const uint64_t pieces = v.of_type[kKnight] | v.of_type[kBishop] | v.of_type[kRook] | v.of_type[kQueen] |
                                 v.of_type[kKing];
         ForSquares(pieces & kCentreFiles34[side], [&](int sq) {
-            if (BlocksCentrePawn(board, sq, side)) a -= 5;
+            if (BlocksCentrePawn(board, sq, side)) development -= 5;
         });
     }
     const uint64_t enemy_pawn_attacks = v.of_type[kKnight] && middlegame ? PawnAttackSet(other_pawns, other) : 0;
     ForSquares(v.of_type[kKnight], [&](int sq) {
         const Square s(sq);
         const int f = s.File();
-        if (f == 1 || f == 8) b -= 2;
+        if (f == 1 || f == 8) activity -= 2;
         if (!middlegame) return;
-        if (s.RelativeRank(side) == 1) a -= 5;
-        ForSquares(kRays.knight[sq] & ~board.Occupied() & ~enemy_pawn_attacks, [&](int) { a += 1; });
+        if (s.RelativeRank(side) == 1) development -= 5;
+        ForSquares(kRays.knight[sq] & ~board.Occupied() & ~enemy_pawn_attacks, [&](int) { development += 1; });
     });
     ForSquares(v.of_type[kBishop], [&](int sq) {
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int m = BishopMobility(board, sq);
-        if (m == 0) b -= 4;
-        else if (m == 1) b -= 2;
-        else if (m >= 4) b += 2 * (m / 3);
-        if (r == s.File()) b += 3;
-        if (middlegame && r == 1) a -= 6;
+        if (m == 0) activity -= 4;
+        else if (m == 1) activity -= 2;
+        else if (m >= 4) activity += 2 * (m / 3);
+        if (r == s.File()) activity += 3;
+        if (middlegame && r == 1) development -= 6;
     });
     ForSquares(v.of_type[kRook], [&](int sq) {
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int f = s.File();
-        if (middlegame && r == 1 && EmptyAlongRank(board, sq) < 3) b -= 1;
-        if (r == 7) b += 5;
-        if (board.PawnsOnFile(f - 1, side) == 0) b += 2;
+        if (middlegame && r == 1 && EmptyAlongRank(board, sq) < 3) activity -= 1;
+        if (r == 7) activity += 5;
+        if (board.PawnsOnFile(f - 1, side) == 0) activity += 2;
         if (board.PawnsOnFile(f - 1, other) == 0) {
-            b += 2;
-            if (board.RooksOnFile(f - 1, side) >= 2) b += 3;
+            activity += 2;
+            if (board.RooksOnFile(f - 1, side) >= 2) activity += 3;
         }
     });
     // With several queens the last one in the piece list decides.
     if (middlegame && v.last_queen >= 0 && Square(v.last_queen).RelativeRank(side) != 1) {
         const CastlingStatus c = board.Castling(side);
-        if (a == 0 && (c == kCastledKingSide || c == kCastledQueenSide)) a += 2;
-        else a -= 6;
+        if (development == 0 && (c == kCastledKingSide || c == kCastledQueenSide)) development += 2;
+        else development -= 6;
     }
-    if (!middlegame) a += EndgameKingTerms(board, side);
-    return a + b;
+    if (!middlegame) development += EndgameKingTerms(board, side);
+    return development + activity;
 }
 
 // The part of the pawn term that depends on the pawns alone, and the

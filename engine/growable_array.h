@@ -7,8 +7,12 @@
 
 namespace engine {
 
-// The program's growable array. Capacity grows by a tenth plus ten (or to
-// the size asked for) and never shrinks.
+// The program's growable array, kept instead of std::vector because its
+// growth is observable: the game record's capacity goes 100, 120, 142 as
+// entries are appended (a tenth plus ten, or the size asked for when that
+// is more), and it never shrinks. Every slot is default-constructed when
+// its block is allocated, and elements move between blocks by assignment.
+// A failed allocation is a consistency failure ("new_data").
 template <typename T>
 class array {
 public:

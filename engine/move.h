@@ -15,6 +15,12 @@ constexpr int NormalisedPromotion(int p) { return p == 0 ? kNoPromotion : p; }
 
 // Two squares and a promotion type: what the generator, the books, the
 // search and the move texts exchange.
+//
+// A value type with a virtual table on purpose: MoveRecord overrides
+// MakeNull and Image, and the game calls both through a Move& on records
+// (a record's Image names captures and castling), so a record's fields
+// follow a table pointer. Copying a MoveRecord into a Move slices it to the
+// three fields, which is what the move lists want.
 class Move {
 public:
     static const Move& Null();
@@ -28,9 +34,12 @@ public:
     Move& operator=(const Move&) = default;
     virtual ~Move() = default;
 
+    // The null move keeps its promotion: only the squares become 127.
     virtual void MakeNull();
-    // Coordinate text (e2-e4, e7-e8=Q, "(null)") in a buffer of the function,
-    // overwritten by the next call.
+    // Coordinate text (e2-e4, e7-e8=Q, "(null)") in a static buffer of this
+    // function, overwritten by the next call: copy it before asking again,
+    // and never hold two Images of the same class at once (an overriding
+    // Image has a buffer of its own). One thread only.
     virtual const char* Image() const;
 
     Square From() const { return from_; }

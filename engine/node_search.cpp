@@ -31,8 +31,10 @@ bool Search::IsDraw(const Board& board, int* repetitions) const {
     if (*repetitions >= 3) return true;
     const MaterialCount& w = board.Material(kWhite);
     const MaterialCount& b = board.Material(kBlack);
-    if (w.CountOf(kPawn) != 0 || b.CountOf(kPawn) != 0) return false;
     if (w.value > kKingAndBishop || b.value > kKingAndBishop) return false;
+    // Down to a king and at most a minor piece or a few pawns each: no carry
+    // in the counts.
+    if (board.PawnCount(kWhite) != 0 || board.PawnCount(kBlack) != 0) return false;
     if ((w.counts & kBareKingMask) == 0 || (b.counts & kBareKingMask) == 0) return true;
     if (w.CountOf(kKnight) != 0 || b.CountOf(kKnight) != 0) return false;
     int colour[2] = {-1, -1};

@@ -118,6 +118,21 @@ TEST(BoardPromotion, RookPromotionCountsOnItsFileAndIsTakenBack) {
     }
 }
 
+// Eight pawns read as none in the packed material count; the pawn count
+// follows every pawn move, capture and promotion.
+TEST(BoardPawnCount, CountsWhatTheMaterialCountCannot) {
+    Board board;
+    board.SetInitialPosition();
+    EXPECT_EQ(board.Material(kWhite).CountOf(kPawn), 0);
+    EXPECT_EQ(board.PawnCount(kWhite), 8);
+    EXPECT_EQ(board.PawnCount(kBlack), 8);
+    Board promotion = BoardFromFen("k3r3/3P4/8/8/8/8/8/K7 w - - 0 1");
+    EXPECT_EQ(promotion.PawnCount(kWhite), 1);
+    const UndoableMove u(promotion, SanToMove(promotion, kWhite, "dxe8=Q"));
+    promotion.DoMove(u);
+    EXPECT_EQ(promotion.PawnCount(kWhite), 0);
+}
+
 TEST(BoardCheck, FoolsMate) {
     Board board;
     EXPECT_EQ(board.NotInCheck(), 1);
