@@ -19,6 +19,11 @@ struct PerftCase {
     uint64_t counts[3];
 };
 
+// A failed case names its position instead of dumping the record's bytes.
+inline void PrintTo(const PerftCase& c, std::ostream* os) {
+    *os << c.name << " \"" << c.fen << "\" {" << c.counts[0] << ", " << c.counts[1] << ", " << c.counts[2] << "}";
+}
+
 inline const PerftCase kPerftCases[] = {
     {"start", kStartFen, {20, 400, 8902}},
     {"kiwipete", kKiwipeteFen, {48, 2039, 97862}},

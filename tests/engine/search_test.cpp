@@ -20,6 +20,8 @@ struct RootCase {
     int value;  // checked unless 0
 };
 
+void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name << " \"" << c.fen << "\" depth " << c.depth; }
+
 // Fixed depth, no randomness: every outcome is reproducible.
 const RootCase kRootCases[] = {
     {"mate_in_one", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3, "a1a8", kEngineMates, 9999},
@@ -125,6 +127,11 @@ struct TimedCase {
     int moves_played;  // full moves in the game record
     int max_elapsed;   // the limit plus two timer ticks
 };
+
+void PrintTo(const TimedCase& c, std::ostream* os) {
+    *os << c.name << ": " << TimeControlTypeName(c.control.type) << " " << c.control.value << " moves, "
+        << c.control.minutes << " min; " << c.used << " s used after " << c.moves_played << " moves";
+}
 
 const TimedCase kTimedCases[] = {
     {"time_5s", Control(TimeControlType::Time, 5), 0, 0, 7},
