@@ -1,5 +1,6 @@
 #include "platform/ui/message_queue.h"
 
+#include <mutex>
 #include <thread>
 
 #include "platform/time/clock.h"
@@ -34,6 +35,7 @@ bool TakePosted(Message& out, unsigned filter) {
 }  // namespace
 
 bool PostTo(WindowId window, MessageCode code, uintptr_t wparam, intptr_t lparam) {
+    std::lock_guard lifetime(detail::StateLifetimeMutex());
     if (!detail::Running()) return false;
     auto& s = S();
     {

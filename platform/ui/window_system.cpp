@@ -3,6 +3,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/ui/detail/state.h"
@@ -14,6 +15,11 @@ namespace detail {
 
 namespace {
 State* state = nullptr;
+}
+
+std::mutex& StateLifetimeMutex() {
+    static std::mutex lifetime;
+    return lifetime;
 }
 
 State& S() {
@@ -30,6 +36,7 @@ void StartWindowSystem(std::unique_ptr<Backend> backend) {
     auto* s = new detail::State;
     s->backend = std::move(backend);
     s->wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::lock_guard lifetime(detail::StateLifetimeMutex());
     detail::state = s;
 }
 
@@ -38,7 +45,12 @@ void StopWindowSystem() {
     // Newest first, so owned dialogs go before the windows under them.
     while (!detail::state->top_levels.empty()) detail::state->top_levels.back()->Destroy();
     detail::State* s = detail::state;
-    detail::state = nullptr;
+    {
+        // Once a poster on another thread holds the lock it finds no state;
+        // one already posting finishes before the state goes.
+        std::lock_guard lifetime(detail::StateLifetimeMutex());
+        detail::state = nullptr;
+    }
     if (s->wake_fd >= 0) close(s->wake_fd);
     delete s;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "platform/ui/dispatch.h"
@@ -100,6 +102,22 @@ TEST_F(QueueTest, FilterLeavesOtherKindsQueued) {
     EXPECT_FALSE(TakeNextMessage(m, kRetrievePaint));
     session.RunUntilIdle();
     EXPECT_EQ(log, (Log{"w:paint", "w:message1025", "w:move(1,1)", "w:down(1,1)", "w:up(1,1)"}));
+}
+
+// A thread that keeps posting while the window system stops is refused
+// once it has stopped and never reaches the state being taken down.
+TEST(QueueLifetime, PostingFromAnotherThreadWhileTheSystemStops) {
+    for (int round = 0; round < 200; ++round) {
+        auto session = std::make_unique<HeadlessSession>();
+        std::atomic<bool> posted{false};
+        std::thread poster([&posted] {
+            while (PostToThread(kPing)) posted = true;
+        });
+        while (!posted) std::this_thread::yield();
+        session.reset();
+        poster.join();
+        EXPECT_FALSE(PostToThread(kPing));
+    }
 }
 
 }  // namespace

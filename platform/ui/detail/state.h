@@ -94,5 +94,8 @@ struct State {
 
 State& S();
 bool Running();
+// Held while the state is made or taken away, and by posters from other
+// threads for the whole of a post, so that no post touches a deleted state.
+std::mutex& StateLifetimeMutex();
 
 }  // namespace plat::detail
