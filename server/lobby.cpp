@@ -120,7 +120,7 @@ void Lobby::NoteFailedLogin(const std::string& address, int64_t now_ms) {
 }
 
 void Lobby::HandleLogin(Session& s, const Record& r, int64_t now_ms) {
-    if (!IsValidPlayerName(r.from)) {
+    if (!r.from_exact || !IsValidPlayerName(r.from)) {
         host_.Send(s.id, PlainRecord(Kind::kWrongName, "", r.from));
         return;
     }

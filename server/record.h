@@ -40,6 +40,9 @@ struct Record {
     std::string from;
     std::string to;
     std::vector<uint8_t> payload;
+    // False when `from` came as UTF-16 with characters the code page cannot
+    // write: such a name stands for no one account.
+    bool from_exact = true;
 
     bool Is(Kind k) const { return kind == static_cast<int32_t>(k); }
     bool operator==(const Record&) const = default;

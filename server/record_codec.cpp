@@ -81,7 +81,9 @@ Step ReadTextLength(Cursor& in, TextLength& out, const char*& error) {
     return in.U32(out.length) ? Step::kOk : Step::kIncomplete;
 }
 
-void AppendUtf16AsCodePage(std::span<const uint8_t> units, std::string& out) {
+// False when some character has no byte in the code page and became '?'.
+bool AppendUtf16AsCodePage(std::span<const uint8_t> units, std::string& out) {
+    bool exact = true;
     for (size_t i = 0; i + 1 < units.size(); i += 2) {
         char32_t unit = static_cast<char32_t>(units[i] | units[i + 1] << 8);
         char32_t cp = unit;
@@ -93,11 +95,13 @@ void AppendUtf16AsCodePage(std::span<const uint8_t> units, std::string& out) {
             }
         }
         int byte = plat::ByteOf(cp);
+        exact = exact && byte >= 0;
         out.push_back(byte < 0 ? kUnmappable : static_cast<char>(byte));
     }
+    return exact;
 }
 
-Step ReadText(Cursor& in, const RecordLimits& limits, std::string& out, const char*& error) {
+Step ReadText(Cursor& in, const RecordLimits& limits, std::string& out, const char*& error, bool* exact = nullptr) {
     TextLength len;
     if (Step s = ReadTextLength(in, len, error); s != Step::kOk) return s;
     if (len.length > limits.max_text_bytes) {
@@ -110,7 +114,8 @@ Step ReadText(Cursor& in, const RecordLimits& limits, std::string& out, const ch
     auto raw = in.Take(bytes);
     out.clear();
     if (len.utf16) {
-        AppendUtf16AsCodePage(raw, out);
+        const bool all_mapped = AppendUtf16AsCodePage(raw, out);
+        if (exact) *exact = all_mapped;
     } else {
         out.assign(raw.begin(), raw.end());
     }
@@ -150,7 +155,8 @@ ParseResult ParseRecord(std::span<const uint8_t> bytes, const RecordLimits& limi
     uint32_t kind;
     if (!in.U32(kind) || !in.U8(out.category)) return stop(Step::kIncomplete);
     out.kind = static_cast<int32_t>(kind);
-    if (Step s = ReadText(in, limits, out.from, result.error); s != Step::kOk) return stop(s);
+    out.from_exact = true;
+    if (Step s = ReadText(in, limits, out.from, result.error, &out.from_exact); s != Step::kOk) return stop(s);
     if (Step s = ReadText(in, limits, out.to, result.error); s != Step::kOk) return stop(s);
     uint32_t raw_len;
     if (!in.U32(raw_len)) return stop(Step::kIncomplete);

@@ -56,6 +56,38 @@ TEST_F(LoginTest, UnfitNamesAreRefusedAndTheConnectionStays) {
     EXPECT_TRUE(r && r->Is(Kind::kLogin)) << Describe(r);
 }
 
+// A name sent in UTF-16 with a character code page 1252 cannot write stands
+// for no one: a lone high or low surrogate and a whole pair would all read
+// "?A", and three people would share one account.
+TEST_F(LoginTest, Utf16NamesWithUnwritableCharactersAreRefused) {
+    // A login (kind 0, no category), a UTF-16 name of two units, no "to",
+    // then the password "pw" and its zero.
+    auto login = [](const char* units) {
+        std::string wire("\x00\x00\x00\x00\xFF\xFF\xFE\xFF\x02", 9);
+        wire += std::string(units, 4);
+        wire += std::string("\x00\x03\x00\x00\x00pw\x00", 8);
+        return wire;
+    };
+    const struct {
+        const char* name;
+        const char* units;
+    } unfit[] = {
+        {"lone high surrogate", "\x3D\xD8\x41\x00"},
+        {"lone low surrogate", "\x00\xDE\x41\x00"},
+        {"omega", "\xA9\x03\x41\x00"},
+    };
+    RawClient c(Port());
+    for (const auto& name : unfit) {
+        c.SendBytes(login(name.units));
+        auto r = c.Receive();
+        EXPECT_TRUE(r && r->Is(Kind::kWrongName)) << name.name << ": " << Describe(r);
+    }
+    c.SendBytes(login("\xE9\x00\x41\x00"));  // e acute has its byte
+    auto r = c.Receive();
+    ASSERT_TRUE(r && r->Is(Kind::kLogin)) << Describe(r);
+    EXPECT_EQ(r->to, "\xE9" "A");
+}
+
 TEST_F(LoginTest, RepeatedWrongPasswordsCloseTheConnection) {
     Join("alice", "secret1");
     RawClient c(Port());
