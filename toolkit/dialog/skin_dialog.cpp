@@ -2,6 +2,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/gfx/blit.h"
+#include "platform/ui/input_state.h"
 #include "platform/ui/loops.h"
 #include "toolkit/controls/control_math.h"
 #include "toolkit/dialog/message_popup.h"
@@ -65,10 +66,17 @@ bool CSkinDialog::CreateDialogWindow() {
 
 int CSkinDialog::DoModal() {
     pending_result_.reset();
+    // Opening the dialog activates it, so the window that had the keys is
+    // noted first and given them back: otherwise they go to whichever window
+    // is newest, such as the chat window over the face.
+    const plat::Window* active = plat::ActiveWindow();
+    const plat::WindowId before = active ? active->Handle() : plat::kNoWindow;
     if (!CreateDialogWindow()) return -1;
     // Ended while it opened: no loop to run.
     const int result = pending_result_ ? *pending_result_ : plat::RunModal(*this, result_by_press);
     Destroy();
+    if (plat::Window* previous = plat::WindowFromId(before); previous && previous->IsVisible() && previous->IsEnabled())
+        plat::Activate(previous);
     return result;
 }
 
