@@ -45,7 +45,7 @@ NetworkGame::NetworkGame(app::Chess& document) : doc_(document) {}
 
 NetworkGame::~NetworkGame() {
     if (doc_.network == this) doc_.network = nullptr;
-    CloseConnection();
+    DropConnection();
 }
 
 CChatDialog* NetworkGame::chat_dialog() const { return dynamic_cast<CChatDialog*>(plat::WindowFromId(chat_)); }
@@ -86,6 +86,7 @@ void NetworkGame::Connect() {
         socket.Reset();
         if (doc_.game_mode == app::kNetworkGame) doc_.game_mode = app::kTwoPlayers;
         doc_.local_to_move = true;
+        doc_.Frame().SetPlayer(doc_.board.SideToMove(), app::kPlayerLocal);
         return;
     }
     doc_.local_name = dialog.own_name;
@@ -112,10 +113,24 @@ void NetworkGame::Connect() {
 }
 
 void NetworkGame::CloseConnection() {
+    // Leaving a game before its end gives it up, as the server counts it:
+    // the opponent is told at once and the local rating agrees.
+    if (playing_ && socket) {
+        CMessage record;
+        record.Set(MSG_GIVE_UP, doc_.local_name, doc_.opponent_name, nullptr, -1);
+        SendRecord(record);
+        NetGameOver(kLoss);
+    }
+    DropConnection();
+}
+
+void NetworkGame::DropConnection() {
     socket.Reset();
     doc_.local_to_move = false;
     playing_ = false;
     pending_offers_.clear();
+    // Nobody is left to answer: the lamps go out.
+    doc_.Frame().SetThinking(false);
     // The window deletes itself once no handler of it runs.
     if (CChatDialog* chat = chat_dialog()) chat->Destroy();
     chat_ = plat::kNoWindow;
@@ -302,13 +317,13 @@ void NetworkGame::StartNetGame(int local_side) {
     doc_.other_side = white ? engine::kBlack : engine::kWhite;
     doc_.local_to_move = white;
     playing_ = true;
-    if (white) {
-        ShowNotice("You play White");
-    } else {
-        ShowNotice("You play Black");
+    // The face shows the opponent's turn before the notice: the opponent's
+    // first move may arrive while it shows, and then it is ours.
+    if (!white) {
         doc_.Frame().SetPlayer(doc_.board.SideToMove(), app::kPlayerRemote);
         doc_.Frame().SetThinking(true);
     }
+    ShowNotice(white ? "You play White" : "You play Black");
 }
 
 void NetworkGame::NetGameOver(int change) {

@@ -28,6 +28,7 @@ public:
     void SendMove(const engine::MoveRecord& move) override;
     void GameOver(int outcome) override;
     void Connect() override;
+    // The player leaves: a game in progress is given up first.
     void CloseConnection() override;
     void SendPrivateMessage() override { SendPrivateMessageTo(""); }
     void GiveUp() override;
@@ -36,7 +37,7 @@ public:
 
     // NetListener: the document's share of the records.
     void OnNetMessage(const CMessage& message) override;
-    void OnConnectionLost() override { CloseConnection(); }
+    void OnConnectionLost() override { DropConnection(); }
 
     // ChatOwner
     const std::string& LocalName() const override { return doc_.local_name; }
@@ -58,6 +59,9 @@ public:
 
 private:
     class OfferPoster;
+    // Closes the connection and the lobby; a game in progress is left to
+    // the server, which counts the departure as giving up.
+    void DropConnection();
     void Attach();
     void HandleRecord(const CMessage& message);
     void OnPlayerList(const CMessage& message);

@@ -341,6 +341,8 @@ void Chess::OnSearchLimits() {
 // ---- Composite commands, deferred whole
 
 void Chess::OnNewGameChoice(int choice) {
+    // Another kind of game ends the network game, for both players.
+    if (choice != cmd::kChoiceNetwork && !MayInterruptConnection()) return;
     switch (choice) {
         case cmd::kChoiceBlack: StartNewGame(cmd::kNewGameEngineWhite); break;
         case cmd::kChoiceWhite: StartNewGame(cmd::kNewGameEngineBlack); break;

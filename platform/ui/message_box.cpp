@@ -64,7 +64,7 @@ std::vector<std::string> WrapLines(std::string_view text, const Font& font, int 
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(std::string_view text, std::string_view caption, MessageBoxButtons buttons)
-    : font_(Font::Default()), caption_(caption) {
+    : font_(Font::Default()), caption_(caption), text_(text) {
     switch (buttons) {
     case MessageBoxButtons::Ok: buttons_ = {{"OK", MessageBoxResult::Ok}}; break;
     case MessageBoxButtons::OkCancel:

@@ -18,6 +18,8 @@ public:
     // Rectangle of button i, client coordinates (for tests and the e2e run).
     Rect ButtonRect(size_t i) const;
     size_t ButtonCount() const { return buttons_.size(); }
+    // The question or notice it shows (for tests).
+    const std::string& Text() const { return text_; }
 
 protected:
     bool OnEraseBackground(Canvas& canvas) override;
@@ -40,6 +42,7 @@ private:
 
     FontRef font_;
     std::string caption_;
+    std::string text_;
     std::vector<std::string> lines_;
     std::vector<Button> buttons_;
     Size size_;

@@ -1,0 +1,386 @@
+// One player's whole game with its real face, notices and questions,
+// against the game server of server/ in this process; the opponent plays on
+// a plain socket of his own.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "app/document/chess.h"
+#include "app/face/blink_view.h"
+#include "app/face/clock.h"
+#include "app/face/main_frame.h"
+#include "app/face/player_info_view.h"
+#include "key_presses.h"
+#include "net/offer_dialogs.h"
+#include "net_fixture.h"
+#include "platform/ui/input_state.h"
+#include "platform/ui/message_box_window.h"
+#include "platform/ui/window_system.h"
+#include "running_server.h"
+#include "temp_dir.h"
+#include "toolkit/dialog/message_popup.h"
+
+namespace net {
+namespace {
+
+using test::MoveBlock;
+using test::PeerRecord;
+using test::Record;
+using test::TextRecord;
+using namespace testsupport;
+
+// The opponent: logged in on his own connection; what reaches him is kept.
+class RemotePlayer {
+public:
+    RemotePlayer(uint16_t port, std::string name) : name_(std::move(name)) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            return;
+        }
+        connection_ = std::make_unique<plat::TcpConnection>(fd);
+        connection_->WriteAll(TextRecord(MSG_LOGIN, name_, "", name_ + "pw"));
+        logged_in_ = test::AwaitKind(*connection_, MSG_LOGIN).has_value();
+        reader_ = std::thread([this] {
+            while (auto r = test::ReadPeerRecord(*connection_, -1)) {
+                std::lock_guard lock(mutex_);
+                received_.push_back(*r);
+            }
+        });
+    }
+    ~RemotePlayer() {
+        if (!connection_) return;
+        shutdown(connection_->fd(), SHUT_RDWR);
+        reader_.join();
+    }
+    bool LoggedIn() const { return logged_in_; }
+    void Send(const std::string& bytes) { connection_->WriteAll(bytes); }
+    // The first record that matches, waited for up to 10 s.
+    std::optional<PeerRecord> WaitFor(const std::function<bool(const PeerRecord&)>& match) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::lock_guard lock(mutex_);
+                for (const PeerRecord& r : received_)
+                    if (match(r)) return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return std::nullopt;
+    }
+    std::optional<PeerRecord> WaitFor(int32_t kind, const std::string& from = "") {
+        return WaitFor([&](const PeerRecord& r) { return r.kind == kind && (from.empty() || r.from == from); });
+    }
+    // Without waiting: for conditions checked while the game runs.
+    bool Has(int32_t kind, const std::string& from) {
+        std::lock_guard lock(mutex_);
+        return std::any_of(received_.begin(), received_.end(),
+                           [&](const PeerRecord& r) { return r.kind == kind && r.from == from; });
+    }
+    void Forget() {
+        std::lock_guard lock(mutex_);
+        received_.clear();
+    }
+    // Sends `bytes`, then waits for an echo of his own: the server handles a
+    // player's records in order, so what it relayed for them has reached the
+    // other side by then.
+    void SendAndSettle(const std::string& bytes) {
+        Send(bytes + TextRecord(MSG_CHAT, name_, name_, "settled"));
+        WaitFor(MSG_CHAT, name_);
+        Forget();
+    }
+
+private:
+    std::string name_;
+    std::unique_ptr<plat::TcpConnection> connection_;
+    bool logged_in_ = false;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::vector<PeerRecord> received_;
+};
+
+// The game's face; its notices are the real fading popups, their texts noted.
+class NotingFrame : public app::CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    void ShowMessage(std::string_view text) override {
+        notices.emplace_back(text);
+        CMainFrame::ShowMessage(text);
+    }
+    std::vector<std::string> notices;
+};
+
+class StandInBoard : public plat::ViewWindow {
+protected:
+    void OnDestroyed() override { delete this; }
+};
+
+class FaceGameTest : public ::testing::Test {
+protected:
+    FaceGameTest() {
+        // The whole test is one flow; the sanitizer build runs it slowly.
+        driver.seconds_allowed = 120;
+        settings.OpenFile(folder.path() / "settings");
+        settings.WriteInt("Preferences/Use Book", 0);
+        settings.WriteString("Primary Time Control/Search Type", "Ply");
+        settings.WriteInt("Primary Time Control/ply", 2);
+        tk::Env().settings = &settings;
+        CServerSocket::Port() = server.Port();
+        NetEnv().password_key_file = folder.path() / "key";
+        NetEnv().play_sound = [this](int id) { sounds.push_back(id); };
+        document = std::make_unique<app::Chess>(settings);
+        game = std::make_unique<NetworkGame>(*document);
+        document->network = game.get();
+        frame = std::make_unique<NotingFrame>(
+            settings, *document, [this](plat::Window& f, std::string_view, plat::Point origin) -> plat::ViewWindow* {
+                auto* view = new StandInBoard;
+                view->Create({&f, plat::Rect::FromSize(plat::Point{148, 11} + origin, {400, 400}), 0, "",
+                              plat::kStyleVisible});
+                view->AttachDocument(document.get());
+                return view;
+            });
+        EXPECT_TRUE(frame->CreateFrame(plat::DesktopSize()));
+        frame->clock_view()->StopTicking();
+        plat::SetMainWindow(frame.get());
+        NetEnv().main_window = frame.get();
+        NetEnv().face_origin = frame->origin();
+        // Network play's notices go to the face, as in the game.
+        tk::Env().show_notice = [this](const std::string& text) {
+            if (frame && frame->Alive()) frame->ShowMessage(text);
+        };
+    }
+    ~FaceGameTest() override {
+        tk::Env().show_notice = nullptr;
+        frame.reset();
+        document->network = nullptr;
+        game.reset();
+        NetEnv() = NetEnvironment{};
+        tk::Env().settings = nullptr;
+        CServerSocket::Port() = SERVER_PORT;
+    }
+
+    // New game, network: the connect dialog, and the account dialog the
+    // first time the name is used.
+    void Connect(const std::string& name) {
+        driver.On<CNetConnectDlg>("connect dialog", [name](CNetConnectDlg& d) {
+            d.SetEditText("IP1", "127.0.0.1");
+            d.SetEditText("NAME", name);
+            d.Connect();
+        });
+        if (!registered_) {
+            driver.On<CAccountDlg>("account dialog", [](CAccountDlg& d) {
+                d.SetEditText("PASS1", "secret");
+                d.SetEditText("PASS2", "secret");
+                d.OnOkHook();
+            });
+            registered_ = true;
+        }
+        document->OnNewGameChoice(app::cmd::kChoiceNetwork);
+        ASSERT_TRUE(game->Connected()) << "waiting for: " << driver.waiting_for();
+    }
+    // bob offers, alice accepts and plays Black.
+    void StartGameAsBlack(RemotePlayer& bob) {
+        bob.Send(Record(MSG_OFFER, "bob", "alice"));
+        driver.On<CNetOfferDlg>("bob's offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
+        RunUntil([&] { return game->playing() && !NoticeShown(); });
+        ASSERT_TRUE(bob.WaitFor(MSG_ACCEPT));
+    }
+    // Answers the standard box asking `question` with a key.
+    void Answer(const std::string& question, KeyPress key) {
+        driver.Add("the question " + question,
+                   [question] {
+                       auto* box = dynamic_cast<plat::MessageBoxWindow*>(plat::ActiveWindow());
+                       return box && box->Text() == question;
+                   },
+                   [this, key] { Type(session, key); });
+    }
+    void RunUntil(const std::function<bool()>& done) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) session.RunFor(10);
+        EXPECT_TRUE(done()) << "waiting for: " << driver.waiting_for();
+    }
+    static bool NoticeShown() { return dynamic_cast<tk::CMessagePopup*>(plat::ActiveWindow()) != nullptr; }
+
+    // What the face shows: the thinking lamps, and the indicator's picture.
+    bool LampsLit() const { return frame->blink_view()->IsShown(); }
+    bool IndicatorShows(const char* picture) const {
+        tk::CSkinImage expected;
+        expected.LoadJpegResource(picture);
+        const plat::Surface& a = expected.AsSurface();
+        const plat::Surface& b = frame->player_view()->picture.AsSurface();
+        if (a.Width() != b.Width() || a.Height() != b.Height() || a.Width() == 0) return false;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.At(x, y) != b.At(x, y)) return false;
+        return true;
+    }
+    int Rating() { return settings.ReadInt("rating_alice", 0); }
+
+    TempDir folder;
+    plat::HeadlessSession session{{1024, 768}};
+    plat::SettingsStore settings;
+    testsupport::RunningServer server;
+    std::unique_ptr<app::Chess> document;
+    std::unique_ptr<NetworkGame> game;
+    std::unique_ptr<NotingFrame> frame;
+    test::Driver driver;
+    std::vector<int> sounds;
+
+private:
+    bool registered_ = false;
+};
+
+// The opponent's first move arrives while "You play Black" shows: once the
+// notice has gone, the face says it is the player's move.
+TEST_F(FaceGameTest, TheFirstMoveArrivingDuringYouPlayBlackLeavesThePlayerToMove) {
+    RemotePlayer bob(server.Port(), "bob");
+    ASSERT_TRUE(bob.LoggedIn());
+    Connect("alice");
+    bob.Send(Record(MSG_OFFER, "bob", "alice"));
+    driver.On<CNetOfferDlg>("bob's offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
+    bool sent = false;
+    driver.Add("the notice", [] {
+        auto* notice = dynamic_cast<tk::CMessagePopup*>(plat::ActiveWindow());
+        return notice && notice->notice_text == "You play Black";
+    }, [&] {
+        ASSERT_TRUE(bob.WaitFor(MSG_ACCEPT));
+        bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock("e2", "e4")));
+        sent = true;
+    });
+    RunUntil([&] { return sent && !NoticeShown() && document->move_log.Current() == 1; });
+    EXPECT_TRUE(document->local_to_move);
+    EXPECT_TRUE(IndicatorShows("blackpl"));
+    EXPECT_FALSE(LampsLit());
+}
+
+// Each way of leaving a network game for another asks first, then gives the
+// game up for both: the opponent is told, the local rating drops, and the
+// face shows the game that follows.
+TEST_F(FaceGameTest, LeavingANetworkGameAnyWayEndsItForBoth) {
+    struct Route {
+        const char* what;
+        int choice;
+        const char* indicator;  // afterwards
+        int moves;
+    } routes[] = {
+        {"new game, White against the engine", app::cmd::kChoiceWhite, "whitepl", 0},
+        {"new game, two players", app::cmd::kChoiceTwoPlayers, "whitepl", 0},
+        {"new game, Black against the engine", app::cmd::kChoiceBlack, "blackpl", 1},
+        {"connect again, then cancel", app::cmd::kChoiceNetwork, "whitepl", 0},
+    };
+    RemotePlayer bob(server.Port(), "bob");
+    ASSERT_TRUE(bob.LoggedIn());
+    bool first = true;
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NO_FATAL_FAILURE(Connect("alice"));
+        ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
+        ASSERT_TRUE(LampsLit()) << "bob is to move";
+        const int rating = Rating();
+        if (first) {
+            // Refused: the game goes on, and bob's move still counts.
+            Answer("Interrupt Connection?", kEscape);
+            document->OnNewGameChoice(r.choice);
+            EXPECT_TRUE(game->playing());
+            bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock("e2", "e4")));
+            RunUntil([&] { return document->local_to_move; });
+            first = false;
+        }
+        Answer("Interrupt Connection?", kEnter);
+        if (r.choice == app::cmd::kChoiceNetwork)
+            driver.On<CNetConnectDlg>("connect dialog, cancelled", [](CNetConnectDlg& d) { d.EndDialog(tk::IDCANCEL); });
+        document->OnNewGameChoice(r.choice);
+        RunUntil([&] { return driver.done() && document->local_to_move && !NoticeShown(); });
+        const auto given_up = bob.WaitFor(MSG_GIVE_UP, "alice");
+        ASSERT_TRUE(given_up) << "bob was never told";
+        EXPECT_EQ(given_up->to, "bob");
+        EXPECT_FALSE(game->Connected());
+        EXPECT_EQ(game->chat_dialog(), nullptr);
+        EXPECT_EQ(Rating(), rating - 2);
+        EXPECT_TRUE(document->local_to_move);
+        EXPECT_EQ(document->move_log.Current(), r.moves);
+        EXPECT_TRUE(IndicatorShows(r.indicator));
+        EXPECT_FALSE(LampsLit());
+        bob.Forget();
+    }
+}
+
+// Exit during a game gives it up too: the opponent is told before the game ends.
+TEST_F(FaceGameTest, ExitDuringANetworkGameGivesItUp) {
+    RemotePlayer bob(server.Port(), "bob");
+    ASSERT_TRUE(bob.LoggedIn());
+    Connect("alice");
+    ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
+    driver.Add("the exit dialog", [] {
+        auto* dialog = dynamic_cast<tk::CSkinDialog*>(plat::ActiveWindow());
+        return dialog && dialog->script_name == "exit";
+    }, [this] { Type(session, kEnter); });
+    frame->Post(plat::msg::kCommand, plat::CommandParam(app::cmd::kExit));
+    RunUntil([&] { return !frame->Alive(); });
+    EXPECT_TRUE(bob.WaitFor(MSG_GIVE_UP, "alice"));
+    EXPECT_EQ(Rating(), -2);
+}
+
+// The keys in a network game: Ctrl+S reminds bob, Ctrl+M writes to him,
+// the hint key is refused, and Ctrl+R gives up after asking; both sides
+// see the result.
+TEST_F(FaceGameTest, KeysInANetworkGame) {
+    RemotePlayer bob(server.Port(), "bob");
+    ASSERT_TRUE(bob.LoggedIn());
+    Connect("alice");
+    ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
+    // The chat window took the keys when it opened; the player clicks the board.
+    session.Click(frame->origin() + plat::Point{300, 300});
+
+    Type(session, kCtrlS);  // bob is to move: the server passes it on
+    RunUntil([&] { return bob.Has(MSG_REMIND, "alice"); });
+
+    const size_t shown = frame->notices.size();
+    Type(session, kBackspace);
+    RunUntil([&] { return frame->notices.size() > shown && !NoticeShown(); });
+    EXPECT_EQ(frame->notices.back(), "Disable in Network Game");
+    EXPECT_FALSE(document->HintShown());
+
+    driver.On<CSendMessageDlg>("message dialog", [](CSendMessageDlg& d) {
+        d.SetEditText("EDIT1", "your move");
+        d.Send(plat::msg::kCommand, plat::CommandParam(2001),
+               static_cast<intptr_t>(d.FindButton(std::string_view("SEND"), 0)->Handle()));
+    });
+    Type(session, kCtrlM);
+    RunUntil([&] { return driver.done(); });
+    const auto line = bob.WaitFor(MSG_CHAT, "alice");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->to, "bob");
+    EXPECT_EQ(line->payload, std::string("your move\0", 10));
+
+    const int rating = Rating();
+    Answer("Give up?", kEscape);
+    Type(session, kCtrlR);
+    RunUntil([&] { return driver.done(); });
+    EXPECT_TRUE(game->playing()) << "Cancel gave up";
+    Answer("Give up?", kEnter);
+    Type(session, kCtrlR);
+    RunUntil([&] { return driver.done() && !game->playing(); });
+    EXPECT_TRUE(bob.WaitFor(MSG_GIVE_UP, "alice"));
+    EXPECT_EQ(Rating(), rating - 2);
+    EXPECT_TRUE(game->Connected()) << "giving up leaves the lobby open";
+    EXPECT_FALSE(LampsLit());
+    // The server counted the game for both: bob's next list says so.
+    EXPECT_TRUE(bob.WaitFor([](const PeerRecord& r) {
+        return r.kind == MSG_LOGIN && r.payload.find("alice(-2)") != std::string::npos &&
+               r.payload.find("bob(2)") != std::string::npos;
+    }));
+}
+
+}  // namespace
+}  // namespace net
