@@ -190,6 +190,29 @@ TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
     EXPECT_NE(std::find(popups.begin(), popups.end(), "Your opponent have given up"), popups.end());
 }
 
+// A player list without the opponent says so on every list until the
+// game ends; the game goes on.
+TEST_F(GameFlowTest, AListWithoutTheOpponentSaysTheyClosedTheConnection) {
+    bool server_done = false;
+    peer.Serve([&](plat::TcpConnection& s) {
+        if (!AcceptLogin(s, kLobby)) return;
+        s.WriteAll(Record(MSG_OFFER, "bob", "abc"));
+        if (!AwaitKind(s, MSG_ACCEPT)) return;
+        s.WriteAll(TextRecord(MSG_LOGIN, "", "abc", "abc(0)0\n") + TextRecord(MSG_LOGIN, "", "abc", kLobby) +
+                   TextRecord(MSG_LOGIN, "", "abc", "abc(0)0\ncarl(5)1\n") +
+                   Record(MSG_MOVE, "bob", "abc", MoveBlock("e2", "e4")));
+        server_done = true;
+        test::ReadExactly(s, 1, 3000);
+    });
+    Connect();
+    driver.On<CNetOfferDlg>("offer dialog", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
+    RunUntil([&] { return server_done && doc.local_to_move; });
+    EXPECT_EQ(popups, (Strings{"You play Black", "bob close connection", "bob close connection"}));
+    EXPECT_TRUE(game.playing());
+    EXPECT_EQ(doc.opponent_name, "bob");
+    EXPECT_EQ(doc.move_log.Current(), 1);
+}
+
 TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
     bool server_done = false;
     std::vector<test::PeerRecord> got;

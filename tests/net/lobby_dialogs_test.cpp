@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "net/chat_dialog.h"
 #include "net/server_list_dialog.h"
 #include "net_fixture.h"
@@ -154,6 +156,55 @@ TEST_F(LobbyDialogsTest, ServerListKeepsItsRowsAndPicksOne) {
         EXPECT_EQ(settings.ReadInt("numservers", 0), c.stored) << c.what;
         EXPECT_EQ(settings.ReadString("server1", ""), "beta  ") << c.what;
     }
+}
+
+// DEL and REN change rows in place; a rename counts once Enter ends it, and
+// Enter never ends the dialog; only USE stores the list.
+TEST_F(LobbyDialogsTest, ServerListDeletesAndRenamesAndEnterKeepsItOpen) {
+    settings.WriteInt("numservers", 3);
+    settings.WriteString("server0", "alpha  ");
+    settings.WriteString("server1", "beta  ");
+    settings.WriteString("server2", "gamma  ");
+    CServerListDlg dialog({0, 0}, nullptr);
+    auto list = [&dialog] { return dialog.list_boxes[0].get(); };
+    auto rows = [&] {
+        Strings out;
+        for (int i = 0; i < list()->RowCount(); ++i) out.push_back(list()->RowText(i));
+        return out;
+    };
+    auto type = [this](const std::string& text) {
+        for (char c : text) session.PressKey(plat::Key(std::toupper(c)), 0, c);
+    };
+    const int result = RunWith(dialog, {
+        [&] {
+            list()->SetSelection(0);
+            dialog.OnButton("DEL", 2001);
+            EXPECT_EQ(rows(), (Strings{"beta  ", "gamma  "}));
+            session.PressKey(plat::Key::Enter, 0, 13);
+        },
+        [&] {
+            EXPECT_TRUE(plat::InModalLoop(dialog)) << "Enter ended the dialog";
+            list()->SetSelection(1);
+            dialog.OnButton("REN", 2002);
+            type("delta");
+            session.PressKey(plat::Key::Enter, 0, 13);
+        },
+        [&] {
+            EXPECT_TRUE(plat::InModalLoop(dialog)) << "Enter ended the dialog";
+            EXPECT_EQ(rows(), (Strings{"beta  ", "delta  "}));
+            // A rename left by a button is dropped.
+            list()->SetSelection(0);
+            dialog.OnButton("REN", 2002);
+            type("zeta");
+            list()->SetSelection(1);
+            dialog.OnButton("USE", 2003);
+        },
+    });
+    EXPECT_EQ(result, tk::IDOK);
+    EXPECT_EQ(dialog.chosen_server, "delta  ");
+    EXPECT_EQ(settings.ReadInt("numservers", 0), 2);
+    EXPECT_EQ(settings.ReadString("server0", ""), "beta  ");
+    EXPECT_EQ(settings.ReadString("server1", ""), "delta  ");
 }
 
 TEST_F(LobbyDialogsTest, NetworkOptionsShowAndStoreNameRatingAndMode) {
