@@ -164,8 +164,10 @@ void Display::ShowHint() {
     StartFadeTimer();
 }
 
+// The timer runs only while a mark fades: steady marks need no repainting,
+// and an idle game takes no CPU.
 void Display::StartFadeTimer() {
-    if (Alive() && d2view && highlights.fade) StartTimer(kFadeTimer, kFadeTimerPeriodMs);
+    if (Alive() && d2view && highlights.AnyFading()) StartTimer(kFadeTimer, kFadeTimerPeriodMs);
 }
 
 tk::Rect Display::FlatPlayingArea() const {
@@ -315,9 +317,12 @@ void Display::OnTimer(int timer_id) {
     const tk::Rect window{area.left / factor, area.top / factor, (area.right + factor - 1) / factor,
                           (area.bottom + factor - 1) / factor};
     const tk::Rect r = window.Intersect(ClientRect());
-    if (r.Empty()) return;
-    plat::WindowCanvas canvas = GetCanvas();
-    PaintRect(canvas, r);
+    if (!r.Empty()) {
+        plat::WindowCanvas canvas = GetCanvas();
+        PaintRect(canvas, r);
+    }
+    // The last faded mark went with this repaint.
+    if (!highlights.AnyFading()) StopTimer(kFadeTimer);
 }
 
 bool Display::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/) {

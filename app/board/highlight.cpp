@@ -150,6 +150,10 @@ CHighlightLayer::CHighlightLayer(plat::SettingsStore* store) : settings(store) {
 
 bool CHighlightLayer::Fading() const { return fade != 0 && owner && owner->FlatBoard(); }
 
+bool CHighlightLayer::AnyFading() const {
+    return Fading() && std::any_of(items.begin(), items.end(), [](const CHighlight& h) { return h.fade_start != 0; });
+}
+
 void CHighlightLayer::DisplayCell(engine::Square square, int& row, int& column) const {
     const int v = square.IsValid() ? square.Value() : 0;
     row = v / 8 + 1;

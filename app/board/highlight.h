@@ -111,6 +111,8 @@ public:
     void SaveOptions();
 
     bool Fading() const;
+    // Whether a mark is fading now: only then does anything change over time.
+    bool AnyFading() const;
     // The cell of a square: display row r and column c (1 at the top left).
     int CellIndex(engine::Square square) const;
     void DisplayCell(engine::Square square, int& row, int& column) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 #include "app/document/chess.h"
@@ -206,6 +208,51 @@ TEST_F(DisplayView, TargetMarksFadeOutOnTheFlatBoard) {
     EXPECT_TRUE(view->highlights.items.empty());
     session.Release(Centre("b1"));
     session.RunUntilIdle();
+}
+
+// Marks that no longer change are not repainted: once the fading is over
+// (or when nothing fades) the board view's timer rests and the idle game
+// presents nothing, whatever marks stay on the board.
+TEST_F(DisplayView, StillMarksLeaveTheGameIdle) {
+    struct Case {
+        const char* name;
+        bool flat;
+        std::function<void()> mark;
+        size_t marks_left;
+    } cases[] = {
+        {"the best reply marked", true,
+         [&] {
+             view->highlights.hint = 1;
+             document->hint = engine::Move(Sq("d2"), Sq("d4"));
+             view->ShowHint();
+         },
+         2},
+        {"a piece held after its targets faded", true,
+         [&] {
+             view->highlights.allmoves = 1;
+             session.Press(Centre("b1"));
+         },
+         0},
+        {"a piece held on the perspective board", false,
+         [&] {
+             view->highlights.allmoves = 1;
+             session.Press(Body("b1"));
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.flat);
+        ASSERT_EQ(view->highlights.fade, 1);
+        c.mark();
+        session.RunFor(1500);  // the fading, where there is one, is over
+        EXPECT_EQ(view->highlights.items.size(), c.marks_left);
+        const int presents = session.Backend().PresentCount();
+        session.RunFor(2000);
+        EXPECT_EQ(session.Backend().PresentCount(), presents);
+        session.Release(Centre("b1"));  // a press still held ends where it began
+        session.RunUntilIdle();
+    }
 }
 
 TEST_F(DisplayView, EveryTargetOfTheBusiestPositionIsMarked) {
