@@ -82,6 +82,7 @@ void HeadlessSession::RunUntil(int64_t at_ms) {
         int64_t input = backend_->NextScheduled();
         int64_t next = timer < 0 ? input : (input < 0 ? timer : std::min(timer, input));
         if (next < 0 || next > at_ms) break;
+        if (next == timer) ++timer_wakeups_;
         Clock().AdvanceTo(next);
     }
     Clock().AdvanceTo(at_ms);

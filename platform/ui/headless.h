@@ -79,6 +79,9 @@ public:
     // scheduled input, up to Now() + ms.
     void RunFor(int64_t ms);
     void RunUntil(int64_t at_ms);
+    // How often RunFor/RunUntil moved time on to a timer that was due: the
+    // wake-ups a real loop would have had for timers. An idle program has none.
+    int TimerWakeups() const { return timer_wakeups_; }
 
     // Input, queued at once (desktop coordinates).
     void MoveMouse(Point p);
@@ -94,6 +97,7 @@ public:
 
 private:
     HeadlessBackend* backend_;
+    int timer_wakeups_ = 0;
 };
 
 }  // namespace plat

@@ -212,7 +212,7 @@ TEST_F(DisplayView, TargetMarksFadeOutOnTheFlatBoard) {
 
 // Marks that no longer change are not repainted: once the fading is over
 // (or when nothing fades) the board view's timer rests and the idle game
-// presents nothing, whatever marks stay on the board.
+// neither wakes nor presents, whatever marks stay on the board.
 TEST_F(DisplayView, StillMarksLeaveTheGameIdle) {
     struct Case {
         const char* name;
@@ -248,8 +248,10 @@ TEST_F(DisplayView, StillMarksLeaveTheGameIdle) {
         session.RunFor(1500);  // the fading, where there is one, is over
         EXPECT_EQ(view->highlights.items.size(), c.marks_left);
         const int presents = session.Backend().PresentCount();
+        const int wakeups = session.TimerWakeups();
         session.RunFor(2000);
         EXPECT_EQ(session.Backend().PresentCount(), presents);
+        EXPECT_EQ(session.TimerWakeups(), wakeups);
         session.Release(Centre("b1"));  // a press still held ends where it began
         session.RunUntilIdle();
     }
