@@ -31,8 +31,14 @@ void ClockModel::Reset() {
     start_ = Now();
     paused_stint_ = 0;
     first_period_ = true;
-    state_ = State::kRunning;
+    SetState(State::kRunning);
     fired_ = false;
+}
+
+void ClockModel::SetState(State state) {
+    const bool was_running = IsRunning();
+    state_ = state;
+    if (on_running_changed && was_running != IsRunning()) on_running_changed(IsRunning());
 }
 
 int64_t ClockModel::Stint() const {
@@ -53,20 +59,20 @@ void ClockModel::SwitchTo(engine::Side side) {
     paused_stint_ = 0;
     start_ = Now();
     side_ = side;
-    state_ = State::kRunning;
+    SetState(State::kRunning);
 }
 
 void ClockModel::Pause() {
     if (state_ != State::kRunning) return;
     paused_stint_ = Now() - start_;
-    state_ = State::kPaused;
+    SetState(State::kPaused);
 }
 
 void ClockModel::Resume() {
     if (state_ == State::kRunning) return;
     start_ = Now() - (state_ == State::kPaused ? paused_stint_ : 0);
     paused_stint_ = 0;
-    state_ = State::kRunning;
+    SetState(State::kRunning);
 }
 
 void ClockModel::TogglePause() {
@@ -78,7 +84,7 @@ void ClockModel::TogglePause() {
 }
 
 void ClockModel::Stop() {
-    state_ = State::kStopped;
+    SetState(State::kStopped);
 }
 
 void ClockModel::SetCountUp(engine::Side side) { countdown_[Index(side)] = false; }
@@ -111,7 +117,7 @@ bool ClockModel::Tick() {
     if (!countdown_[i] || fired_ || RunningShown() > 0) return false;
     fired_ = true;
     used_[i] += Stint();
-    state_ = State::kStopped;
+    SetState(State::kStopped);
     return true;
 }
 

@@ -56,7 +56,12 @@ public:
     // Seconds of the running side's current stint.
     int64_t Stint() const;
 
+    // Told when the clock starts or stops running: only a running clock
+    // needs its display brought up to date every second.
+    std::function<void(bool running)> on_running_changed;
+
 private:
+    void SetState(State state);
     static int Index(engine::Side side) { return side == engine::kWhite ? 1 : 0; }
     int64_t Now() const;
 

@@ -15,6 +15,7 @@ Clock::Clock(Chess& document) : document_(document) {}
 
 Clock::~Clock() {
     if (document_.clock == this) document_.clock = nullptr;
+    Model().on_running_changed = nullptr;
 }
 
 ClockModel& Clock::Model() { return document_.clock_model; }
@@ -41,6 +42,8 @@ bool Clock::CreateFromLayout(plat::Window& frame, std::string_view text, const t
 
 void Clock::OnInitialUpdate() {
     document_.ResetTimeControls();
+    // The display ticks only while the clock runs, so a waiting game sleeps.
+    Model().on_running_changed = [this](bool running) { running ? StartTicking() : StopTicking(); };
     StartTicking();
     Model().Reset();
     Model().Pause();
@@ -51,7 +54,7 @@ void Clock::OnInitialUpdate() {
 void Clock::StopTicking() { StopTimer(cmd::kClockTimer); }
 
 void Clock::StartTicking() {
-    if (Alive()) StartTimer(cmd::kClockTimer, kTickMs);
+    if (Alive() && Model().IsRunning()) StartTimer(cmd::kClockTimer, kTickMs);
 }
 
 void Clock::OnTimer(int timer_id) {

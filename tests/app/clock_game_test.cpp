@@ -146,6 +146,26 @@ TEST_F(GameTest, PausedClockShowsTheSideToMovesTime) {
     }
 }
 
+// The clock's display is brought up to date each second only while the
+// clock runs: a game waiting at the start or paused sleeps.
+TEST_F(GameTest, TheClockDisplayRestsWhileTheClockDoesNot) {
+    Start();
+    auto wakeups_over = [&](int64_t ms) {
+        session.RunFor(kSecond);  // what a change left to show is shown
+        const int before = session.TimerWakeups();
+        session.RunFor(ms);
+        return session.TimerWakeups() - before;
+    };
+    EXPECT_EQ(wakeups_over(5 * kSecond), 0) << "at the start";
+    chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+    EXPECT_GE(wakeups_over(3 * kSecond), 3) << "running";
+    chess->OnPause();
+    EXPECT_EQ(wakeups_over(5 * kSecond), 0) << "paused";
+    chess->OnPause();
+    EXPECT_GE(wakeups_over(3 * kSecond), 3) << "resumed";
+    EXPECT_EQ(clock->WhiteText(), "00:00:08");
+}
+
 TEST_F(GameTest, ClockShowsUsedTimeOnTheFace) {
     Start();
     chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
