@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "platform/settings_format.h"
@@ -51,9 +50,6 @@ int WriteAll(int fd, std::span<const uint8_t> bytes) {
 // characters from mkostemp.
 constexpr const char* kTempInfix = ".tmp.";
 constexpr size_t kTempRandomChars = 6;
-// A temporary older than this, found while we hold the folder lock, was left
-// by a writer that died: a live writer holds the lock for its whole write.
-constexpr time_t kStaleTempSeconds = 60;
 
 // Reads the whole file into out; 0 or an errno value.
 int ReadAll(int fd, std::vector<uint8_t>& out, size_t expected) {
@@ -79,18 +75,28 @@ bool IsOurTemporary(std::string_view name, std::string_view file_name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Every writer holds this lock from creating its temporary to renaming or
+// removing it; each instance opens the folder itself, so two instances (or
+// two files in one process) exclude each other.
 class FolderLock {
 public:
     explicit FolderLock(int fd) : fd_(fd) {
-        while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        int result;
+        while ((result = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
         }
+        held_ = result == 0;
     }
-    ~FolderLock() { flock(fd_, LOCK_UN); }
+    ~FolderLock() {
+        if (held_) flock(fd_, LOCK_UN);
+    }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
+    // False on a file system without locks: then another writer may be at work.
+    bool held() const { return held_; }
 
 private:
     int fd_;
+    bool held_ = false;
 };
 
 }  // namespace
@@ -127,7 +133,7 @@ int SettingsFile::Open(const std::filesystem::path& path) {
     int err = 0;
     {
         FolderLock lock(dir_fd_);
-        RemoveStaleTemporaries();
+        if (lock.held()) RemoveLeftoverTemporaries();
         struct stat st {};
         if (stat(path_.c_str(), &st) == 0) {
             LoadExisting();
@@ -224,7 +230,10 @@ void SettingsFile::ReadFailed(int err) {
     read_error_ = err;
 }
 
-void SettingsFile::RemoveStaleTemporaries() {
+// Only called with the folder lock held: no live writer is then between
+// creating a temporary and renaming it, so every temporary of ours is a
+// killed writer's, however recent.
+void SettingsFile::RemoveLeftoverTemporaries() {
     const int fd = openat(dir_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     DIR* dir = fdopendir(fd);
@@ -233,12 +242,10 @@ void SettingsFile::RemoveStaleTemporaries() {
         return;
     }
     const std::string file_name = path_.filename().string();
-    const time_t now = std::time(nullptr);
     while (const dirent* entry = readdir(dir)) {
         if (!IsOurTemporary(entry->d_name, file_name)) continue;
         struct stat st {};
         if (fstatat(dir_fd_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (now - st.st_mtim.tv_sec < kStaleTempSeconds) continue;
         unlinkat(dir_fd_, entry->d_name, 0);
     }
     closedir(dir);

@@ -26,7 +26,8 @@ namespace plat {
 // it is never overwritten. A file that cannot be read (no descriptor or
 // memory left, no permission) stays where it is: the values in memory are
 // kept, the failure is reported once, and writes fail until it reads again.
-// Temporary files that killed writers left are removed at Open.
+// Temporary files that killed writers left are removed at Open, once no
+// other writer can be at work.
 class SettingsFile {
 public:
     SettingsFile() = default;
@@ -61,7 +62,7 @@ private:
     bool Refresh();  // false when no file is there
     void LoadExisting();
     void ReadFailed(int err);
-    void RemoveStaleTemporaries();
+    void RemoveLeftoverTemporaries();
     int Save(const SettingsMap& values);
     void SetAside(const std::string& reason);
 

@@ -2,16 +2,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/settings_file.h"
@@ -171,8 +175,8 @@ TEST_F(SettingsFileFaults, FifoInTheFilesPlaceDoesNotBlock) {
 }
 
 // Writers killed mid-write leave their temporaries behind; the next open
-// removes those of our naming that are old enough, and nothing else.
-TEST_F(SettingsFileFaults, StaleTemporariesOfKilledWritersAreRemovedAtOpen) {
+// removes those of our naming, however recent, and nothing else.
+TEST_F(SettingsFileFaults, TemporariesOfKilledWritersAreRemovedAtOpen) {
     fs::create_directories(Folder());
     const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
     const struct {
@@ -182,19 +186,80 @@ TEST_F(SettingsFileFaults, StaleTemporariesOfKilledWritersAreRemovedAtOpen) {
     } files[] = {
         {"game.settings.tmp.Ab3dE9", true, true},
         {"game.settings.tmp.zzzzzz", true, true},
-        {"game.settings.tmp.Q1w2E3", false, false},  // a writer may still be at work
+        {"game.settings.tmp.Q1w2E3", false, true},  // killed a moment ago
         {"game.settings.tmp.Ab3dE", true, false},
-        {"game.settings.tmp.Ab3dE9.keep", true, false},
-        {"game.settings.backup", true, false},
-        {"other.settings.tmp.Ab3dE9", true, false},
+        {"game.settings.tmp.Ab3dE9.keep", false, false},
+        {"game.settings.backup", false, false},
+        {"other.settings.tmp.Ab3dE9", false, false},
     };
     for (const auto& f : files) {
         std::ofstream(Folder() / f.name) << "partial";
         if (f.old) fs::last_write_time(Folder() / f.name, old);
     }
+    fs::create_directory_symlink(Folder() / "elsewhere", Folder() / "game.settings.tmp.Link01");
     SettingsFile file;
     ASSERT_EQ(file.Open(Path()), 0);
     for (const auto& f : files) EXPECT_EQ(fs::exists(Folder() / f.name), !f.removed) << f.name;
+    EXPECT_TRUE(fs::is_symlink(Folder() / "game.settings.tmp.Link01"));
+}
+
+// The game killed while it saves, then started again at once: the restart
+// finds no temporary left and the last value that reached the disk.
+TEST_F(SettingsFileFaults, GameKilledWhileSavingLeavesNothingBehindAtItsRestart) {
+    constexpr int kKills = 20;
+    {
+        SettingsFile first_run;
+        ASSERT_EQ(first_run.Open(Path()), 0);
+        ASSERT_EQ(first_run.Put("count", SettingsKind::Text, B("start")), 0);
+    }
+    int leftovers_seen = 0;
+    for (int round = 0; round < kKills; ++round) {
+        const size_t files_before = Listing(Folder()).size();
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            SettingsFile file;
+            if (file.Open(Path()) != 0) _exit(1);
+            for (unsigned i = 0;; ++i) file.Put("count", SettingsKind::Text, B(std::to_string(i)));
+        }
+        // Killed while a save's temporary is there, before its rename.
+        while (Listing(Folder()).size() < 2) std::this_thread::yield();
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (Listing(Folder()).size() > files_before) ++leftovers_seen;
+
+        SettingsFile restarted;
+        ASSERT_EQ(restarted.Open(Path()), 0);
+        EXPECT_EQ(Listing(Folder()), (std::vector<std::string>{"game.settings"})) << "round " << round;
+        EXPECT_NE(restarted.Find("count"), nullptr);
+    }
+    EXPECT_GT(leftovers_seen, 0) << "no kill landed inside a save";
+}
+
+// Two instances saving at once: the one starting up removes no temporary
+// the other is still writing, so no save of the other fails.
+TEST_F(SettingsFileFaults, StartUpBesideAnInstanceThatSavesBreaksNoSave) {
+    constexpr int kSaves = 100;
+    SettingsFile running;
+    ASSERT_EQ(running.Open(Path()), 0);
+    std::atomic<bool> saving{true};
+    std::thread restarts([&] {
+        while (saving) {
+            SettingsFile starting;
+            EXPECT_EQ(starting.Open(Path()), 0);
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < kSaves; ++i)
+        if (running.Put("v" + std::to_string(i), SettingsKind::Text, B("x")) != 0) ++failed;
+    saving = false;
+    restarts.join();
+    EXPECT_EQ(failed, 0);
+    SettingsFile reopened;
+    ASSERT_EQ(reopened.Open(Path()), 0);
+    for (int i = 0; i < kSaves; ++i) EXPECT_NE(reopened.Find("v" + std::to_string(i)), nullptr) << i;
 }
 
 }  // namespace
