@@ -8,18 +8,35 @@
 
 namespace plat {
 
-int ReadRegularFile(const std::filesystem::path& path, uint64_t max_bytes, std::vector<uint8_t>& out) {
-    out.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
+int OpenRegularFile(const std::filesystem::path& path, uint64_t max_bytes, int& fd) {
+    fd = -1;
+    const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (opened < 0) return errno;
     struct stat st {};
     int err = 0;
-    if (fstat(fd, &st) != 0) {
+    if (fstat(opened, &st) != 0) {
         err = errno;
     } else if (!S_ISREG(st.st_mode)) {
         err = EINVAL;
     } else if (static_cast<uint64_t>(st.st_size) > max_bytes) {
         err = EFBIG;
+    }
+    if (err != 0) {
+        close(opened);
+        return err;
+    }
+    fd = opened;
+    return 0;
+}
+
+int ReadRegularFile(const std::filesystem::path& path, uint64_t max_bytes, std::vector<uint8_t>& out) {
+    out.clear();
+    int fd = -1;
+    if (const int err = OpenRegularFile(path, max_bytes, fd)) return err;
+    struct stat st {};
+    int err = 0;
+    if (fstat(fd, &st) != 0) {
+        err = errno;
     } else {
         out.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;

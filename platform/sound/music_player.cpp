@@ -1,6 +1,12 @@
 #include "platform/sound/music_player.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+
 #include "platform/files/path_resolution.h"
+#include "platform/files/regular_file.h"
 #include "platform/sound/audio_device.h"
 #include "platform/sound/mixer_library.h"
 
@@ -26,11 +32,36 @@ void MusicPlayer::ReleaseDevice() {
     if (holding_.exchange(false)) AudioDevice::Release();
 }
 
+namespace {
+
+// Tracks are streamed, so any length plays.
+constexpr uint64_t kMaxMusicFileBytes = std::numeric_limits<uint64_t>::max();
+
+// The decoder reads through the descriptor that passed the regular-file
+// check: opened by name, a FIFO in a track's place would block the game.
+_Mix_Music* LoadTrack(const MixerLibrary& mixer, const std::filesystem::path& path) {
+    int fd = -1;
+    if (OpenRegularFile(path, kMaxMusicFileBytes, fd) != 0) return nullptr;
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+    if (!stream) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return mixer.LoadMUS_RW(stream, 1);  // frees the stream, also on failure
+}
+
+}  // namespace
+
 bool MusicPlayer::Open(std::string_view stored_path) {
     Close();
     // Loading needs the device's format; it closes again unless played.
     if (!AudioDevice::Acquire()) return false;
-    music_ = Mixer()->LoadMUS(ResolvePath(stored_path).c_str());
+    music_ = LoadTrack(*Mixer(), ResolvePath(stored_path));
     AudioDevice::Release();
     return music_ != nullptr;
 }

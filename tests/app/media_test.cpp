@@ -14,6 +14,7 @@
 #include "app/face/clock.h"
 #include "app/face/main_frame.h"
 #include "app_fixture.h"
+#include "fifo_guard.h"
 #include "platform/files/current_directory.h"
 #include "platform/media/clip_module.h"
 #include "platform/random.h"
@@ -166,6 +167,27 @@ TEST_F(MediaTest, AFolderOfBrokenFilesGivesUpAtOnce) {
     frame->ReloadMusic("NO\\SUCH\\");
     EXPECT_EQ(frame->music_files().GetCount(), 0);
     EXPECT_TRUE(frame->notices.empty());
+}
+
+// Things in the music folder that only look like tracks: a FIFO no one
+// writes (opening it would block the game before its first frame), a link
+// to a device, a folder. The game starts, drops them, and plays a track
+// put there later.
+TEST_F(MediaTest, StandInsForTracksNeitherFreezeTheStartNorPlay) {
+    fs::create_directories(game_dir_ / "Music/Guitar/album.mp3");
+    const fs::path fifo = game_dir_ / "Music/Guitar/fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", game_dir_ / "Music/Guitar/zero.mp3");
+    qvtest::FifoRelease release(fifo);
+    StartFrame(true);
+    EXPECT_FALSE(release.released()) << "the start waited on the FIFO";
+    EXPECT_FALSE(frame->music_window()->Playing());
+    EXPECT_EQ(frame->music_files().GetCount(), 0);
+
+    CopyMedia("tone.mp3", "my games/Music/Guitar/Song.mp3");
+    frame->ReloadMusic("MUSIC\\guitar\\");
+    EXPECT_TRUE(MusicComesBack());
+    EXPECT_FALSE(release.released());
 }
 
 // A window whose timer acts once while a modal loop runs on virtual time.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "platform/sound/music_player.h"
 #include "platform/sound/sound_thread.h"
 #include "platform/sound/warning_beep.h"
+#include "fifo_guard.h"
 #include "temp_dir.h"
 
 namespace {
@@ -229,6 +232,29 @@ TEST(AudioDevice, IsOpenOnlyWhileSomethingSounds) {
         c.play();
         EXPECT_TRUE(plat::AudioDevice::IsOpen());
         EXPECT_TRUE(DeviceClosesSoon());
+    }
+}
+
+// What stands in a track's place without being a file is refused at once:
+// opening a FIFO that no one writes would block the game for good.
+TEST(MusicPlayer, WhatIsNoRegularFileIsRefusedWithoutBlocking) {
+    ASSERT_TRUE(kSilent);
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.mp3").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "album.mp3");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.mp3");
+    std::filesystem::create_symlink(kTone, dir / "link.mp3");
+    const struct {
+        const char* name;
+        bool plays;
+    } cases[] = {{"fifo.mp3", false}, {"album.mp3", false}, {"zero.mp3", false}, {"link.mp3", true}};
+    ModeLog log;
+    plat::MusicPlayer music(log.Listener());
+    for (const auto& c : cases) {
+        const std::filesystem::path path = dir / c.name;
+        bool opened = !c.plays;
+        EXPECT_TRUE(qvtest::ReturnsWithoutAWriter(path, [&] { opened = music.Open(path.string()); })) << c.name;
+        EXPECT_EQ(opened, c.plays) << c.name;
     }
 }
 
