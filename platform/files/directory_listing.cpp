@@ -15,14 +15,22 @@ namespace {
 
 int Rank(const std::string& name) { return name == "." ? 0 : name == ".." ? 1 : 2; }
 
-bool IsRealFolder(const std::filesystem::path& path) {
+// The entry's own type where the file system gives it, which saves a
+// status call per entry on a large walk.
+bool IsRealFolder(const std::filesystem::path& folder, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_DIR;
     std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::directory;
+    return std::filesystem::symlink_status(folder / entry.d_name, ec).type() == std::filesystem::file_type::directory;
 }
 
 }  // namespace
 
 std::vector<DirectoryEntry> ListDirectory(std::string_view pattern) {
+    ListingBudget unbounded;
+    return ListDirectory(pattern, unbounded);
+}
+
+std::vector<DirectoryEntry> ListDirectory(std::string_view pattern, ListingBudget& budget) {
     std::string text = TranslateStoredPath(pattern);
     size_t slash = text.rfind('/');
     std::string folder = slash == std::string::npos ? "." : text.substr(0, slash + 1);
@@ -32,10 +40,13 @@ std::vector<DirectoryEntry> ListDirectory(std::string_view pattern) {
     std::vector<DirectoryEntry> entries;
     DIR* dir = opendir(root.c_str());
     if (!dir) return entries;
-    while (const dirent* entry = readdir(dir)) {
+    while (budget.entries_left > 0) {
+        const dirent* entry = readdir(dir);
+        if (!entry) break;
+        --budget.entries_left;
         std::string name = entry->d_name;
         if (!MatchesPattern(name, names)) continue;
-        entries.push_back({name, Rank(name) < 2 || IsRealFolder(root / name)});
+        entries.push_back({name, Rank(name) < 2 || IsRealFolder(root, *entry)});
     }
     closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/files/current_directory.h"
 #include "platform/files/path_resolution.h"
 #include "toolkit/files/file_list.h"
@@ -132,6 +133,37 @@ TEST_F(FileListTest, LinkLoopsAreWalkedOnce) {
     CFileList list;
     list.ScanFolder((root_ / "music").string() + "/", "MP3");
     EXPECT_EQ(list.GetCount(), 4);
+}
+
+// A walk reads a bounded number of folder entries, whatever the tree (the
+// music folder set to "/"): a folder's own files and the sub-folders first
+// in order are found, and the rest of the tree is never read.
+TEST_F(FileListTest, AWalkStopsOnceItHasReadItsShareOfEntries) {
+    std::filesystem::create_directories(root_ / "music" / "Big");
+    std::filesystem::create_directories(root_ / "music" / "Zed");
+    for (int i = 0; i < 300; ++i) Touch("music/Big/" + std::to_string(i) + ".mp3");
+    Touch("music/Zed/last.mp3");
+    const std::string folder = (root_ / "music").string() + "/";
+
+    CFileList whole;
+    whole.ScanFolder(folder, "MP3");
+    EXPECT_EQ(whole.GetCount(), 4 + 300 + 1);
+
+    constexpr size_t kShare = 100;
+    CFileList bounded(kShare);
+    bounded.ScanFolder(folder, "MP3");
+    const std::vector<std::string> found = Paths(bounded);
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_LT(found.size(), kShare);
+    EXPECT_EQ(found[0], plat::UpperAscii(folder) + "A.MP3");
+    EXPECT_EQ(found[1], plat::UpperAscii(folder) + "Z.MP3");
+    for (const std::string& path : found) EXPECT_EQ(path.find("ZED"), std::string::npos) << path;
+
+    // The same share bounds a search of the current folder.
+    std::filesystem::current_path(root_ / "music" / "Big");
+    CFileList here(kShare);
+    here.SetType("MP3");
+    EXPECT_LT(here.GetCount(), static_cast<int>(kShare));
 }
 
 TEST_F(FileListTest, SetTypeSearchesTheCurrentFolderAndAdds) {

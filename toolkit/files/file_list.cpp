@@ -2,6 +2,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/files/directory_listing.h"
+#include "platform/files/name_matching.h"
 #include "platform/files/path_resolution.h"
 
 namespace tk {
@@ -29,20 +30,26 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 CFileItem::CFileItem(const std::string& folder_prefix, const std::string& file_name)
     : folder(plat::UpperAscii(folder_prefix)), leaf_name(plat::UpperAscii(file_name)) {}
 
-void CFileList::Scan(const std::string& folder, const std::string& prefix) {
-    for (const plat::DirectoryEntry& entry : plat::ListDirectory(Join(folder, pattern))) {
-        if (IsDotEntry(entry.name)) continue;
+CFileList::CFileList(size_t max_entries_read) : max_entries_read_(max_entries_read) {}
+
+// Each folder is read once, for its matches and for its sub-folders.
+void CFileList::Scan(const std::string& folder, const std::string& prefix, plat::ListingBudget& budget) {
+    const std::vector<plat::DirectoryEntry> entries = plat::ListDirectory(Join(folder, "*"), budget);
+    for (const plat::DirectoryEntry& entry : entries) {
+        if (IsDotEntry(entry.name) || !plat::MatchesPattern(entry.name, pattern)) continue;
         items.push_back(std::make_unique<CFileItem>(prefix, entry.name));
         items.back()->found_path = Join(folder, entry.name);
     }
-    for (const plat::DirectoryEntry& entry : plat::ListDirectory(Join(folder, "*")))
-        if (entry.folder && !IsDotEntry(entry.name)) Scan(Join(folder, entry.name), prefix + entry.name + "//");
+    for (const plat::DirectoryEntry& entry : entries)
+        if (entry.folder && !IsDotEntry(entry.name) && budget.entries_left > 0)
+            Scan(Join(folder, entry.name), prefix + entry.name + "//", budget);
 }
 
 void CFileList::SetType(const std::string& new_type) {
     type = new_type;
     pattern = PatternFor(type, true);
-    Scan("", "");
+    plat::ListingBudget budget{max_entries_read_};
+    Scan("", "", budget);
 }
 
 void CFileList::ScanFolder(const std::string& folder, const std::string& new_type) {
@@ -50,7 +57,8 @@ void CFileList::ScanFolder(const std::string& folder, const std::string& new_typ
     type = new_type;
     pattern = PatternFor(type, false);
     if (folder.empty() || !plat::FolderExists(folder)) return;
-    Scan(folder, folder);
+    plat::ListingBudget budget{max_entries_read_};
+    Scan(folder, folder, budget);
 }
 
 CFileItem* CFileList::GetItem(int index) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/files/directory_listing.h"
 
 namespace tk {
 
@@ -26,10 +29,14 @@ public:
 // Every file of one type in a folder tree: a folder's own matches first,
 // then its sub-folders depth first, in the platform's listing order. The walk
 // works on stored paths and never changes the current folder; links to
-// folders are not entered, so a link cycle cannot recurse.
+// folders are not entered, so a link cycle cannot recurse. One search reads
+// a bounded number of folder entries, so a folder such as "/" costs a
+// moment and yields what was found up to then.
+inline constexpr size_t kMaxFileListEntriesRead = 20000;
+
 class CFileList {
 public:
-    CFileList() = default;
+    explicit CFileList(size_t max_entries_read = kMaxFileListEntriesRead);
     virtual ~CFileList() = default;
 
     // Searches the current folder for `type`, adding to the list.
@@ -48,7 +55,9 @@ public:
 
 private:
     // The recursive search of a stored folder ("" = the current folder).
-    void Scan(const std::string& folder, const std::string& prefix);
+    void Scan(const std::string& folder, const std::string& prefix, plat::ListingBudget& budget);
+
+    size_t max_entries_read_;
 };
 
 
