@@ -24,9 +24,17 @@ bool SkinPictures::SizeOk(const std::string& name, const tk::CSkinImage& picture
     return Fail(name, "is too large");
 }
 
+// Read from the header first: a picture past the decoder's own limits fails
+// to decode and would be called damaged.
+bool SkinPictures::HeaderSizeOk(const std::string& name, std::span<const uint8_t> bytes) {
+    const std::optional<tk::Size> size = tk::ReadJpegSize(bytes);
+    if (!size || (size->width <= max_side_ && size->height <= max_side_)) return true;
+    return Fail(name, "is too large");
+}
+
 bool SkinPictures::Colour(tk::CSkinImage& out, const std::string& name) {
     const auto bytes = Bytes(name);
-    if (!bytes) return false;
+    if (!bytes || !HeaderSizeOk(name, *bytes)) return false;
     if (!out.LoadJpegBytes(*bytes)) return Fail(name, "is damaged");
     return SizeOk(name, out);
 }
@@ -34,7 +42,8 @@ bool SkinPictures::Colour(tk::CSkinImage& out, const std::string& name) {
 bool SkinPictures::Masked(tk::CSkinImage& out, const std::string& colour, const std::string& mask, int alpha) {
     const auto colour_bytes = Bytes(colour);
     const auto mask_bytes = Bytes(mask);
-    if (!colour_bytes || !mask_bytes) return false;
+    if (!colour_bytes || !mask_bytes || !HeaderSizeOk(colour, *colour_bytes) || !HeaderSizeOk(mask, *mask_bytes))
+        return false;
     const auto colour_picture = tk::DecodeJpeg(*colour_bytes);
     if (!colour_picture) return Fail(colour, "is damaged");
     const auto mask_picture = tk::DecodeJpeg(*mask_bytes);
@@ -47,7 +56,7 @@ bool SkinPictures::Masked(tk::CSkinImage& out, const std::string& colour, const 
 
 bool SkinPictures::Mask(tk::CSkinImage& out, const std::string& name, int alpha, bool invert) {
     const auto bytes = Bytes(name);
-    if (!bytes) return false;
+    if (!bytes || !HeaderSizeOk(name, *bytes)) return false;
     if (!out.LoadMaskBytes(*bytes, alpha, invert)) return Fail(name, "is damaged");
     return SizeOk(name, out);
 }

@@ -35,6 +35,7 @@ public:
 private:
     std::optional<std::span<const uint8_t>> Bytes(const std::string& name);
     bool SizeOk(const std::string& name, const tk::CSkinImage& picture);
+    bool HeaderSizeOk(const std::string& name, std::span<const uint8_t> bytes);
 
     const plat::ResourcePack& module_;
     int max_side_;

@@ -122,6 +122,7 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
             if (p.id.name() == name) p.data = bytes;
         return pack;
     };
+    const auto huge = tk::test::WithFrameSize(tk::test::SolidJpeg(16, 16, 0), 8192, 8192);
     test::PackParts large_scales;
     large_scales.volume = test::SyntheticVolumeText("4 4");
     struct Case {
@@ -140,6 +141,11 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
         {Without(Pack(true, true, true), "F7"), "Damaged skin bad.dll: picture F7 is missing"},
         // Sizes that would make the copies built from them huge.
         {replaced("B3", tk::test::SolidJpeg(2100, 8, 0)), "Damaged skin bad.dll: picture B3 is too large"},
+        // Past what the decoder takes at all: still too large, not damaged.
+        {replaced("B3", huge), "Damaged skin bad.dll: picture B3 is too large"},
+        {replaced("F7", huge), "Damaged skin bad.dll: picture F7 is too large"},
+        {replaced("FM", huge), "Damaged skin bad.dll: picture FM is too large"},
+        {replaced("SM", huge), "Damaged skin bad.dll: picture SM is too large"},
         {replaced("CM", tk::test::GreyJpeg(200, 200, 255)), "Damaged skin bad.dll: picture CM is too large for a cell"},
         {replaced("LM", tk::test::GreyJpeg(700, 50, 255)), "Damaged skin bad.dll: picture LM is larger than its pictures"},
         {Pack(true, true, true, large_scales), "Damaged skin bad.dll: picture V5 is too large for its scale"},

@@ -12,5 +12,8 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, int components,
                                 const std::function<uint32_t(int, int)>& pixel, bool progressive = false);
 std::vector<uint8_t> SolidJpeg(int width, int height, uint32_t rgb);
 std::vector<uint8_t> GreyJpeg(int width, int height, uint8_t level);
+// The JPEG with its frame header (baseline or progressive) claiming another
+// size: a small file that says it is a huge picture.
+std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, int width, int height);
 
 }  // namespace tk::test

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "fifo_guard.h"
 #include "jpeg_fixture.h"
 #include "temp_dir.h"
 #include "toolkit/picture/imaging.h"
+#include "toolkit/picture/jpeg_decoder.h"
 #include "toolkit/picture/skin_image.h"
 
 namespace tk {
@@ -98,17 +100,22 @@ TEST(JpegDecoding, GreyGivesEqualSamples) {
     }
 }
 
-// A valid JPEG whose frame header (baseline or progressive) claims another size.
-std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> jpeg, int width, int height) {
-    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<uint8_t>(height);
-            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<uint8_t>(width);
-            break;
-        }
-    return jpeg;
+// The size comes from the header alone, also where decoding is refused.
+TEST(JpegDecoding, SizeIsReadFromTheHeader) {
+    const auto good = test::SolidJpeg(16, 8, 0x336699);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::optional<Size> size;
+    } cases[] = {
+        {"a picture", good, Size{16, 8}},
+        {"progressive", test::EncodeJpeg(5, 7, 1, [](int, int) { return 0u; }, true), Size{5, 7}},
+        {"past the decode limits", test::WithFrameSize(good, 8192, 8192), Size{8192, 8192}},
+        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 20), std::nullopt},
+        {"not a jpeg", std::vector<uint8_t>(100, 0x41), std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadJpegSize(c.bytes), c.size) << c.what;
 }
 
 TEST(JpegDecoding, BadInputLeavesThePictureEmpty) {
@@ -119,10 +126,10 @@ TEST(JpegDecoding, BadInputLeavesThePictureEmpty) {
         {"not a jpeg", std::vector<uint8_t>(100, 0x41)},
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
         {"four components", test::EncodeJpeg(4, 4, 4, [](int, int) { return 0x10203040u; })},
-        {"wider than allowed", WithFrameSize(good, kMaxDecodedSide + 1, 16)},
-        {"taller than allowed", WithFrameSize(good, 16, kMaxDecodedSide + 1)},
-        {"more pixels than allowed", WithFrameSize(good, kMaxDecodedSide, kMaxDecodedSide)},
-        {"zero height", WithFrameSize(good, 16, 0)},
+        {"wider than allowed", test::WithFrameSize(good, kMaxDecodedSide + 1, 16)},
+        {"taller than allowed", test::WithFrameSize(good, 16, kMaxDecodedSide + 1)},
+        {"more pixels than allowed", test::WithFrameSize(good, kMaxDecodedSide, kMaxDecodedSide)},
+        {"zero height", test::WithFrameSize(good, 16, 0)},
     };
     for (const Case& c : cases) {
         CSkinImage picture;
@@ -173,8 +180,8 @@ TEST(JpegDecoding, SmallProgressiveFileClaimingAHugePictureIsRefusedFromItsHeade
     const auto tiny = test::EncodeJpeg(8, 8, 1, [](int, int) { return 0x80u; }, true);
     ASSERT_LT(tiny.size(), 1000u);
     CSkinImage picture;
-    EXPECT_EQ(picture.LoadJpegBytes(WithFrameSize(tiny, 8192, 8192)), 0);
-    EXPECT_EQ(picture.LoadJpegBytes(WithFrameSize(tiny, 4096, 4000)), 0);  // within each side, past the pixel count
+    EXPECT_EQ(picture.LoadJpegBytes(test::WithFrameSize(tiny, 8192, 8192)), 0);
+    EXPECT_EQ(picture.LoadJpegBytes(test::WithFrameSize(tiny, 4096, 4000)), 0);  // within each side, past the pixel count
 }
 
 TEST(JpegDecoding, MissingFileOrFifoFailsWithoutBlocking) {

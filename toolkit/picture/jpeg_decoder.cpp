@@ -95,7 +95,34 @@ bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes,
     return true;
 }
 
+// The header alone, in a frame of its own for the same reason.
+bool ReadHeaderInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes, Size& out) {
+    ErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.output_message = OnMessage;
+    errors.base.emit_message = OnEmit;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+    if (read) out = Size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    jpeg_destroy_decompress(&info);
+    return read;
+}
+
 }  // namespace
+
+std::optional<Size> ReadJpegSize(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return std::nullopt;
+    jpeg_decompress_struct info{};
+    Size size;
+    if (!ReadHeaderInto(info, bytes, size)) return std::nullopt;
+    return size;
+}
 
 std::optional<PixelImage> DecodeJpeg(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return std::nullopt;
