@@ -1,4 +1,5 @@
 #include "app/chess_app.h"
+#include "app/damaged_settings_notice.h"
 
 #include <cstdio>
 
@@ -43,6 +44,9 @@ int CChessApp::InitInstance() {
     main_window_ = main->Handle();
     main->Show(true);
     if (services_.show_splash) services_.show_splash(*main);
+    // Over the game's window, so the player sees what it concerns.
+    if (const auto notice = DamagedSettingsNotice(settings_); notice && services_.message_box)
+        services_.message_box(*notice);
     return 1;
 }
 

@@ -115,6 +115,7 @@ void SettingsFile::Close() {
     values_ = {};
     stamp_.reset();
     read_error_ = 0;
+    damaged_file_.reset();
 }
 
 int SettingsFile::Open(const std::filesystem::path& path) {
@@ -297,10 +298,12 @@ void SettingsFile::SetAside(const std::string& reason) {
         }
         if (!kept) break;
         fsync(dir_fd_);
+        if (!damaged_file_) damaged_file_ = to;
         Report("\"" + from + "\" is unreadable (" + reason + "); kept as \"" + to +
                "\", starting with no settings");
         return;
     }
+    if (!damaged_file_) damaged_file_ = std::filesystem::path();
     Report("\"" + from + "\" is unreadable (" + reason +
            ") and could not be set aside; starting with no settings");
 }

@@ -48,6 +48,11 @@ public:
     // kMaxSettingsFileBytes); the value is kept only when it reached the disk.
     int Put(std::string_view name, SettingsKind kind, std::span<const uint8_t> data);
 
+    // Set once a malformed file was found since Open: the name it was kept
+    // under, empty when it could not be set aside. The report on stderr is
+    // for the log; this is for telling the player.
+    const std::optional<std::filesystem::path>& damaged_file() const { return damaged_file_; }
+
 private:
     struct Stamp {
         uint64_t device = 0;
@@ -71,6 +76,7 @@ private:
     SettingsMap values_;
     std::optional<Stamp> stamp_;  // of the file last read or written
     int read_error_ = 0;          // why the file present could not be read; 0 when it could
+    std::optional<std::filesystem::path> damaged_file_;
 };
 
 }  // namespace plat

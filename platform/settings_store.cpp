@@ -74,4 +74,8 @@ std::vector<uint8_t> SettingsStore::ReadBinary(std::string_view name) const {
     return value ? value->data : std::vector<uint8_t>{};
 }
 
+std::optional<std::filesystem::path> SettingsStore::DamagedFile() const {
+    return file_ ? file_->damaged_file() : std::nullopt;
+}
+
 }  // namespace plat

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ public:
     int WriteBinary(std::string_view name, std::span<const uint8_t> bytes);
     // The stored bytes; empty when the value is missing or cannot be read.
     std::vector<uint8_t> ReadBinary(std::string_view name) const;
+
+    // Set when the store found its file damaged and started empty: where
+    // the damaged file was kept, empty when it could not be set aside.
+    std::optional<std::filesystem::path> DamagedFile() const;
 
 private:
     std::unique_ptr<plat::SettingsFile> file_;  // null until opened

@@ -3,11 +3,18 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "app/chess_app.h"
 #include "app_fixture.h"
 #include "platform/resources/pack_writer.h"
+#include "platform/settings_path.h"
+#include "temp_config_home.h"
+#include "temp_dir.h"
 
 namespace app {
 namespace {
@@ -83,6 +90,72 @@ TEST(StartUp, AFirstGameThatCannotBeMadeEndsWithAFailureStatus) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(application.Run(), CChessApp::kStartFailed);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(CChessApp::kNoFirstGame), std::string::npos);
+}
+
+// A settings file found damaged at start-up is set aside and the game starts
+// without it; the player is told in a box over the game's window, which
+// names where the damaged file was kept. A sound file or a first run shows
+// nothing.
+TEST(StartUp, ADamagedSettingsFileIsToldToThePlayerOverTheGame) {
+    const std::string garbage = "\x01\x02 not the settings of any game";
+    struct Case {
+        const char* name;
+        bool write_file;
+        std::string bytes;
+        int corrupt_names_taken;
+        const char* box_says;  // null: no box
+    } cases[] = {
+        {"first run", false, "", 0, nullptr},
+        {"sound file", true, "", 0, nullptr},
+        {"damaged", true, garbage, 0, "is kept as \""},
+        {"damaged, no name left to keep it under", true, garbage, 100, "could not be put aside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::TempConfigHome home;
+        const std::filesystem::path file = plat::SettingsPathForKey(CChessApp::kSettingsKey);
+        if (c.write_file) {
+            plat::SettingsStore sound;  // a file the game wrote itself
+            ASSERT_EQ(sound.Open(CChessApp::kSettingsKey), 0);
+            ASSERT_EQ(sound.WriteInt("positioncentr", 1), 0);
+        }
+        if (!c.bytes.empty()) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        for (int i = 0; i < c.corrupt_names_taken; ++i)
+            std::ofstream(file.string() + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i))) << "older";
+
+        plat::HeadlessSession session;
+        plat::Window frame;
+        std::vector<std::string> boxes;
+        CChessApp::Services s;
+        s.open_settings = [](plat::SettingsStore& settings) { return settings.Open(CChessApp::kSettingsKey); };
+        s.open_document = [&]() -> plat::Window* {
+            frame.Create({nullptr, {0, 0, 100, 100}, 0, "Chess", 0});
+            return &frame;
+        };
+        s.message_box = [&](const std::string& text) {
+            EXPECT_TRUE(frame.IsVisible());
+            boxes.push_back(text);
+        };
+        CChessApp application(s);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(application.InitInstance(), 1);
+        testing::internal::GetCapturedStderr();
+
+        if (!c.box_says) {
+            EXPECT_EQ(boxes, std::vector<std::string>{});
+            EXPECT_EQ(application.settings().ReadInt("positioncentr", 0), c.write_file ? 1 : 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("could not be read"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.box_says), std::string::npos) << boxes[0];
+        EXPECT_EQ(application.settings().ReadInt("positioncentr", 0), 0);
+        if (c.corrupt_names_taken == 0) {
+            const std::string kept = file.string() + ".corrupt";
+            EXPECT_NE(boxes[0].find("\"" + kept + "\""), std::string::npos) << boxes[0];
+            EXPECT_EQ(ReadWholeFile(kept), garbage);
+        }
+    }
 }
 
 // Blocks each sound until told or interrupted, and records what played.
