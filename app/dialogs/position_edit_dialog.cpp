@@ -43,7 +43,15 @@ CPositionEditDlg::CPositionEditDlg(Chess& document, const Display* pieces, tk::P
 bool CPositionEditDlg::OnInitDialog() {
     CSkinDialog::OnInitDialog();
     UpdateLimits();
+    ShowSideToMove();
     return true;
+}
+
+// A position taken in whole (the game's, a board file's) brings its side to
+// move; otherwise START would hand the move to White a second time.
+void CPositionEditDlg::ShowSideToMove() {
+    SetButtonState(kBlackToMove, board.SideToMove() == engine::kBlack ? 1 : 0);
+    if (tk::CSkinButton* box = FindButton(std::nullopt, kBlackToMove)) box->Invalidate();
 }
 
 void CPositionEditDlg::OnViewLine(const std::string& rest) {
@@ -68,6 +76,7 @@ int CPositionEditDlg::OnButton(const std::string& name, int command_id) {
         if (name == "CURRGAME") board = document_.board;
         if (name == "CLEARALL") board.Clear();
         UpdateLimits();
+        if (name == "CURRGAME") ShowSideToMove();
         Redraw();
         return 1;
     }
@@ -85,6 +94,7 @@ int CPositionEditDlg::OnButton(const std::string& name, int command_id) {
         document_.LoadBoardFile();
         board = document_.board;
         UpdateLimits();
+        ShowSideToMove();
         Redraw();
         return 1;
     }

@@ -45,6 +45,7 @@ protected:
 
 private:
     int ValidatePosition(const engine::Board& position);
+    void ShowSideToMove();
     void Redraw();
 
     Chess& document_;

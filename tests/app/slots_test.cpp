@@ -315,6 +315,70 @@ TEST_F(SlotsTest, BoardFileRoundTripPlaysWithoutTheBook) {
     EXPECT_EQ(chess->move_log.Count(), 0);
 }
 
+// The position centre's Black-to-move box follows each position taken in
+// whole, so START hands the move to the side the position gives it: LOAD
+// with a board file, CURRGAME and opening the centre with the game's own.
+// A mate with Black to move is a position like any other, not refused.
+TEST_F(SlotsTest, EditorStartsWithTheSideToMoveOfThePositionTakenIn) {
+    const std::string after_e4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    const std::string black_mated = "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 4";
+    const std::string bare_kings = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
+    enum class Source { kFile, kCurrentGame, kOpening };
+    const struct {
+        const char* name;
+        Source source;
+        std::string position;
+        bool box_ticked_first;  // by the player, before the position comes in
+        std::string started;
+    } cases[] = {
+        {"a file with Black to move", Source::kFile, after_e4, false,
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+        {"a file with Black mated", Source::kFile, black_mated, false,
+         "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 1"},
+        {"a file with White to move", Source::kFile, bare_kings, true, bare_kings},
+        {"the game's, by CURRGAME", Source::kCurrentGame, bare_kings, true, bare_kings},
+        {"the game's, at opening", Source::kOpening, after_e4, false,
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        const std::string path = (dir / "position.zqd").string();
+        if (c.source == Source::kFile) {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << c.position << "\n";
+        } else {
+            // The player is to move, so the engine rests.
+            chess->other_side = c.position.find(" b ") != std::string::npos ? engine::kWhite : engine::kBlack;
+            SetPosition(c.position);
+        }
+        int64_t at = session.Now() + 200;
+        if (c.source == Source::kCurrentGame) at = ClickAt(at, EditorButton(44, 355));  // INITPOS
+        if (c.box_ticked_first) at = ClickAt(at, EditorButton(358, 314));               // BW
+        if (c.source == Source::kFile) {
+            at = ClickAt(at, EditorButton(278, 391));  // LOAD, then the file chosen
+            ChooseFileLater(actions, path);
+            at += 1500;
+        }
+        if (c.source == Source::kCurrentGame) at = ClickAt(at, EditorButton(137, 355));  // CURRGAME
+        at = ClickAt(at, EditorButton(118, 391));  // START
+        // Should START be refused, the centre is closed rather than left open.
+        actions.StartTimer(7, static_cast<int>(at + 1000 - session.Now()), [](plat::Window& w, int id) {
+            w.StopTimer(id);
+            if (auto* editor = DialogDriver::TopAs<CPositionEditDlg>()) plat::EndModal(*editor, CPositionEditDlg::kClose);
+        });
+        settings.WriteInt("positioncentr", 1);
+        Command(cmd::kPositionCentre);
+        actions.StopTimer(7);
+        EXPECT_EQ(Fen(), c.started);
+        EXPECT_EQ(chess->other_side, engine::OtherSide(chess->board.SideToMove()));
+        EXPECT_EQ(Notices("The side not to move must not be in check"), 0);
+        EXPECT_EQ(settings.ReadInt("positioncentr", 1), 0);  // the game started from the centre
+        clock.reset();
+        chess.reset();
+        frame.notices.clear();
+    }
+}
+
 TEST_F(SlotsTest, BadBoardFileLeavesTheGameAsItWas) {
     Start();
     Play("e2", "e4");
