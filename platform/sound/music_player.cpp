@@ -39,7 +39,8 @@ constexpr uint64_t kMaxMusicFileBytes = std::numeric_limits<uint64_t>::max();
 
 // The decoder reads through the descriptor that passed the regular-file
 // check: opened by name, a FIFO in a track's place would block the game.
-_Mix_Music* LoadTrack(const MixerLibrary& mixer, const std::filesystem::path& path) {
+// Null for what is no track file.
+SDL_RWops* OpenTrackFile(const std::filesystem::path& path) {
     int fd = -1;
     if (OpenRegularFile(path, kMaxMusicFileBytes, fd) != 0) return nullptr;
     FILE* file = fdopen(fd, "rb");
@@ -48,20 +49,23 @@ _Mix_Music* LoadTrack(const MixerLibrary& mixer, const std::filesystem::path& pa
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
-    if (!stream) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return mixer.LoadMUS_RW(stream, 1);  // frees the stream, also on failure
+    if (!stream) std::fclose(file);
+    return stream;
 }
 
 }  // namespace
 
 bool MusicPlayer::Open(std::string_view stored_path) {
     Close();
+    // Checked first: what is no track file never opens the device.
+    SDL_RWops* track = OpenTrackFile(ResolvePath(stored_path));
+    if (!track) return false;
     // Loading needs the device's format; it closes again unless played.
-    if (!AudioDevice::Acquire()) return false;
-    music_ = LoadTrack(*Mixer(), ResolvePath(stored_path));
+    if (!AudioDevice::Acquire()) {
+        SDL_RWclose(track);
+        return false;
+    }
+    music_ = Mixer()->LoadMUS_RW(track, 1);  // closes the track file, also on failure
     AudioDevice::Release();
     return music_ != nullptr;
 }

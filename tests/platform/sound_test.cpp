@@ -243,19 +243,17 @@ TEST(MusicPlayer, WhatIsNoRegularFileIsRefusedWithoutBlocking) {
     ASSERT_EQ(mkfifo((dir / "fifo.mp3").c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "album.mp3");
     std::filesystem::create_symlink("/dev/zero", dir / "zero.mp3");
-    std::filesystem::create_symlink(kTone, dir / "link.mp3");
-    const struct {
-        const char* name;
-        bool plays;
-    } cases[] = {{"fifo.mp3", false}, {"album.mp3", false}, {"zero.mp3", false}, {"link.mp3", true}};
     ModeLog log;
     plat::MusicPlayer music(log.Listener());
-    for (const auto& c : cases) {
-        const std::filesystem::path path = dir / c.name;
-        bool opened = !c.plays;
-        EXPECT_TRUE(qvtest::ReturnsWithoutAWriter(path, [&] { opened = music.Open(path.string()); })) << c.name;
-        EXPECT_EQ(opened, c.plays) << c.name;
+    for (const char* name : {"fifo.mp3", "album.mp3", "zero.mp3"}) {
+        const std::filesystem::path path = dir / name;
+        bool opened = true;
+        EXPECT_TRUE(qvtest::ReturnsWithoutAWriter(path, [&] { opened = music.Open(path.string()); })) << name;
+        EXPECT_FALSE(opened) << name;
     }
+    // A link to a track is a track.
+    std::filesystem::create_symlink(kTone, dir / "link.mp3");
+    EXPECT_TRUE(music.Open((dir / "link.mp3").string()));
 }
 
 }  // namespace
