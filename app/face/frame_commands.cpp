@@ -4,14 +4,14 @@
 #include "app/face/main_frame.h"
 #include "app/dialogs/new_game_dialog.h"
 #include "platform/files/current_directory.h"
-#include "platform/shell/launch.h"
 #include "platform/ui/message_box.h"
 
 namespace app {
 
 namespace {
 
-constexpr const char* kServerProgram = "server.exe";
+// Built beside the game.
+constexpr const char* kServerProgram = "server";
 constexpr const char* kProblemsFolder = "problems";
 constexpr const char* kHelpScript = "Help";
 constexpr const char* kCreditsClipFile = "creds.avi";
@@ -97,8 +97,10 @@ void CMainFrame::OnNewGame() {
     }
 }
 
+// A second press while the server runs starts no second one, which could
+// only fail to take the port.
 void CMainFrame::OnStartServer() {
-    if (plat::StartProgram(kServerProgram) == plat::LaunchResult::kFileNotFound) ShowMessage("Can't find Server");
+    if (server_.Start(kServerProgram) == plat::LaunchResult::kFileNotFound) ShowMessage("Can't find Server");
 }
 
 // The board-file dialog opened in "problems"; the current folder is restored

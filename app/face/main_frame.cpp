@@ -164,6 +164,7 @@ bool CMainFrame::BuildFace() {
 
 void CMainFrame::OnDestroy() {
     ForgetViews();
+    server_.Stop();
     // The game ends with its main window.
     if (plat::MainWindow() == this) plat::RequestQuit(0);
 }

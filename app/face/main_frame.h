@@ -11,6 +11,7 @@
 #include "platform/gfx/pixel.h"
 #include "platform/media/music_window.h"
 #include "platform/settings_store.h"
+#include "platform/shell/owned_process.h"
 #include "platform/ui/command_routing.h"
 #include "toolkit/controls/bitmap_text.h"
 #include "toolkit/controls/skin_button.h"
@@ -147,6 +148,8 @@ private:
     CPlayerInfoView* player_ = nullptr;
     std::unique_ptr<plat::MusicWindow> music_window_;
     tk::CFileList music_files_;
+    // The server the SERVER button started: it ends with the game.
+    plat::OwnedProcess server_;
 };
 
 }  // namespace app

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "app/document/chess.h"
 #include "app/face/clock.h"
@@ -11,6 +20,7 @@
 #include "app_fixture.h"
 #include "platform/files/current_directory.h"
 #include "platform/ui/window_system.h"
+#include "temp_dir.h"
 
 namespace app {
 namespace {
@@ -197,6 +207,51 @@ TEST_F(FrameCommandTest, MissingServerProgramIsReported) {
     ASSERT_TRUE(plat::SetCurrentDirectory(settings.folder().string()));
     Run(2058);
     EXPECT_EQ(frame->notices, (std::vector<std::string>{"Can't find Server"}));
+}
+
+// Whether something on this machine accepts a connection at the port.
+bool Accepts(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return connected;
+}
+
+// The button starts the server built beside the game, once however often it
+// is pressed, and the server ends with the game. The folder's "server"
+// becomes the real one on a free loopback port, noting each start first.
+TEST_F(FrameCommandTest, ServerButtonStartsTheBuiltServerWhichEndsWithTheGame) {
+    TempDir folder;
+    chmod(folder.Write("server", "#!/bin/sh\necho $$ >> starts\nexec '" QV_SERVER_PROGRAM
+                                 "' --port 0 --address 127.0.0.1 --data data > listening\n")
+              .c_str(),
+          0755);
+    plat::CurrentDirectoryGuard restore_for_other_tests;
+    ASSERT_TRUE(plat::SetCurrentDirectory(folder.path().string()));
+
+    Run(2058);
+    const std::string prefix = "listening on 127.0.0.1:";
+    std::string listening;
+    for (int i = 0; i < 3000 && listening.find('\n') == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        listening = ReadWholeFile(folder / "listening");
+    }
+    ASSERT_EQ(listening.rfind(prefix, 0), 0u) << listening;
+    const int port = std::stoi(listening.substr(prefix.size()));
+    EXPECT_TRUE(Accepts(port));
+    Run(2058);
+    EXPECT_TRUE(frame->notices.empty());
+    const std::string starts = ReadWholeFile(folder / "starts");
+    ASSERT_EQ(std::count(starts.begin(), starts.end(), '\n'), 1) << starts;
+    const pid_t server = std::stoi(starts);
+
+    frame.reset();
+    EXPECT_TRUE(kill(server, 0) != 0 && errno == ESRCH) << "the server outlived the game";
+    EXPECT_FALSE(Accepts(port));
 }
 
 TEST_F(FrameCommandTest, NetworkOptionsOpenAtTheFaceOrigin) {

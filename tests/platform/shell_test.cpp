@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <thread>
 
 #include "platform/shell/launch.h"
+#include "platform/shell/owned_process.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +90,70 @@ TEST_F(ShellTest, ReportsAMissingFileApartFromOtherFailures) {
     EXPECT_EQ(plat::StartProgram("server.exe"), plat::LaunchResult::kFileNotFound);
     EXPECT_EQ(plat::StartProgram("not-executable"), plat::LaunchResult::kFailed);
     EXPECT_EQ(plat::StartProgram("help"), plat::LaunchResult::kFileNotFound);  // a folder
+}
+
+// Stand-ins for an owned program: each start appends its process id to
+// "starts", then the program runs until it is stopped, or not.
+struct OwnedCase {
+    const char* name;
+    const char* body;
+};
+constexpr OwnedCase kOwnedCases[] = {
+    {"ends when asked", "exec /bin/sleep 600\n"},
+    {"ignores the request", "trap '' TERM\nexec /bin/sleep 600\n"},
+};
+
+bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+TEST_F(ShellTest, OwnedProcessRunsOnceAndIsStoppedWhateverItDoes) {
+    for (const OwnedCase& c : kOwnedCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ / "starts");
+        chmod(dir_.Write("server", std::string("#!/bin/sh\necho $$ >> starts\n") + c.body).c_str(), 0755);
+        plat::OwnedProcess server;
+        EXPECT_EQ(server.Start("SERVER"), plat::LaunchResult::kStarted);
+        EXPECT_EQ(server.Start("server"), plat::LaunchResult::kStarted);  // the one running answers
+        for (int i = 0; i < 1000 && ReadWholeFile(dir_ / "starts").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string starts = ReadWholeFile(dir_ / "starts");
+        ASSERT_EQ(std::count(starts.begin(), starts.end(), '\n'), 1) << starts;
+        const pid_t pid = std::stoi(starts);
+        EXPECT_TRUE(server.Running());
+        server.Stop();
+        EXPECT_FALSE(server.Running());
+        EXPECT_TRUE(ProcessGone(pid));
+    }
+}
+
+// One that ended by itself is reaped and can be started again; one that
+// goes with its owner is stopped too.
+TEST_F(ShellTest, OwnedProcessEndedOrOwnerGone) {
+    chmod(dir_.Write("quits", "#!/bin/sh\necho $$ >> starts\nexit 3\n").c_str(), 0755);
+    plat::OwnedProcess quits;
+    ASSERT_EQ(quits.Start("quits"), plat::LaunchResult::kStarted);
+    for (int i = 0; i < 1000 && quits.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(quits.Running());
+    ASSERT_EQ(quits.Start("quits"), plat::LaunchResult::kStarted);
+    for (int i = 0; i < 1000 && quits.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string starts = ReadWholeFile(dir_ / "starts");
+    EXPECT_EQ(std::count(starts.begin(), starts.end(), '\n'), 2) << starts;
+
+    fs::remove(dir_ / "starts");
+    chmod(dir_.Write("runs", "#!/bin/sh\necho $$ >> starts\nexec /bin/sleep 600\n").c_str(), 0755);
+    pid_t pid = 0;
+    {
+        plat::OwnedProcess runs;
+        ASSERT_EQ(runs.Start("runs"), plat::LaunchResult::kStarted);
+        for (int i = 0; i < 1000 && ReadWholeFile(dir_ / "starts").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pid = std::stoi(ReadWholeFile(dir_ / "starts"));
+    }
+    EXPECT_TRUE(ProcessGone(pid));
+
+    plat::OwnedProcess missing;
+    EXPECT_EQ(missing.Start("server.exe"), plat::LaunchResult::kFileNotFound);
+    EXPECT_FALSE(missing.Running());
+    missing.Stop();  // nothing to stop
 }
 
 }  // namespace
