@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +75,10 @@ const Rect kFirstRow{kPlayersPane.x, kPlayersPane.y, kPlayersPane.x + 110, kPlay
 // Its rating column (x 76 to 106).
 const Rect kFirstRating{kPlayersPane.x + 76, kPlayersPane.y, kPlayersPane.x + 106, kPlayersPane.y + 10};
 const Rect kMoveList{659, 237, 798, 421};
+const Rect kBoardArea{148, 11, 658, 547};
+constexpr Point kServerButton{44, 401};
+constexpr Point kExitButton{696, 203};
+constexpr Point kExitDialog{280, 140};
 
 // a8 = 0 ... h1 = 63.
 engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
@@ -174,6 +182,66 @@ private:
     std::string address_;
 };
 
+sockaddr_in LoopbackEndpoint(const std::string& address, int port) {
+    sockaddr_in endpoint{};
+    endpoint.sin_family = AF_INET;
+    endpoint.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, address.c_str(), &endpoint.sin_addr);
+    return endpoint;
+}
+
+// Whether a server accepts connections at the address and the game's port.
+bool Listening(const std::string& address) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in endpoint = LoopbackEndpoint(address, net::SERVER_PORT);
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) == 0;
+    close(fd);
+    return connected;
+}
+
+// Whether nothing here holds the game's port at the address.
+bool PortFree(const std::string& address) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in endpoint = LoopbackEndpoint(address, net::SERVER_PORT);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint) == 0;
+    close(fd);
+    return bound;
+}
+
+// The game's folder as a player has it, except that its "server" is the
+// built one on a loopback address of the test's own: the game starts it
+// with no options, and a server with none would take port 1301 on every
+// address. The server's process id is noted so that a test that fails
+// before the game stops it still leaves none behind.
+class RunFolderWithServer {
+public:
+    explicit RunFolderWithServer(const std::filesystem::path& data) {
+        for (int attempt = 0; attempt < 20 && address_.empty(); ++attempt) {
+            const std::string address = "127.84." + std::to_string((getpid() + attempt) % 250 + 1) + "." +
+                                        std::to_string((getpid() / 250 + attempt * 7) % 250 + 1);
+            if (PortFree(address)) address_ = address;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(kRunDir))
+            if (entry.path().filename() != "server")
+                std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
+        const auto script = folder_.Write(
+            "server", "#!/bin/sh\necho $$ > '" + (folder_ / "server.pid").string() + "'\nexec '" + kRunDir +
+                          "/server' --port " + std::to_string(net::SERVER_PORT) + " --address " + address_ +
+                          " --data '" + data.string() + "'\n");
+        chmod(script.c_str(), 0755);
+    }
+    ~RunFolderWithServer() {
+        const std::string pid = ReadWholeFile(folder_ / "server.pid");
+        if (!pid.empty() && Listening(address_)) kill(std::stoi(pid), SIGTERM);
+    }
+    std::string Path() const { return folder_.path().string(); }
+    const std::string& Address() const { return address_; }
+
+private:
+    TempDir folder_;
+    std::string address_;
+};
+
 // Whether the game's splash picture is on the screen, centred on the face.
 bool SplashShown(const plat::Surface& shot) {
     static const tk::CSkinImage logo = [] {
@@ -237,7 +305,8 @@ std::filesystem::path SettingsFileUnder(const std::filesystem::path& config_home
 // that already name the server and the player.
 class Player {
 public:
-    Player(const PrivateDisplay& display, const std::string& name, const std::string& server)
+    Player(const PrivateDisplay& display, const std::string& name, const std::string& server,
+           const std::string& program_folder = kRunDir)
         : display_(display.Name()), name_(name) {
         const auto path = SettingsFileUnder(config_.path());
         std::filesystem::create_directories(path.parent_path());
@@ -248,7 +317,7 @@ public:
             settings.WriteString("netip\\name", name);
         }
         Use();
-        game_ = std::make_unique<e2e::GameProcess>(kRunDir, config_.path().string());
+        game_ = std::make_unique<e2e::GameProcess>(program_folder, config_.path().string());
     }
 
     bool Started() const { return game_ && game_->Started(); }
@@ -276,6 +345,13 @@ public:
         Use();
         e2e::MoveAway();
     }
+    // Real key presses through the display, as xdotool names them ("ctrl+r").
+    void Key(const std::string& keys) const {
+        Use();
+        plat::testing::RunProgram({"xdotool", "key", keys});
+    }
+    // The game's exit status once it has ended, else -1.
+    int WaitForExit(int timeout_ms) { return game_->WaitForExit(timeout_ms); }
 
     // Waits until `area` (screen coordinates) differs from `before`.
     std::optional<plat::Surface> WaitForChange(const plat::Surface& before, const Rect& area, int timeout_ms) const {
@@ -296,6 +372,28 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
         }
         return false;
+    }
+    // Waits until the dialog with this face picture no longer shows.
+    bool WaitForDialogGone(const char* face_picture, Point face_place, int timeout_ms) const {
+        constexpr double kGone = 12.0;
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (Clock::now() < end) {
+            if (DialogDistance(Shot(), face_picture, face_place, kTitleBand) > kGone) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return false;
+    }
+    // Waits until `area` shows the same in two captures in a row.
+    std::optional<plat::Surface> WaitForStill(const Rect& area, int timeout_ms) const {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        plat::Surface last = Shot();
+        while (Clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            plat::Surface now = Shot();
+            if (e2e::Difference(last, now, area) == 0) return now;
+            last = std::move(now);
+        }
+        return std::nullopt;
     }
     // Waits until the face shows (the board painted over the desktop) and
     // the splash over it has come and gone: input waits while it is up.
@@ -456,8 +554,9 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     const Rect first_row = OnScreen(kFirstRow);
     const Rect first_rating = OnScreen(kFirstRating);
     ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const plat::Surface lobby_alone = alice().Shot();
+    const auto lobby_shown = alice().WaitForStill(first_row, 20000);
+    ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
+    const plat::Surface lobby_alone = *lobby_shown;
     SaveBoth(alice(), bob(), "03_alice_in_lobby");
 
     ASSERT_NO_FATAL_FAILURE(LogIn(bob(), "04_bob"));
@@ -472,7 +571,7 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "06_offer");
     bob().Click(ButtonCentre("NET_ACCEPT", kAcceptButton));
     bob().MoveAway();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(bob().WaitForDialogGone("NET_NEW", kOfferDialog, 20000)) << "bob's offer dialog stayed";
     SaveBoth(alice(), bob(), "07_accepted");
 
     // The offering player plays White; bob sees the board turned.
@@ -482,7 +581,7 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "08_before_mate");
     const plat::Surface alice_playing = alice().Shot(), bob_playing = bob().Shot();
     ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "d8", "h4"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(alice().WaitForChange(alice_playing, OnScreen(kBoardArea), 20000)) << "alice's board kept the move";
     SaveBoth(alice(), bob(), "09_mate");
 
     // Both sides reported the end: the server counted bob's win.
@@ -499,6 +598,85 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     EXPECT_TRUE(alice().WaitForChange(alice_playing, first_rating, 20000)) << "alice's list kept bob's rating";
     EXPECT_TRUE(bob().WaitForChange(bob_playing, first_rating, 20000)) << "bob's list kept alice's rating";
     SaveBoth(alice(), bob(), "10_counted");
+}
+
+// One player starts the server with the face's button and hosts the game;
+// the keys do the rest: Backspace shows a hint before the game, and the
+// host gives up by Ctrl+R and Enter. Both sides see the result and the
+// server counts it; leaving the game stops the server it started.
+TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
+    ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
+    std::filesystem::create_directories(kGallery);
+    if (!display_a.Available() || !display_b.Available()) GTEST_SKIP() << "no Xvfb";
+    RunFolderWithServer host(data.path());
+    ASSERT_FALSE(host.Address().empty()) << "no free loopback address for the server";
+
+    players[0] = std::make_unique<Player>(display_a, "alice", host.Address(), host.Path());
+    players[1] = std::make_unique<Player>(display_b, "bob", host.Address());
+    ASSERT_TRUE(alice().Started() && bob().Started());
+    ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
+    ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
+
+    // The hint marks its move on the board.
+    alice().MoveAway();
+    const plat::Surface before_hint = alice().Shot();
+    alice().Key("BackSpace");
+    ASSERT_TRUE(alice().WaitForChange(before_hint, OnScreen(kBoardArea), 30000)) << "Backspace showed no hint";
+    SaveBoth(alice(), bob(), "k01_hint");
+
+    ASSERT_FALSE(Listening(host.Address()));
+    alice().Click(ButtonCentre("SERVER", kServerButton));
+    alice().MoveAway();
+    ASSERT_TRUE(WaitFor([&] { return Listening(host.Address()); }, 30000)) << "the button started no server";
+
+    ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "k02_alice"));
+    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "alice").empty(); }, 30000)) << "alice not registered";
+    const Rect first_row = OnScreen(kFirstRow);
+    const Rect first_rating = OnScreen(kFirstRating);
+    ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
+    const auto lobby_shown = alice().WaitForStill(first_row, 20000);
+    ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
+    ASSERT_NO_FATAL_FAILURE(LogIn(bob(), "k03_bob"));
+    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "bob").empty(); }, 30000)) << "bob not registered";
+    ASSERT_TRUE(alice().WaitForChange(*lobby_shown, first_row, 20000)) << "bob never appeared in alice's list";
+
+    alice().Click(OnScreen(kFirstRowOffer));
+    alice().MoveAway();
+    ASSERT_TRUE(bob().WaitForDialog("NET_NEW", kOfferDialog, 20000)) << "bob got no offer";
+    bob().Click(ButtonCentre("NET_ACCEPT", kAcceptButton));
+    bob().MoveAway();
+    ASSERT_TRUE(bob().WaitForDialogGone("NET_NEW", kOfferDialog, 20000)) << "bob's offer dialog stayed";
+    // Her drag on the board also takes the keys back from the chat window.
+    ASSERT_NO_FATAL_FAILURE(PlayMove(alice(), 0, bob(), "f2", "f3"));
+    ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "e7", "e5"));
+
+    // Ctrl+R asks "Give up?" in a box over the middle of the screen; Enter says yes.
+    const Rect middle{kScreen.width / 2 - 20, kScreen.height / 2 - 10, kScreen.width / 2 + 20,
+                      kScreen.height / 2 + 10};
+    const plat::Surface alice_playing = alice().Shot(), bob_playing = bob().Shot();
+    alice().Key("ctrl+r");
+    ASSERT_TRUE(alice().WaitForChange(alice_playing, middle, 20000)) << "Ctrl+R asked nothing";
+    SaveBoth(alice(), bob(), "k04_give_up");
+    alice().Key("Return");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto a = AccountOf(data.path(), "alice"), b = AccountOf(data.path(), "bob");
+            return a.size() >= 6 && b.size() >= 6 && a[2] == "-2" && b[2] == "2";
+        },
+        30000))
+        << "the server did not count the given-up game";
+    EXPECT_EQ(AccountOf(data.path(), "bob")[3], "1");    // a win
+    EXPECT_EQ(AccountOf(data.path(), "alice")[4], "1");  // a loss
+    EXPECT_TRUE(alice().WaitForChange(alice_playing, first_rating, 20000)) << "alice's list kept bob's rating";
+    EXPECT_TRUE(bob().WaitForChange(bob_playing, first_rating, 20000)) << "bob's list kept alice's rating";
+    SaveBoth(alice(), bob(), "k05_given_up");
+
+    // Leaving the game stops its server.
+    alice().Click(ButtonCentre("EXIT", kExitButton));
+    ASSERT_TRUE(alice().WaitForDialog("EXITDLG", kExitDialog, 20000)) << "no exit dialog";
+    alice().Click(ButtonCentre("OK_EXIT", kExitDialog + Point{57, 74}));
+    EXPECT_EQ(players[0]->WaitForExit(30000), 0);
+    EXPECT_FALSE(Listening(host.Address())) << "the server outlived the game";
 }
 
 }  // namespace
