@@ -64,8 +64,8 @@ public:
     uint64_t Occupied() const { return state_.occupied; }
     uint64_t DiagonalSliders() const { return state_.diagonal_sliders; }
     uint64_t OrthogonalSliders() const { return state_.orthogonal_sliders; }
-    // 1 when the side to move is not in check.
-    int NotInCheck() const { return AttackCount(state_.king[side_], OtherSide(side_)) == 0 ? 1 : 0; }
+    // True when the side to move is not in check.
+    bool NotInCheck() const { return AttackCount(state_.king[side_], OtherSide(side_)) == 0; }
 
     // The step leading from one square to the other along a line, or 0.
     static int Direction(Square from, Square to);

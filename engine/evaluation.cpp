@@ -584,7 +584,7 @@ int KingSafetyTerm(const Board& board, Side side, const SideView& other_view) {
     if (!ks.IsValid()) return 0;
     const int k = ks.Value();
     int score = 0;
-    if (board.SideToMove() == side && board.NotInCheck() == 0) score -= 5;
+    if (board.SideToMove() == side && !board.NotInCheck()) score -= 5;
     const bool middlegame = Scratch().endgame == 0;
     if (middlegame || IsWinning(board, other)) {
         ForKingSquares(k, [&](int t) {

@@ -275,13 +275,13 @@ int MoversTo(const Board& board, Square square, Side side, Square* out) {
     return n;
 }
 
-int FindPinner(const Board& board, Square square, Square* pinner, Piece* pinner_piece, int* direction) {
+bool FindPinner(const Board& board, Square square, Square* pinner, Piece* pinner_piece, int* direction) {
     const int q = square.Value();
     const Piece r = board.PieceAt(q);
-    if (r.IsEmpty() || r.Type() == kKing) return 0;
+    if (r.IsEmpty() || r.Type() == kKing) return false;
     const int side = r.Side();
     const int k = board.KingSquare(side).Value();
-    if (k >= 64) return 0;
+    if (k >= 64) return false;
     const int d = q - k;
 
     // One line: its step away from the king, the ray of q that goes that
@@ -289,36 +289,36 @@ int FindPinner(const Board& board, Square square, Square* pinner, Piece* pinner_
     auto try_line = [&](int step, const uint8_t* ray, int kind) {
         // Only a piece with nothing between it and its king is pinned.
         for (int sq = k + step; sq != q; sq += step)
-            if (!board.PieceAt(sq).IsEmpty()) return 0;
+            if (!board.PieceAt(sq).IsEmpty()) return false;
         const int t = FirstOccupied(board, ray);
-        if (t == kEndOfList) return 0;
+        if (t == kEndOfList) return false;
         const Piece p = board.PieceAt(t);
-        if (p.Side() == side || (p.Type() != kind && p.Type() != kQueen)) return 0;
+        if (p.Side() == side || (p.Type() != kind && p.Type() != kQueen)) return false;
         if (pinner) *pinner = Square(t);
         if (pinner_piece) *pinner_piece = p;
         if (direction) *direction = step;
-        return 1;
+        return true;
     };
 
     if ((q & 7) == (k & 7))
         return try_line(d <= 0 ? -8 : 8, kSteps.orthogonal[q][d <= 0 ? 0 : 1], kRook);
     if ((q >> 3) == (k >> 3))
         return try_line(d <= 0 ? -1 : 1, kSteps.orthogonal[q][d <= 0 ? 3 : 2], kRook);
-    if (kSquareColour[q] != kSquareColour[k]) return 0;
+    if (kSquareColour[q] != kSquareColour[k]) return false;
     if (d % 9 == 0) return try_line(d <= 0 ? -9 : 9, kSteps.diagonal[q][d <= 0 ? 1 : 2], kBishop);
     if (d % 7 == 0) return try_line(d <= 0 ? -7 : 7, kSteps.diagonal[q][d <= 0 ? 0 : 3], kBishop);
-    return 0;
+    return false;
 }
 
-int IsPinnedMove(const Board& board, Square from, Square to) {
-    if (board.AttackCount(from, board.Opponent()) == 0) return 0;
+bool IsPinnedMove(const Board& board, Square from, Square to) {
+    if (board.AttackCount(from, board.Opponent()) == 0) return false;
     int d = 0;
-    if (!FindPinner(board, from, nullptr, nullptr, &d)) return 0;
+    if (!FindPinner(board, from, nullptr, nullptr, &d)) return false;
     const int a = std::abs(from.Value() - to.Value());
     switch (std::abs(d)) {
-    case 1: return (from.Value() >> 3) != (to.Value() >> 3) ? 1 : 0;
-    case 8: return ((from.Value() & 7) != (to.Value() & 7) || a % 8 != 0) ? 1 : 0;
-    default: return a % std::abs(d) != 0 ? 1 : 0;
+    case 1: return (from.Value() >> 3) != (to.Value() >> 3);
+    case 8: return ((from.Value() & 7) != (to.Value() & 7) || a % 8 != 0);
+    default: return a % std::abs(d) != 0;
     }
 }
 

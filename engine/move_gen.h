@@ -42,10 +42,10 @@ int ReachableSquares(const Board& board, Square square, Square* out);
 // empty square, captures onto an occupied one; no en passant or castling);
 // out has room for kMaxMovers.
 int MoversTo(const Board& board, Square square, Side side, Square* out);
-// 1 when the piece on the square is pinned to its own king: every square
+// True when the piece on the square is pinned to its own king: every square
 // between them is empty and an enemy slider stands beyond it on that line.
-int FindPinner(const Board& board, Square square, Square* pinner, Piece* pinner_piece, int* direction);
-// 1 when moving the piece would leave the line on which it is pinned.
-int IsPinnedMove(const Board& board, Square from, Square to);
+bool FindPinner(const Board& board, Square square, Square* pinner, Piece* pinner_piece, int* direction);
+// True when moving the piece would leave the line on which it is pinned.
+bool IsPinnedMove(const Board& board, Square from, Square to);
 
 }  // namespace engine

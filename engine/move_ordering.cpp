@@ -37,7 +37,7 @@ int ScoreRootMove(const Board& board, const Move& move) {
     const UndoableMove u(after, move);
     after.DoMove(u);
     score -= ScorePositional(after);
-    if (after.NotInCheck() == 0) score += 25;
+    if (!after.NotInCheck()) score += 25;
     return score;
 }
 

@@ -187,7 +187,7 @@ void Search::CopyChildLine(const Move* child_line, int ply, Move* line) {
 int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal, bool& aborted, Move* line) {
     ++positions_;
     int i = 0;
-    const bool in_check = board.NotInCheck() == 0;
+    const bool in_check = !board.NotInCheck();
     single_reply_[ply] = 0;
     if (ply == 0) replies_above_[0] = 0;
     const int j = iteration_depth_ + replies_above_[ply];

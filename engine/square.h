@@ -44,7 +44,7 @@ public:
     int RelativeRank(Side side) const {
         return side == kWhite ? 9 - kSquareRowFromTop[value_] : kSquareRowFromTop[value_];
     }
-    int IsEdge() const { return kSquareEdge[value_]; }
+    bool IsEdge() const { return kSquareEdge[value_] != 0; }
     int Colour() const { return kSquareColour[value_]; }
     // Eight-bit arithmetic, as the byte it is; the caller keeps it on the board.
     constexpr void Step(int delta) { value_ = static_cast<uint8_t>(value_ + delta); }

@@ -20,8 +20,14 @@ constexpr int kReminderSound = 800;
 // Offers waiting behind the one shown; more are declined at once rather
 // than leaving the player a pile of dialogs.
 constexpr size_t kMaxWaitingOffers = 3;
-constexpr int kWin = 2, kStalemate = 1, kLoss = -2;
-constexpr int kLocalMated = 1, kStalemated = 2;
+// Rating points of a network game's result for the local player.
+constexpr int kWinPoints = 2, kDrawPoints = 1, kLossPoints = -2;
+
+int RatingChange(app::GameResult result, engine::Side local_side) {
+    if (app::IsWinFor(result, local_side)) return kWinPoints;
+    if (app::IsLossFor(result, local_side)) return kLossPoints;
+    return kDrawPoints;
+}
 
 }  // namespace
 
@@ -68,9 +74,10 @@ void NetworkGame::SendMove(const engine::MoveRecord& move) {
     doc_.Frame().SetThinking(true);
 }
 
-void NetworkGame::GameOver(int outcome) {
-    if (outcome == 2) NetGameOver(kWin);
-    if (outcome == 1) NetGameOver(kStalemate);
+void NetworkGame::GameOver(app::GameResult result) { EndGame(result); }
+
+void NetworkGame::EndGame(app::GameResult result) {
+    if (result != app::GameResult::kUndecided) NetGameOver(RatingChange(result, local_side_));
 }
 
 void NetworkGame::Connect() {
@@ -119,7 +126,7 @@ void NetworkGame::CloseConnection() {
         CMessage record;
         record.Set(MSG_GIVE_UP, doc_.local_name, doc_.opponent_name, nullptr, -1);
         SendRecord(record);
-        NetGameOver(kLoss);
+        EndGame(app::LossFor(local_side_));
     }
     DropConnection();
 }
@@ -176,7 +183,7 @@ void NetworkGame::HandleRecord(const CMessage& message) {
         // Only the opponent of the game being played can give it up.
         if (!FromOpponent(message)) return;
         ShowNotice("Your opponent have given up");
-        NetGameOver(kWin);
+        EndGame(app::WinFor(local_side_));
         return;
     case MSG_CHAT:
         if (CChatDialog* chat = chat_dialog()) chat->AddChatLine(message.from, message.Text());
@@ -214,9 +221,7 @@ void NetworkGame::OnRemoteMove(const CMessage& message) {
     doc_.Frame().SetThinking(false);
     doc_.ShowMoveCount();
     doc_.local_to_move = true;
-    const int end = doc_.CheckGameEnd();
-    if (end == kLocalMated) NetGameOver(kLoss);
-    if (end == kStalemated) NetGameOver(kStalemate);
+    EndGame(doc_.CheckGameEnd());
 }
 
 void NetworkGame::OnPlayerList(const CMessage& message) {
@@ -312,6 +317,7 @@ void NetworkGame::OfferGameTo(const std::string& name) {
 
 void NetworkGame::StartNetGame(int local_side) {
     const bool white = local_side == 1;
+    local_side_ = white ? engine::kWhite : engine::kBlack;
     doc_.View().SetTurned(!white);
     doc_.OnNewGame();
     doc_.other_side = white ? engine::kBlack : engine::kWhite;
@@ -345,7 +351,7 @@ void NetworkGame::GiveUp() {
     CMessage record;
     record.Set(MSG_GIVE_UP, doc_.local_name, doc_.opponent_name, nullptr, -1);
     SendRecord(record);
-    NetGameOver(kLoss);
+    EndGame(app::LossFor(local_side_));
 }
 
 void NetworkGame::Remind() {

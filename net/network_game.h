@@ -26,7 +26,7 @@ public:
     // app::NetworkPlay
     bool Connected() const override { return static_cast<bool>(socket); }
     void SendMove(const engine::MoveRecord& move) override;
-    void GameOver(int outcome) override;
+    void GameOver(app::GameResult result) override;
     void Connect() override;
     // The player leaves: a game in progress is given up first.
     void CloseConnection() override;
@@ -68,6 +68,8 @@ private:
     void OnRemoteMove(const CMessage& message);
     bool FromOpponent(const CMessage& message) const;
     void RefreshChatPlayers();
+    // The local player's rating change for the result, stored and reported.
+    void EndGame(app::GameResult result);
     void Refuse(const std::string& player);
 
     app::Chess& doc_;
@@ -76,6 +78,7 @@ private:
     std::deque<std::string> pending_offers_;
     bool showing_offer_ = false;
     bool playing_ = false;
+    engine::Side local_side_ = engine::kWhite;  // the colour of this end's player
     int in_record_ = 0;          // a record's handler is running
     bool offer_waits_ = false;   // an offer dialog waits for that handler
     bool departure_told_ = false;

@@ -12,6 +12,7 @@
 #include "app/document/document_dialogs.h"
 #include "app/document/document_views.h"
 #include "app/document/engine_services.h"
+#include "app/document/game_result.h"
 #include "app/document/move_log.h"
 #include "app/document/network_play.h"
 #include "app/document/sound_queue.h"
@@ -92,8 +93,8 @@ public:
     void OnRedoMovePair();
 
     // ---- Moves and the engine's turn
-    // 1 when the move may be played on board.
-    static int IsLegalUserMove(const engine::Board& board, engine::Square from, engine::Square to);
+    // True when the move may be played on board.
+    static bool IsLegalUserMove(const engine::Board& board, engine::Square from, engine::Square to);
     void OnUserMove();
     // Plays move (current_move must be it); result null for the player's and
     // the remote player's moves.
@@ -105,7 +106,9 @@ public:
                engine::SearchResult& result, engine::MoveRecord& out);
     void OnGo();
     void OnPonder();
-    int CheckGameEnd();
+    // The one-ply end check after a move without the engine: mate or
+    // stalemate of the side to move, with its notice.
+    GameResult CheckGameEnd();
     void OnFlagFall();
     void ResetTimeControls();
     void SetClockBudget(engine::Side side);

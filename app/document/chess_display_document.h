@@ -15,7 +15,7 @@ public:
     engine::Square PickedSquare() const override { return chess_.picked_square; }
     void SetPickedSquare(engine::Square square) override { chess_.picked_square = square; }
     bool IsLegalUserMove(const engine::Board& board, engine::Square from, engine::Square to) override {
-        return Chess::IsLegalUserMove(board, from, to) != 0;
+        return Chess::IsLegalUserMove(board, from, to);
     }
     void SetCurrentMove(const engine::UndoableMove& move) override { chess_.current_move = move; }
     bool BeepOnError() const override { return chess_.GetOptions().Flag(engine::Preference::BeepOnError) != 0; }

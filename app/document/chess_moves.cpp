@@ -36,16 +36,16 @@ engine::TimeControl FixedDepth(int plies) {
 
 }  // namespace
 
-int Chess::IsLegalUserMove(const engine::Board& position, engine::Square from, engine::Square to) {
-    if (!from.IsValid() || !to.IsValid() || position.PieceAt(from).IsEmpty()) return 0;
+bool Chess::IsLegalUserMove(const engine::Board& position, engine::Square from, engine::Square to) {
+    if (!from.IsValid() || !to.IsValid() || position.PieceAt(from).IsEmpty()) return false;
     // The generated move carries its promotion (a queen for the test), so the
     // trial never places a piece of no type.
     engine::MoveList moves;
     const int n = engine::MoveGen(position).Generate(moves);
     for (int i = 0; i < n; ++i) {
-        if (moves[i].From() == from && moves[i].To() == to) return engine::KeepsKingSafe(position, moves[i]) ? 1 : 0;
+        if (moves[i].From() == from && moves[i].To() == to) return engine::KeepsKingSafe(position, moves[i]);
     }
-    return 0;
+    return false;
 }
 
 void Chess::OnUserMove() {
@@ -75,11 +75,7 @@ void Chess::OnUserMove() {
             Net().SendMove(record);
             local_to_move = false;
             Frame().SetThinking(true);
-            switch (CheckGameEnd()) {
-                case 1: Net().GameOver(2); break;
-                case 2: Net().GameOver(1); break;
-                default: break;
-            }
+            if (const GameResult result = CheckGameEnd(); result != GameResult::kUndecided) Net().GameOver(result);
             break;
     }
     Frame().SetPlayer(board.SideToMove(), game_mode);
@@ -300,7 +296,7 @@ void Chess::OnPonder() {
     ponder_.result = result;
 }
 
-int Chess::CheckGameEnd() {
+GameResult Chess::CheckGameEnd() {
     engine::SearchResult scratch;
     engine::MoveRecord move;
     const engine::Board position = board;
@@ -309,15 +305,15 @@ int Chess::CheckGameEnd() {
     if (scratch.state == engine::kEngineMated) {
         ShowStatus("Checkmate!");
         StopClock();
-        return 1;
+        return LossFor(position.SideToMove());
     }
     if (scratch.state == engine::kStalemate) {
         ShowStatus("Stalemate!");
         StopClock();
-        return 2;
+        return GameResult::kDraw;
     }
     if (!board.NotInCheck()) ShowStatus("Check!");
-    return 0;
+    return GameResult::kUndecided;
 }
 
 void Chess::OnFlagFall() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/document/game_result.h"
 #include "engine/move_record.h"
 
 namespace app {
@@ -15,9 +16,8 @@ public:
     virtual bool Connected() const = 0;
     // The local player's move, to the opponent.
     virtual void SendMove(const engine::MoveRecord& move) = 0;
-    // The game ended on the board after the local move: 2 the opponent is
-    // mated, 1 stalemate.
-    virtual void GameOver(int outcome) = 0;
+    // The game ended on the board after the local move.
+    virtual void GameOver(GameResult result) = 0;
     // The new-game choice NEWNETWORK.
     virtual void Connect() = 0;
     virtual void CloseConnection() = 0;
@@ -32,7 +32,7 @@ class NullNetworkPlay final : public NetworkPlay {
 public:
     bool Connected() const override { return false; }
     void SendMove(const engine::MoveRecord&) override {}
-    void GameOver(int) override {}
+    void GameOver(GameResult) override {}
     void Connect() override {}
     void CloseConnection() override {}
     void SendPrivateMessage() override {}

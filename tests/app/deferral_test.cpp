@@ -172,7 +172,7 @@ class FakeNetwork : public NetworkPlay {
 public:
     bool Connected() const override { return true; }
     void SendMove(const engine::MoveRecord& move) override { sent.push_back(move); }
-    void GameOver(int outcome) override { outcomes.push_back(outcome); }
+    void GameOver(GameResult result) override { results.push_back(result); }
     void Connect() override {}
     void CloseConnection() override {}
     void SendPrivateMessage() override {}
@@ -180,7 +180,7 @@ public:
     void Remind() override {}
     void ShowChat(bool) override {}
     std::vector<engine::MoveRecord> sent;
-    std::vector<int> outcomes;
+    std::vector<GameResult> results;
 };
 
 class OkLimits : public DocumentDialogs {
@@ -222,7 +222,7 @@ TEST_F(DeferralTest, NetworkGameSendsTheLocalMoveAndRefusesIllegalRemoteOnes) {
     SetPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
     Play("a1", "a8");
     ASSERT_EQ(network.sent.size(), 1u);
-    EXPECT_EQ(network.outcomes, std::vector<int>{2});
+    EXPECT_EQ(network.results, std::vector<GameResult>{GameResult::kWhiteWins});  // the local move mated
     EXPECT_FALSE(chess->local_to_move);
     Command(cmd::kUndoMove);
     EXPECT_EQ(Notices("Disable in Network Game"), 1);

@@ -32,7 +32,7 @@ TEST_F(HintsTest, AnotherCyclesThroughTheCandidates) {
             Command(cmd::kAnotherHint);
             seen.push_back(engine::HintMove());
             EXPECT_EQ(view.marked.back(), engine::HintMove());
-            EXPECT_EQ(Chess::IsLegalUserMove(chess->board, seen.back().From(), seen.back().To()), 1);
+            EXPECT_EQ(Chess::IsLegalUserMove(chess->board, seen.back().From(), seen.back().To()), true);
         }
         EXPECT_EQ(seen.back(), seen.front()) << "back to the first after the last";
         EXPECT_NE(seen[1], seen[0]);
@@ -116,7 +116,7 @@ TEST_F(HintsTest, HintCommandsInsideTheRankingAreIgnored) {
     EXPECT_EQ(engine::Search::RunningSearches(), 0);
     ASSERT_TRUE(chess->HintShown());
     EXPECT_EQ(view.marked.size(), 1u);
-    EXPECT_EQ(Chess::IsLegalUserMove(chess->board, engine::HintMove().From(), engine::HintMove().To()), 1);
+    EXPECT_EQ(Chess::IsLegalUserMove(chess->board, engine::HintMove().From(), engine::HintMove().To()), true);
     session.RunUntilIdle();
 }
 

@@ -28,7 +28,7 @@ class RecordingNetwork : public NetworkPlay {
 public:
     bool Connected() const override { return connected; }
     void SendMove(const engine::MoveRecord&) override {}
-    void GameOver(int) override {}
+    void GameOver(GameResult) override {}
     void Connect() override {}
     void CloseConnection() override { connected = false; }
     void SendPrivateMessage() override { Record("message"); }

@@ -44,27 +44,27 @@ TEST(LegalUserMove, JudgesTheTrickyDrops) {
         const char* fen;
         const char* from;
         const char* to;
-        int legal;
+        bool legal;
     } cases[] = {
-        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "a8", 1},           // promotion square
-        {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7", "a8", 1},         // capturing promotion
-        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", 1},           // castling
-        {"4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", "e1", "g1", 0},         // castling through check
-        {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", "e1", "g1", 0},         // castling out of check
-        {"4k3/8/8/8/1b6/8/3N4/4K3 w - - 0 1", "d2", "f3", 0},        // pinned knight
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", 1},        // en passant
-        {"4k3/8/8/r2pP1K1/8/8/8/8 w - d6 0 1", "e5", "d6", 0},       // en passant uncovering check
-        {"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1", "e2", 0},          // king into attack
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d4", "d5", 0},            // empty from square
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e8", "d8", 0},            // the other side's piece
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "a8", true},           // promotion square
+        {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7", "a8", true},         // capturing promotion
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", true},           // castling
+        {"4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", "e1", "g1", false},         // castling through check
+        {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", "e1", "g1", false},         // castling out of check
+        {"4k3/8/8/8/1b6/8/3N4/4K3 w - - 0 1", "d2", "f3", false},        // pinned knight
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", true},        // en passant
+        {"4k3/8/8/r2pP1K1/8/8/8/8 w - d6 0 1", "e5", "d6", false},       // en passant uncovering check
+        {"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1", "e2", false},          // king into attack
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d4", "d5", false},            // empty from square
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e8", "d8", false},            // the other side's piece
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Chess::IsLegalUserMove(FromFen(c.fen), Sq(c.from), Sq(c.to)), c.legal)
             << c.fen << " " << c.from << "-" << c.to;
     }
     const engine::Board start = FromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(Chess::IsLegalUserMove(start, engine::Square(127), Sq("e2")), 0);
-    EXPECT_EQ(Chess::IsLegalUserMove(start, Sq("e1"), engine::Square(64)), 0);
+    EXPECT_EQ(Chess::IsLegalUserMove(start, engine::Square(127), Sq("e2")), false);
+    EXPECT_EQ(Chess::IsLegalUserMove(start, Sq("e1"), engine::Square(64)), false);
 }
 
 }  // namespace

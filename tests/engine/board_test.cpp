@@ -135,11 +135,11 @@ TEST(BoardPawnCount, CountsWhatTheMaterialCountCannot) {
 
 TEST(BoardCheck, FoolsMate) {
     Board board;
-    EXPECT_EQ(board.NotInCheck(), 1);
+    EXPECT_TRUE(board.NotInCheck());
     std::vector<UndoableMove> played;
     played.reserve(4);
     Play(board, played, {"f3", "e5", "g4", "Qh4"});
-    EXPECT_EQ(board.NotInCheck(), 0);
+    EXPECT_FALSE(board.NotInCheck());
     MoveList moves;
     EXPECT_EQ(GenerateLegalMoves(board, moves), 0);
 }

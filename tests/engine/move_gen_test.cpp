@@ -86,10 +86,10 @@ TEST(Castling, NeedsEmptyAndUnattackedSquares) {
 TEST(GameEnd, StalemateAndMateHaveNoLegalMoves) {
     MoveList moves;
     const Board stalemate = BoardFromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
-    EXPECT_EQ(stalemate.NotInCheck(), 1);
+    EXPECT_TRUE(stalemate.NotInCheck());
     EXPECT_EQ(GenerateLegalMoves(stalemate, moves), 0);
     const Board mate = BoardFromFen("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
-    EXPECT_EQ(mate.NotInCheck(), 0);
+    EXPECT_FALSE(mate.NotInCheck());
     EXPECT_EQ(GenerateLegalMoves(mate, moves), 0);
 }
 
@@ -106,13 +106,13 @@ TEST(Pins, OnlyAnUnshieldedPieceIsPinned) {
     const struct {
         const char* fen;
         const char* square;
-        int pinned;
+        bool pinned;
     } cases[] = {
-        {"4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", 1},
-        {"4r2k/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "e3", 0},   // the pawn shields the king
-        {"7k/8/8/8/8/2b5/8/R6K w - - 0 1", "a1", 0},       // different colours: no line
-        {"7k/8/8/8/b7/8/2N5/3K4 w - - 0 1", "c2", 1},
-        {"7k/8/8/8/8/8/8/K1N4r w - - 0 1", "c1", 1},
+        {"4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", true},
+        {"4r2k/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "e3", false},   // the pawn shields the king
+        {"7k/8/8/8/8/2b5/8/R6K w - - 0 1", "a1", false},       // different colours: no line
+        {"7k/8/8/8/b7/8/2N5/3K4 w - - 0 1", "c2", true},
+        {"7k/8/8/8/8/8/8/K1N4r w - - 0 1", "c1", true},
     };
     for (const auto& c : cases) {
         const Board board = BoardFromFen(c.fen);

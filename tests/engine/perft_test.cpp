@@ -112,7 +112,7 @@ TEST(Evasions, ShieldedPieceIsNotPinned) {
     // The pawn on e2 stands between the king and the rook on e8, so the
     // knight may block the bishop's check.
     Board board = BoardFromFen("3rr2k/8/8/8/1b2N3/8/4PP2/4KB2 w - - 0 1");
-    ASSERT_EQ(board.NotInCheck(), 0);
+    ASSERT_FALSE(board.NotInCheck());
     std::vector<std::string> texts;
     for (const Move& m : LegalMoves(board, false)) texts.push_back(m.Image());
     std::sort(texts.begin(), texts.end());
