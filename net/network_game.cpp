@@ -319,7 +319,7 @@ void NetworkGame::StartNetGame(int local_side) {
     const bool white = local_side == 1;
     local_side_ = white ? engine::kWhite : engine::kBlack;
     doc_.View().SetTurned(!white);
-    doc_.OnNewGame();
+    doc_.Perform(app::cmd::kNewGame);
     doc_.other_side = white ? engine::kBlack : engine::kWhite;
     doc_.local_to_move = white;
     playing_ = true;

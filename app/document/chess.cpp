@@ -61,106 +61,160 @@ engine::SearchSettings Chess::Settings() const {
 
 // ---- Command table
 
+// What a command asks before it runs.
+enum class Chess::Guard {
+    kNone,
+    kNotInNetGame,    // refused with a notice while connected
+    kLeavesNetGame,   // asks "Interrupt Connection?" first; refused when the player stays
+};
+
+struct Chess::CommandEntry {
+    int id;
+    void (*handler)(Chess&);
+    // The engine's turn only: true when a search already running takes it.
+    bool (*taken_by_search)(Chess&);
+    // Waits for a running search of the document and runs once after it.
+    bool waits;
+    Guard guard;
+    // Routed commands come back through the command routing after their
+    // wait; the board-file load, run by the frame in the problems folder,
+    // is not taken again once it has waited.
+    bool routed;
+};
+
+namespace {
+constexpr bool kWaits = true;
+constexpr bool kAtOnce = false;
+constexpr bool kRouted = true;
+}  // namespace
+
+// The first entry for an id wins.
+const Chess::CommandEntry* Chess::FindCommand(int id) {
+    using G = Guard;
+    static const CommandEntry kTable[] = {
+        {cmd::kLoadBoard, [](Chess& c) { c.OnLoadBoard(); }, nullptr, kWaits, G::kLeavesNetGame, kRouted},
+        {cmd::kSaveBoard, [](Chess& c) { c.OnSaveBoard(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kLoadGame, [](Chess& c) { c.OnLoadGame(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kSaveGame, [](Chess& c) { c.OnSaveGame(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kExitMenu, [](Chess&) {}, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kTakeBack, [](Chess& c) { c.OnTakeBackCommand(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kForward, [](Chess& c) { c.OnForward(); }, nullptr, kWaits, G::kNone, kRouted},
+        // The hint key is refused in a network game, as the hint button is.
+        {cmd::kGiveHint, [](Chess& c) { c.OnGiveHint(); }, nullptr, kAtOnce, G::kNotInNetGame, kRouted},
+        {cmd::kRotateBoard, [](Chess& c) { c.OnRotateBoard(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kShowGameMoves, [](Chess& c) { c.OnShowGameMoves(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kNewGame, [](Chess& c) { c.OnNewGame(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kClockResume, [](Chess& c) { c.OnClockResume(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kClockReset, [](Chess& c) { c.OnClockReset(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kComputerPlays, [](Chess& c) { c.OnComputerPlays(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kUserMove, [](Chess& c) { c.OnUserMove(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kPonder, [](Chess& c) { c.OnPonder(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kFlagFall, [](Chess& c) { c.OnFlagFall(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kLoadBoardFile, [](Chess& c) { c.LoadBoardFile(); }, nullptr, kWaits, G::kLeavesNetGame, !kRouted},
+        {cmd::kSaveBoardFile, [](Chess& c) { c.SaveBoardFile(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kPrivateMessage, [](Chess& c) { c.Net().SendPrivateMessage(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kGiveUp, [](Chess& c) { c.Net().GiveUp(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kRemind, [](Chess& c) { c.Net().Remind(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kPositionCentre, [](Chess& c) { c.OnPositionCentre(); }, nullptr, kWaits, G::kLeavesNetGame, kRouted},
+        {cmd::kNewGameEngineWhite, [](Chess& c) { c.StartNewGame(cmd::kNewGameEngineWhite); }, nullptr, kWaits,
+         G::kLeavesNetGame, kRouted},
+        {cmd::kNewGameEngineBlack, [](Chess& c) { c.StartNewGame(cmd::kNewGameEngineBlack); }, nullptr, kWaits,
+         G::kLeavesNetGame, kRouted},
+        {cmd::kNewGameTwoPlayers, [](Chess& c) { c.StartNewGame(cmd::kNewGameTwoPlayers); }, nullptr, kWaits,
+         G::kLeavesNetGame, kRouted},
+        {cmd::kAcceptHint, [](Chess& c) { c.OnAcceptHint(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kAnotherHint, [](Chess& c) { c.OnAnotherHint(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kSearchLimits, [](Chess& c) { c.OnSearchLimits(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kConnect, [](Chess& c) { c.OnConnect(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kGo, [](Chess& c) { c.OnGo(); }, [](Chess& c) { return c.BeginEngineTurn(); }, kWaits, G::kNone, kRouted},
+        {cmd::kUndoMove, [](Chess& c) { c.OnUndoMovePair(); }, nullptr, kWaits, G::kNotInNetGame, kRouted},
+        {cmd::kRedoMove, [](Chess& c) { c.OnRedoMovePair(); }, nullptr, kWaits, G::kNotInNetGame, kRouted},
+        {cmd::kChangeSide, [](Chess& c) { c.OnChangeSide(); }, nullptr, kWaits, G::kNone, kRouted},
+        {cmd::kToggle2D3D, [](Chess& c) { c.OnToggle2D3D(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kPreferences, [](Chess& c) { c.OnPreferences(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kPause, [](Chess& c) { c.OnPause(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kSkins, [](Chess& c) { c.OnSkins(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kRunWaitingCommand, [](Chess& c) { c.RunWaitingCommand(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {cmd::kResumeEngineTurn, [](Chess& c) { c.OnResumeEngineTurn(); }, nullptr, kAtOnce, G::kNone, kRouted},
+    };
+    for (const CommandEntry& entry : kTable)
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
+
 bool Chess::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/) {
-    switch (id) {
-        case cmd::kLoadBoard: OnLoadBoard(); return true;
-        case cmd::kSaveBoard: OnSaveBoard(); return true;
-        case cmd::kLoadGame: OnLoadGame(); return true;
-        case cmd::kSaveGame: OnSaveGame(); return true;
-        case cmd::kExitMenu: return true;
-        case cmd::kTakeBack: OnTakeBackCommand(); return true;
-        case cmd::kForward: OnForward(); return true;
-        case cmd::kGiveHint:
-            // The hint key is refused in a network game, as the hint button is.
-            if (!RefuseInNetGame()) OnGiveHint();
-            return true;
-        case cmd::kRotateBoard: OnRotateBoard(); return true;
-        case cmd::kShowGameMoves: OnShowGameMoves(); return true;
-        case cmd::kNewGame: OnNewGame(); return true;
-        case cmd::kClockResume: OnClockResume(); return true;
-        case cmd::kClockReset: OnClockReset(); return true;
-        case cmd::kComputerPlays: OnComputerPlays(); return true;
-        case cmd::kUserMove: OnUserMove(); return true;
-        case cmd::kPonder: OnPonder(); return true;
-        case cmd::kFlagFall: OnFlagFall(); return true;
-        case cmd::kSaveBoardFile: SaveBoardFile(); return true;
-        case cmd::kPrivateMessage: Net().SendPrivateMessage(); return true;
-        case cmd::kGiveUp: Net().GiveUp(); return true;
-        case cmd::kRemind: Net().Remind(); return true;
-        case cmd::kPositionCentre: OnPositionCentre(); return true;
-        case cmd::kNewGameEngineWhite:
-        case cmd::kNewGameEngineBlack:
-        case cmd::kNewGameTwoPlayers: StartNewGame(id); return true;
-        case cmd::kAcceptHint: OnAcceptHint(); return true;
-        case cmd::kAnotherHint: OnAnotherHint(); return true;
-        case cmd::kSearchLimits: OnSearchLimits(); return true;
-        case cmd::kConnect: OnNewGameChoice(cmd::kChoiceNetwork); return true;
-        case cmd::kGo: OnGo(); return true;
-        case cmd::kUndoMove: OnUndoMovePair(); return true;
-        case cmd::kRedoMove: OnRedoMovePair(); return true;
-        case cmd::kChangeSide: OnChangeSide(); return true;
-        case cmd::kToggle2D3D: OnToggle2D3D(); return true;
-        case cmd::kPreferences: OnPreferences(); return true;
-        case cmd::kPause: OnPause(); return true;
-        case cmd::kSkins: OnSkins(); return true;
-        case cmd::kRunWaitingCommand: RunWaitingCommand(); return true;
-        case cmd::kResumeEngineTurn: OnResumeEngineTurn(); return true;
-        default: return false;
+    const CommandEntry* entry = FindCommand(id);
+    if (!entry || !entry->routed) return false;
+    Run(*entry);
+    return true;
+}
+
+bool Chess::Perform(int id) {
+    const CommandEntry* entry = FindCommand(id);
+    if (!entry) return false;
+    Run(*entry);
+    return true;
+}
+
+void Chess::Run(const CommandEntry& entry) {
+    switch (entry.guard) {
+        case Guard::kNone: break;
+        case Guard::kNotInNetGame:
+            if (RefuseInNetGame()) return;
+            break;
+        case Guard::kLeavesNetGame:
+            if (!MayInterruptConnection()) return;
+            break;
     }
+    if (entry.taken_by_search && entry.taken_by_search(*this)) return;
+    if (entry.waits && Defer(entry.id)) return;
+    entry.handler(*this);
 }
 
 // ---- Deferral
 
 bool Chess::Defer(int id) {
-    last_command = id;
+    deferral_.SetLastCommand(id);
     return InterruptSearch();
 }
 
+bool Chess::InterruptSearch(int command) { return Defer(command); }
+
 bool Chess::InterruptSearch() {
-    // Busy until every search on the stack has returned, so a second
-    // deferrable command in the same handler waits too instead of running
-    // inside the unwinding search. A hint ranking cannot be stopped, but
-    // counts as busy all the same.
-    if (searches_on_stack_ == 0) return false;
+    // A hint ranking cannot be stopped, but counts as busy all the same.
+    if (!deferral_.SearchOnStack()) return false;
     if (search_running && search) search->Stop();
-    // The command waits here rather than in the queue: a modal loop opened
-    // inside the search would take it straight back and defer it again for
-    // ever, ahead of every click and key meant for the dialog.
-    if (std::find(waiting_commands_.begin(), waiting_commands_.end(), last_command) == waiting_commands_.end())
-        waiting_commands_.push_back(last_command);
-    return true;
+    return deferral_.Wait();
 }
 
+void Chess::EnterSearch() { deferral_.EnterSearch(); }
+
 void Chess::LeaveSearch() {
-    if (--searches_on_stack_ == 0) PostWaitingCommand();
+    deferral_.LeaveSearch();
+    PostWaitingCommand();
 }
 
 void Chess::PostWaitingCommand() {
-    if (waiting_posted_ || waiting_commands_.empty()) return;
-    waiting_posted_ = true;
-    PostToMain(cmd::kRunWaitingCommand);
+    if (deferral_.TakePostRequest()) PostToMain(cmd::kRunWaitingCommand);
 }
 
 // One waiting command, through the main window's routing as if the player had
 // just given it; once none is left, the engine's turn it stopped goes on.
 void Chess::RunWaitingCommand() {
-    waiting_posted_ = false;
-    // Taken inside a newer search: the command waits for that one as well.
-    if (searches_on_stack_ > 0 || waiting_commands_.empty()) return;
-    const int id = waiting_commands_.front();
-    waiting_commands_.pop_front();
+    const std::optional<int> id = deferral_.TakeNext();
+    if (!id) return;
     if (plat::Window* main = GetMainFrame()) {
-        main->Send(plat::msg::kCommand, plat::CommandParam(id), 0);
+        main->Send(plat::msg::kCommand, plat::CommandParam(*id), 0);
     } else {
-        OnCommand(id, 0, plat::kNoWindow);
+        OnCommand(*id, 0, plat::kNoWindow);
     }
-    if (!waiting_commands_.empty()) return PostWaitingCommand();
+    if (deferral_.AnyWaiting()) return PostWaitingCommand();
     // Posted, so that a turn the command itself gave the engine comes first.
     PostToView(cmd::kResumeEngineTurn);
 }
 
 void Chess::OnResumeEngineTurn() {
-    if (searches_on_stack_ > 0 || game_mode != kAgainstEngine || local_to_move) return;
+    if (deferral_.SearchOnStack() || game_mode != kAgainstEngine || local_to_move) return;
     if (board.SideToMove() != other_side || engine::IsEndOfGame(search_result.state)) return;
     OnGo();
 }
@@ -218,7 +272,7 @@ void Chess::ResetPlayState() {
     last_san.clear();
     book_allowed = true;
     local_to_move = true;
-    last_command = cmd::kNoCommand;
+    deferral_.SetLastCommand(cmd::kNoCommand);
     clock_model.Reset();
     if (clock) clock->Invalidate();
     search_result.Clear();
@@ -229,7 +283,6 @@ void Chess::ResetPlayState() {
 // ---- Simple commands
 
 void Chess::OnNewGame() {
-    if (Defer(cmd::kNewGame)) return;
     board.SetInitialPosition();
     ClearHint();
     RefreshViews();
@@ -241,7 +294,6 @@ void Chess::OnNewGame() {
 }
 
 void Chess::OnComputerPlays() {
-    if (Defer(cmd::kComputerPlays)) return;
     other_side = board.SideToMove();
     local_to_move = !local_to_move;
     if (local_to_move) {
@@ -253,7 +305,6 @@ void Chess::OnComputerPlays() {
 }
 
 void Chess::OnChangeSide() {
-    if (Defer(cmd::kChangeSide)) return;
     // The same placement with the other side to move starts a record of its
     // own: the old moves cannot be taken back from it, and its hash and
     // en-passant squares are those of the new side to move.
@@ -286,7 +337,6 @@ void Chess::OnClockResume() {
 }
 
 void Chess::OnClockReset() {
-    if (Defer(cmd::kClockReset)) return;
     clock_model.Reset();
     if (clock) clock->Invalidate();
 }
@@ -321,7 +371,6 @@ void Chess::OnSkins() {
 void Chess::OnShowGameMoves() { Dialogs().RunGameMoves(); }
 
 void Chess::OnSearchLimits() {
-    if (Defer(cmd::kSearchLimits)) return;
     engine::TimeControl primary = options_->GetTimeControl(engine::kPrimaryControl);
     engine::TimeControl secondary = options_->GetTimeControl(engine::kSecondaryControl);
     constexpr int kCancelled = 2;
@@ -338,26 +387,26 @@ void Chess::OnSearchLimits() {
     if (!local_to_move && game_mode == kAgainstEngine) OnGo();
 }
 
-// ---- Composite commands, deferred whole
+// ---- Composite commands, waiting whole
 
 void Chess::OnNewGameChoice(int choice) {
-    // Another kind of game ends the network game, for both players.
-    if (choice != cmd::kChoiceNetwork && !MayInterruptConnection()) return;
+    // Another kind of game ends the network game, for both players: the
+    // engine and two-player games ask first (their table entries' guard).
     switch (choice) {
-        case cmd::kChoiceBlack: StartNewGame(cmd::kNewGameEngineWhite); break;
-        case cmd::kChoiceWhite: StartNewGame(cmd::kNewGameEngineBlack); break;
-        case cmd::kChoiceTwoPlayers: StartNewGame(cmd::kNewGameTwoPlayers); break;
-        case cmd::kChoiceNetwork:
-            if (Defer(cmd::kConnect)) return;
-            game_mode = kNetworkGame;
-            Net().Connect();
-            break;
+        case cmd::kChoiceBlack: Perform(cmd::kNewGameEngineWhite); break;
+        case cmd::kChoiceWhite: Perform(cmd::kNewGameEngineBlack); break;
+        case cmd::kChoiceTwoPlayers: Perform(cmd::kNewGameTwoPlayers); break;
+        case cmd::kChoiceNetwork: Perform(cmd::kConnect); break;
         default: break;
     }
 }
 
+void Chess::OnConnect() {
+    game_mode = kNetworkGame;
+    Net().Connect();
+}
+
 void Chess::StartNewGame(int id) {
-    if (Defer(id)) return;
     switch (id) {
         case cmd::kNewGameEngineWhite:
             local_to_move = true;
@@ -383,9 +432,7 @@ void Chess::StartNewGame(int id) {
 }
 
 void Chess::OnUndoMovePair() {
-    if (RefuseInNetGame()) return;
-    if (Defer(cmd::kUndoMove)) return;
-    if (OnTakeBack() != 1) return;
+    if (!OnTakeBack()) return;
     if (game_mode != kAgainstEngine) {
         OnTakeBack();
         return;
@@ -394,12 +441,10 @@ void Chess::OnUndoMovePair() {
     // goes too only when it is the last one. Only when there was nothing
     // before it (the engine's opening move) does the engine move again.
     if (board.SideToMove() != other_side) return;
-    if (OnTakeBack() == 0) OnGo();
+    if (!OnTakeBack()) OnGo();
 }
 
 void Chess::OnRedoMovePair() {
-    if (RefuseInNetGame()) return;
-    if (Defer(cmd::kRedoMove)) return;
     OnForward();
     OnForward();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/document/clock_model.h"
+#include "app/document/command_deferral.h"
 #include "app/document/command_ids.h"
 #include "app/document/document_dialogs.h"
 #include "app/document/document_views.h"
@@ -43,8 +44,9 @@ enum GameMode : int32_t {
 // side's time-control progress, the move being played and the engine's
 // predicted reply. It owns the engine and handles the game's commands.
 // The engine searches on the user-interface thread and dispatches messages
-// while it searches, so most commands that change the game defer
-// themselves while a search runs and run again once it has unwound.
+// while it searches, so the command table marks the commands that change
+// the game: given while a search runs, they wait and run once it has
+// returned.
 class Chess : public plat::Document {
 public:
     // Books null: "BOOKW" and "BOOKB" from the program's resources.
@@ -55,13 +57,20 @@ public:
 
     // The command table; true when the document took the command.
     bool OnCommand(int id, int notification, plat::WindowId sender) override;
+    // A command of the table given directly (by the frame, network play or
+    // the clock), with its guard and its wait for a running search; false
+    // for an id the table does not hold.
+    bool Perform(int id);
 
     // ---- Game and commands
     void ResetGame();
     // Deferral: stores nothing itself; with a search of the document on the
-    // stack, stops it, keeps last_command to run once the search has
+    // stack, stops it, keeps the last command to run once the search has
     // returned and answers true.
     bool InterruptSearch();
+    // The same for a command of the caller's own, recorded first.
+    bool InterruptSearch(int command);
+    int LastCommand() const { return deferral_.LastCommand(); }
     // "Disable in Network Game" while connected; true then.
     bool RefuseInNetGame();
     // The fading notice; returns when it has gone.
@@ -86,9 +95,10 @@ public:
     void OnSearchLimits();
     // The new-game dialog's choice (cmd::kChoiceBlack, kChoiceWhite,
     // kChoiceNetwork, kChoiceTwoPlayers): mode, side and new game as one
-    // command, deferred whole.
+    // command, waiting whole.
     void OnNewGameChoice(int choice);
-    // UNDO_MOVE and REDO_MOVE: a move pair, deferred whole.
+    void OnConnect();
+    // UNDO_MOVE and REDO_MOVE: a move pair, waiting whole.
     void OnUndoMovePair();
     void OnRedoMovePair();
 
@@ -104,6 +114,10 @@ public:
     bool ApplyRemoteMove(const engine::MoveRecord& move);
     void Think(const engine::Board& position, const engine::TimeControl& control, bool background,
                engine::SearchResult& result, engine::MoveRecord& out);
+    // The engine's turn: first the player's turn ends, then the engine
+    // searches and plays. BeginEngineTurn is true when the search on the
+    // player's time already answers this position and takes the turn.
+    bool BeginEngineTurn();
     void OnGo();
     void OnPonder();
     // The one-ply end check after a move without the engine: mate or
@@ -126,8 +140,8 @@ public:
     void OnAcceptHint();
     void GetHintMove(engine::Move& out);
     void ClearHint();
-    // 1 when a move was taken back, 0 when there was none; -1 when deferred.
-    int OnTakeBack();
+    // True when a move was taken back, false when there was none.
+    bool OnTakeBack();
     // The take-back command: against the engine, the engine moves again when
     // the move taken back leaves it to move.
     void OnTakeBackCommand();
@@ -197,13 +211,18 @@ public:
     bool search_running = false;
     bool local_to_move = true;
     bool book_allowed = true;
-    int last_command = cmd::kNoCommand;
     engine::Side other_side = engine::kBlack;
     std::unique_ptr<engine::OpeningBook> book;
     ClockModel clock_model;
     MoveLog move_log;
 
+    // Command table rows (defined with the table).
+    enum class Guard;
+    struct CommandEntry;
+
 private:
+    static const CommandEntry* FindCommand(int id);
+    void Run(const CommandEntry& entry);
     // The search on the player's time: the engine's reply to the move it
     // expects, found while the player thinks.
     struct Ponder {
@@ -227,11 +246,11 @@ private:
     // What every new start clears: hint, moves in hand, turn, clock, result.
     void ResetPlayState();
     bool StoreSlot(const std::string& name, const std::optional<std::string>& text);
-    // Runs the deferral steps for id; true when the command was deferred.
+    // Records id and waits for a running search; true when it waits.
     bool Defer(int id);
     // Searches of the document on the stack; the commands that waited for
     // them are posted once the last has returned.
-    void EnterSearch() { ++searches_on_stack_; }
+    void EnterSearch();
     void LeaveSearch();
     void PostWaitingCommand();
     void RunWaitingCommand();
@@ -251,9 +270,7 @@ private:
     Ponder ponder_;
     engine::SearchResult prediction_;  // the search that found predicted_move
     bool reply_from_ponder_ = false;
-    int searches_on_stack_ = 0;
-    std::deque<int> waiting_commands_;
-    bool waiting_posted_ = false;
+    CommandDeferral deferral_;
     const engine::Board* slot_position_ = nullptr;  // what a position slot saves while its dialog runs
     NullBoardView null_view_;
     NullFrameView null_frame_;

@@ -39,7 +39,6 @@ void Chess::OnAnotherHint() {
 }
 
 void Chess::OnAcceptHint() {
-    if (Defer(cmd::kAcceptHint)) return;
     if (!hint_list) return;
     const engine::Move hint = engine::HintMove();
     // Only a legal move of the local player's turn is played.
@@ -74,11 +73,10 @@ void Chess::GetHintMove(engine::Move& out) {
     engine::HintMove() = shown;
 }
 
-int Chess::OnTakeBack() {
-    if (Defer(cmd::kTakeBack)) return -1;
+bool Chess::OnTakeBack() {
     if (move_log.Current() == 0) {
         ShowStatus("No moves to take back");
-        return 0;
+        return false;
     }
     board.UndoMove(move_log.Entry(move_log.Current() - 1));
     move_log.StepBack();
@@ -104,16 +102,15 @@ int Chess::OnTakeBack() {
         case kTwoPlayers: local_to_move = true; break;
         default: local_to_move = !local_to_move; break;
     }
-    return 1;
+    return true;
 }
 
 void Chess::OnTakeBackCommand() {
-    if (OnTakeBack() != 1) return;
+    if (!OnTakeBack()) return;
     if (game_mode == kAgainstEngine && !local_to_move) OnGo();
 }
 
 void Chess::OnForward() {
-    if (Defer(cmd::kForward)) return;
     if (!move_log.StepForward()) return;
     current_move = move_log.Entry(move_log.Current() - 1);
     ApplyMove(current_move, nullptr, false);

@@ -193,17 +193,22 @@ bool Chess::AtPonderPosition() const {
     return history_->Count() == ponder_.history_count && board.SamePosition(ponder_.position);
 }
 
-void Chess::OnGo() {
+bool Chess::BeginEngineTurn() {
     local_to_move = false;
     // The player made the move the engine is already answering: that search
     // goes on and its move is played when it ends.
-    if (ponder_.searching && AtPonderPosition()) {
-        ponder_.hit = true;
-        last_command = cmd::kGo;
-        Frame().SetThinking(true);
-        return;
-    }
-    if (Defer(cmd::kGo)) return;
+    if (!ponder_.searching || !AtPonderPosition()) return false;
+    ponder_.hit = true;
+    deferral_.SetLastCommand(cmd::kGo);
+    Frame().SetThinking(true);
+    return true;
+}
+
+void Chess::OnGo() {
+    local_to_move = false;
+    // Called directly by other commands too: a search this turn's own finds
+    // stopped without another command still plays its move.
+    deferral_.SetLastCommand(cmd::kGo);
     Frame().SetThinking(true);
     if (ponder_.done && AtPonderPosition()) {
         ponder_.done = false;
@@ -217,7 +222,7 @@ void Chess::OnGo() {
     engine::MoveRecord move;
     const engine::Board position = board;
     Think(position, time_state[board.SideToMove()].control, false, search_result, move);
-    if (search_result.state == engine::kInterrupted && last_command != cmd::kGo) {
+    if (search_result.state == engine::kInterrupted && deferral_.LastCommand() != cmd::kGo) {
         Frame().SetThinking(false);
         return;
     }
@@ -247,7 +252,6 @@ void Chess::FinishEngineTurn(const engine::MoveRecord& move) {
 }
 
 void Chess::OnPonder() {
-    if (Defer(cmd::kPonder)) return;
     if (!options_->ThinkWhenIdle()) return;
     ponder_ = Ponder{};
     // First the move the player is expected to make; the searches read
@@ -281,7 +285,7 @@ void Chess::OnPonder() {
     const bool stopped = result.state == engine::kInterrupted;
     if (ponder_.hit) {
         ponder_.hit = false;
-        if (stopped && last_command != cmd::kGo) {
+        if (stopped && deferral_.LastCommand() != cmd::kGo) {
             Frame().SetThinking(false);
             return;
         }
@@ -317,7 +321,6 @@ GameResult Chess::CheckGameEnd() {
 }
 
 void Chess::OnFlagFall() {
-    if (Defer(cmd::kFlagFall)) return;
     char text[64];
     std::snprintf(text, sizeof text, "%s loses on time!", engine::SideName(clock_model.GetSide()));
     ShowStatus(text);
@@ -333,11 +336,11 @@ void Chess::TickClock() {
     const bool fell = clock_model.Tick();
     if (clock) clock->ShowTime(fell ? 0 : clock_model.RunningShown(), clock_model.GetSide());
     if (!fell) return;
-    // Sent, not posted: during a search the handler defers itself.
+    // Sent, not posted: during a search the command waits for it.
     if (clock && clock->Alive()) {
         clock->Send(plat::msg::kCommand, plat::CommandParam(cmd::kFlagFall), 0);
     } else {
-        OnFlagFall();
+        Perform(cmd::kFlagFall);
     }
 }
 

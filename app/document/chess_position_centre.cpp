@@ -6,7 +6,6 @@
 namespace app {
 
 void Chess::OnPositionCentre() {
-    if (!MayInterruptConnection() || Defer(cmd::kPositionCentre)) return;
     CPositionEditDlg dialog(*this, dynamic_cast<const Display*>(display), Frame().FaceOrigin(), GetMainFrame());
     switch (dialog.DoModal()) {
         case CPositionEditDlg::kStart:

@@ -66,7 +66,6 @@ void Chess::StartLoadedPosition() {
 }
 
 void Chess::OnLoadBoard() {
-    if (!MayInterruptConnection() || Defer(cmd::kLoadBoard)) return;
     ClearHint();
     if (SlotsOpenCentre()) return OnPositionCentre();
     const int result = RunSlotDialog("loadboard", "board", false);
@@ -85,7 +84,6 @@ void Chess::OnLoadBoard() {
 }
 
 void Chess::OnSaveBoard() {
-    if (Defer(cmd::kSaveBoard)) return;
     if (SlotsOpenCentre()) return OnPositionCentre();
     SavePositionToSlots(board);
 }
@@ -100,12 +98,10 @@ void Chess::SavePositionToSlots(const engine::Board& position) {
 }
 
 void Chess::OnSaveGame() {
-    if (Defer(cmd::kSaveGame)) return;
     RunSlotDialog("save", "game", true);
 }
 
 void Chess::OnLoadGame() {
-    if (Defer(cmd::kLoadGame)) return;
     ClearHint();
     const int slot = SlotOfResult(RunSlotDialog("load", "game", false));
     if (slot < 0) return;
@@ -166,7 +162,6 @@ bool Chess::WriteGameSlot(int slot, const std::string& caption) {
 }
 
 void Chess::LoadBoardFile() {
-    if (!MayInterruptConnection() || Defer(cmd::kLoadBoardFile)) return;
     const std::optional<std::string> path = plat::RunFileDialog(BoardFileOptions(plat::ChooserMode::Open));
     if (!path || path->empty()) return;
     std::ifstream file(*path, std::ios::binary);

@@ -23,17 +23,13 @@ bool Guarded(int id) { return id == cmd::kShowHint || id == cmd::kLoadGameButton
 
 }  // namespace
 
-bool DocumentCommands::InterruptSearch(int command) {
-    document_.last_command = command;
-    return document_.InterruptSearch();
-}
-
+bool DocumentCommands::InterruptSearch(int command) { return document_.InterruptSearch(command); }
 bool DocumentCommands::RefuseInNetGame() { return document_.RefuseInNetGame(); }
-void DocumentCommands::GiveHint() { document_.OnGiveHint(); }
-void DocumentCommands::LoadBoardFile() { document_.LoadBoardFile(); }
-void DocumentCommands::LoadBoard() { document_.OnLoadBoard(); }
-void DocumentCommands::SaveBoard() { document_.OnSaveBoard(); }
-void DocumentCommands::RotateBoard() { document_.OnRotateBoard(); }
+void DocumentCommands::GiveHint() { document_.Perform(cmd::kGiveHint); }
+void DocumentCommands::LoadBoardFile() { document_.Perform(cmd::kLoadBoardFile); }
+void DocumentCommands::LoadBoard() { document_.Perform(cmd::kLoadBoard); }
+void DocumentCommands::SaveBoard() { document_.Perform(cmd::kSaveBoard); }
+void DocumentCommands::RotateBoard() { document_.Perform(cmd::kRotateBoard); }
 void DocumentCommands::NewGameChoice(int choice) { document_.OnNewGameChoice(choice); }
 void DocumentCommands::CloseConnection() { document_.Net().CloseConnection(); }
 

@@ -39,7 +39,7 @@ TEST_F(DeferralTest, NewGameDuringTheSearchStartsAfterIt) {
     EXPECT_EQ(chess->move_log.Current(), 0);
     EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
     EXPECT_TRUE(chess->local_to_move);
-    EXPECT_EQ(chess->last_command, cmd::kNoCommand);
+    EXPECT_EQ(chess->LastCommand(), cmd::kNoCommand);
     EXPECT_FALSE(frame.thinking);
 }
 
@@ -76,9 +76,9 @@ TEST_F(DeferralTest, ComputerPlaysTwiceGivesTheMoveBack) {
 TEST_F(DeferralTest, CommandsRunAtOnceWithoutASearch) {
     Start();
     Command(cmd::kClockReset);
-    EXPECT_EQ(chess->last_command, cmd::kClockReset);
+    EXPECT_EQ(chess->LastCommand(), cmd::kClockReset);
     Command(cmd::kNewGame);
-    EXPECT_EQ(chess->last_command, cmd::kNoCommand);  // the reset after it
+    EXPECT_EQ(chess->LastCommand(), cmd::kNoCommand);  // the reset after it
 }
 
 // A command deferred while a modal dialog runs inside a search waits until

@@ -158,7 +158,7 @@ TEST_F(SlotsTest, GameSlotReplaysEveryKindOfMoveAndTakesBack) {
     Command(cmd::kLoadGame);
     EXPECT_EQ(Fen(), after);
     EXPECT_EQ(chess->move_log.Count(), 12);
-    EXPECT_EQ(chess->OnTakeBack(), 1);
+    EXPECT_TRUE(chess->OnTakeBack());
     EXPECT_EQ(chess->move_log.Current(), 11);
 }
 
