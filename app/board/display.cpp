@@ -50,24 +50,15 @@ Display::Display(plat::SettingsStore* store) : highlights(store), settings(store
     drag_bounds = {};
 }
 
-Display::~Display() {
-    if (chess_ && chess_->display == this) chess_->display = nullptr;
-}
+// A view kept by an owner may go while its window lives.
+Display::~Display() { Destroy(); }
 
 Display* Display::CreateForFrame(plat::SettingsStore* store, plat::Window& frame, Chess& chess, std::string_view text,
                                  tk::Point origin) {
-    auto* view = new Display(store);
-    if (!view->CreateFromLayout(&frame, chess, text, origin)) {
-        delete view;
-        return nullptr;
-    }
-    view->delete_with_window_ = true;
-    view->OnInitialUpdate();
+    auto* view = plat::CreateOwnedWindow<Display>(
+        [&](Display& made) { return made.CreateFromLayout(&frame, chess, text, origin); }, store);
+    if (view) view->OnInitialUpdate();
     return view;
-}
-
-void Display::OnDestroyed() {
-    if (delete_with_window_) delete this;
 }
 
 bool Display::CreateFromLayout(plat::Window* parent, Chess& chess, std::string_view text, tk::Point origin) {
@@ -104,9 +95,11 @@ void Display::OnInitialUpdate() {
 
 void Display::OnDestroy() {
     if (chess_ && chess_->display == this) chess_->display = nullptr;
-    if (!settings) return;
-    settings->WriteInt("turned", turned);
-    settings->WriteInt("d2view", d2view);
+    if (settings) {
+        settings->WriteInt("turned", turned);
+        settings->WriteInt("d2view", d2view);
+    }
+    plat::ViewWindow::OnDestroy();
 }
 
 void Display::ReadVisualEffects(int rescale) {

@@ -52,8 +52,8 @@ public:
     // text: the face line after "display": x y factor name. Loads the three
     // skins named by the settings, then makes the window at x, y + origin.
     // The board view of the frame's face line "display": made, created as a
-    // view of the document and stored in it; the view deletes itself with
-    // its window. Null when the line or the window cannot be made.
+    // view of the document and stored in it; the window tree owns it. Null
+    // when the line or the window cannot be made.
     static Display* CreateForFrame(plat::SettingsStore* settings, plat::Window& frame, Chess& chess,
                                    std::string_view text, tk::Point origin);
     // The game's view: the window becomes a view of the document.
@@ -142,7 +142,6 @@ protected:
     bool OnEraseBackground(plat::Canvas& canvas) override;
     void OnPaint(plat::Canvas& canvas) override;
     void OnDestroy() override;
-    void OnDestroyed() override;
     void OnButtonDown(tk::Point p, unsigned state) override;
     void OnMouseMove(tk::Point p, unsigned state) override;
     void OnButtonUp(tk::Point p, unsigned state) override;
@@ -163,7 +162,6 @@ private:
     void StartFadeTimer();
 
     std::unique_ptr<DisplayDocument> owned_document_;
-    bool delete_with_window_ = false;
     Chess* chess_ = nullptr;
     // The piece being dragged (kept apart from the board, which may change
     // under a drag when the engine's pump runs a command).

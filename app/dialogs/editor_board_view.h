@@ -12,8 +12,8 @@ class CPositionEditDlg;
 class Display;
 
 // The position editor's small board: a8 at the top left whatever the game
-// board's orientation; a click on a cell reaches the dialog. Created with
-// new: it deletes itself when its window is destroyed.
+// board's orientation; a click on a cell reaches the dialog. Owned by the
+// window tree.
 class CEditorBoardView : public plat::Window {
 public:
     static constexpr int kControlId = 101;
@@ -31,7 +31,6 @@ protected:
     bool OnEraseBackground(plat::Canvas& /*canvas*/) override { return true; }
     void OnPaint(plat::Canvas& canvas) override;
     void OnButtonUp(plat::Point p, unsigned state) override;
-    void OnDestroyed() override { delete this; }
 
 private:
     CPositionEditDlg* dialog_ = nullptr;

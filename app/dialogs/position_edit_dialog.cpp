@@ -56,11 +56,9 @@ void CPositionEditDlg::ShowSideToMove() {
 
 void CPositionEditDlg::OnViewLine(const std::string& rest) {
     if (board_view) return;
-    auto* view = new CEditorBoardView;
-    if (view->CreateFromLayout(rest, &board, display, this))
+    if (auto* view = plat::CreateOwnedWindow<CEditorBoardView>(
+            [&](CEditorBoardView& made) { return made.CreateFromLayout(rest, &board, display, this); }))
         board_view = view;
-    else
-        delete view;
 }
 
 void CPositionEditDlg::Redraw() {

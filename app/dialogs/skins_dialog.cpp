@@ -158,14 +158,11 @@ void CSkinsDlg::OnViewLine(const std::string& rest) {
     int part = settings_.ReadInt(kPartSetting, kBoardPart);
     if (!IsPart(part)) part = kBoardPart;  // any other value would check no radio button
     SetButtonState(part, 1);
-    view = new tk::CImgView();
-    view->SetImage(LoadPreview(part));
-    if (view->Create(rect.TopLeft(), this, kPreviewId)) {
-        image_views.push_back(view);
-    } else {
-        delete view;
-        view = nullptr;
-    }
+    view = plat::CreateOwnedWindow<tk::CImgView>([&](tk::CImgView& preview) {
+        preview.SetImage(LoadPreview(part));
+        return preview.Create(rect.TopLeft(), this, kPreviewId);
+    });
+    if (view) image_views.push_back(view);
 }
 
 // A preview is made once per pack and kept while the dialog is open.

@@ -28,7 +28,6 @@ protected:
     bool OnEraseBackground(plat::Canvas&) override { return true; }
     void OnPaint(plat::Canvas& canvas) override;
     void OnTimer(int timer_id) override;
-    void OnDestroyed() override { delete this; }
 
 private:
     std::vector<tk::CSkinImage> frames_;

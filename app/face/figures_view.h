@@ -43,7 +43,6 @@ public:
 protected:
     bool OnEraseBackground(plat::Canvas&) override { return true; }
     void OnPaint(plat::Canvas& canvas) override;
-    void OnDestroyed() override { delete this; }
 
 private:
     const tk::CSkinImage* face_ = nullptr;

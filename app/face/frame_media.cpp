@@ -105,19 +105,15 @@ plat::Point CMainFrame::SplashPosition(plat::Rect face, plat::Size picture) {
 
 // The wait dispatches nothing: the game is not yet to be played.
 void CMainFrame::ShowSplash() {
-    auto* view = new tk::CImgView;
-    if (!view->picture.LoadJpegFile(plat::ResolvePath(kSplashPicture).string())) {
-        delete view;
-        return;
-    }
-    if (!view->Create(SplashPosition(face_rect_, view->picture.GetSize()), this, kSplashViewId)) {
-        delete view;
-        return;
-    }
+    auto* view = plat::CreateOwnedWindow<tk::CImgView>([&](tk::CImgView& splash) {
+        return splash.picture.LoadJpegFile(plat::ResolvePath(kSplashPicture).string()) &&
+               splash.Create(SplashPosition(face_rect_, splash.picture.GetSize()), this, kSplashViewId);
+    });
+    if (!view) return;
     view->Show(true);
     view->Redraw();
     plat::WaitWithoutDispatch(kSplashMs);
-    view->Destroy();  // the view deletes itself
+    view->Destroy();  // the tree deletes the view
 }
 
 }  // namespace app

@@ -68,7 +68,6 @@ protected:
     void OnButtonUp(plat::Point p, unsigned state) override;
     void OnTimer(int timer_id) override;
     void OnCaptureLost() override;
-    void OnDestroyed() override { delete this; }
 
 private:
     void MoveThumbTo(int offset);

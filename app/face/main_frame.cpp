@@ -120,39 +120,34 @@ bool CMainFrame::BuildFace() {
                 count(clock_.get());
             }
         } else if (keyword == "log") {
-            auto* log = new CLogView;
-            if (log->CreateFromLayout(this, &document_, line, at)) {
+            auto* log = plat::CreateOwnedWindow<CLogView>(
+                [&](CLogView& view) { return view.CreateFromLayout(this, &document_, line, at); });
+            if (log) {
                 log->SetFacePicture(&face_, at);
                 log->SetMoveLog(&document_.move_log);
                 log_ = log;
                 count(log_);
-            } else {
-                delete log;
             }
         } else if (keyword == "figs") {
-            auto* figures = new CFiguresView;
-            if (figures->CreateFromLayout(this, &document_, line, at, &face_)) {
+            auto* figures = plat::CreateOwnedWindow<CFiguresView>(
+                [&](CFiguresView& view) { return view.CreateFromLayout(this, &document_, line, at, &face_); });
+            if (figures) {
                 figures->SetBoard(&document_.board);
                 figures_ = figures;
                 count(figures_);
-            } else {
-                delete figures;
             }
         } else if (keyword == "blink") {
-            auto* blink = new CBlinkView;
-            if (blink->CreateFromScript(line, at, this)) {
+            auto* blink = plat::CreateOwnedWindow<CBlinkView>(
+                [&](CBlinkView& view) { return view.CreateFromScript(line, at, this); });
+            if (blink) {
                 blink_ = blink;
                 count(blink_);
-            } else {
-                delete blink;
             }
         }
     }
-    auto* player = new CPlayerInfoView;
-    if (player->Create(at, this, CPlayerInfoView::kWindowId))
+    if (auto* player = plat::CreateOwnedWindow<CPlayerInfoView>(
+            [&](CPlayerInfoView& view) { return view.Create(at, this, CPlayerInfoView::kWindowId); }))
         player_ = player;
-    else
-        delete player;
     StartMusic();
     for (int hidden : {cmd::kAnotherHint, cmd::kAcceptHint})
         if (plat::Window* w = FindChild(hidden)) w->Show(false);

@@ -28,8 +28,8 @@ class CPlayerInfoView;
 class Chess;
 class Clock;
 
-// Makes the board view from the face's "display" line; the new view (which
-// deletes itself with its window) or null. The board view is its own part
+// Makes the board view from the face's "display" line; the new view (owned
+// by the window tree) or null. The board view is its own part
 // of the game, so the program hands the frame the way to make it.
 using BoardViewMaker =
     std::function<plat::ViewWindow*(plat::Window& frame, std::string_view line, plat::Point origin)>;

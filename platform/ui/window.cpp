@@ -90,8 +90,17 @@ void Window::Destroy() {
     if (s.busy.count(id))
         s.destroyed_pending[id] = this;
     else
-        OnDestroyed();
+        Finish();
 }
+
+void Window::Finish() {
+    OnDestroyed();
+    if (owned_by_tree_) delete this;
+}
+
+namespace detail {
+void HandToTree(Window& window) { window.owned_by_tree_ = true; }
+}  // namespace detail
 
 Window* Window::TopLevel() {
     Window* w = this;
@@ -275,7 +284,7 @@ BusyGuard::~BusyGuard() {
     if (pending == s.destroyed_pending.end()) return;
     Window* w = pending->second;
     s.destroyed_pending.erase(pending);
-    WindowAccess::Destroyed(*w);
+    WindowAccess::Finish(*w);
 }
 
 void ForgetWindow(Window& w) {

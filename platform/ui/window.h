@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/canvas.h"
@@ -14,6 +16,12 @@ namespace plat {
 
 class Window;
 class WindowCanvas;
+
+namespace detail {
+// The tree deletes the window's object once its window is destroyed; for
+// CreateOwnedWindow alone.
+void HandToTree(Window& window);
+}  // namespace detail
 
 enum WindowStyle : unsigned {
     kStyleVisible = 1,
@@ -42,9 +50,19 @@ struct WindowParams {
 // Called instead of OnTimer for timers set with a callback.
 using TimerCallback = std::function<void(Window& window, int timer_id)>;
 
-// A window of our window system. The object belongs to whoever created it;
-// the window (its place in the tree, timers, focus, capture) lives from
-// Create to Destroy. Destroying the object destroys its window.
+// A window of our window system. The object belongs to whoever created it,
+// or to the window tree when made by CreateOwnedWindow; the window (its
+// place in the tree, timers, focus, capture) lives from Create to Destroy.
+// Destroying the object destroys its window.
+//
+// A class that overrides OnDestroy:
+// - calls its base's OnDestroy (Window's own does nothing);
+// - undoes there what lives with the window (pointers others keep to it,
+//   settings saved when it closes), and does not repeat it in its destructor;
+// - calls Destroy() in its destructor when its object may go while its window
+//   lives (a member, a unique_ptr): the base's destructor runs only the
+//   base's handlers, so the class's own OnDestroy would be skipped.
+// A class does not delete itself: the tree deletes the windows it owns.
 class Window {
 public:
     Window();
@@ -55,7 +73,7 @@ public:
     bool Create(const WindowParams& params);
     // Destroys the window and its children: OnDestroy runs parent first while
     // the windows still exist, OnDestroyed later, once no handler of the
-    // window is running, so it may delete the object.
+    // window is running; then a window owned by the tree is deleted.
     void Destroy();
     bool Alive() const { return id_ != kNoWindow; }
     WindowId Handle() const { return id_; }
@@ -165,6 +183,10 @@ protected:
 
 private:
     friend struct WindowAccess;
+    friend void detail::HandToTree(Window& window);
+
+    // OnDestroyed, then the deletion of a window the tree owns.
+    void Finish();
 
     WindowId id_ = kNoWindow;
     Window* parent_ = nullptr;
@@ -178,6 +200,7 @@ private:
     Rect invalid_;
     bool erase_pending_ = false;
     bool destroying_ = false;
+    bool owned_by_tree_ = false;
     // Top-level windows. Shared, so that a canvas in use keeps its pixels
     // even when a handler resizes or destroys the window under it.
     std::shared_ptr<Surface> backing_;
@@ -205,5 +228,18 @@ private:
 // Handle to object; nullptr once the window is destroyed.
 Window* WindowFromId(WindowId id);
 
+// Makes a W from args and has `create` make its window (Create, or the
+// class's own creation from a layout line); the window tree then owns the
+// object, which stays valid while its window lives. Null, the object gone,
+// when creation fails. Windows not kept by an owner (a member, a unique_ptr)
+// are made here and nowhere else with new.
+template <class W, class MakeWindow, class... Args>
+W* CreateOwnedWindow(MakeWindow&& create, Args&&... args) {
+    static_assert(std::is_base_of_v<Window, W>);
+    auto window = std::make_unique<W>(std::forward<Args>(args)...);
+    if (!std::invoke(std::forward<MakeWindow>(create), *window) || !window->Alive()) return nullptr;
+    detail::HandToTree(*window);
+    return window.release();
+}
 
 }  // namespace plat

@@ -100,17 +100,11 @@ private:
 class StandInView : public plat::ViewWindow {
 public:
     static StandInView* Make(plat::Window& frame, const plat::Rect& rect, plat::Document* document) {
-        auto* view = new StandInView;
-        if (!view->Create({&frame, rect, 0, "", plat::kStyleVisible})) {
-            delete view;
-            return nullptr;
-        }
-        if (document) view->AttachDocument(document);
+        auto* view = plat::CreateOwnedWindow<StandInView>(
+            [&](StandInView& made) { return made.Create({&frame, rect, 0, "", plat::kStyleVisible}); });
+        if (view && document) view->AttachDocument(document);
         return view;
     }
-
-protected:
-    void OnDestroyed() override { delete this; }
 };
 
 }  // namespace app::test

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
+#include <memory>
 #include <vector>
 
 #include "app/document/chess.h"
@@ -394,6 +394,33 @@ TEST_F(DisplayView, TheGameDocumentPlaysADroppedMove) {
     session.RunUntilIdle();
     EXPECT_EQ(chess.display, nullptr);
     EXPECT_EQ(Display::CreateForFrame(&store, frame, chess, "0 0 0 board", {0, 0}), nullptr);
+}
+
+// However the view goes (its window destroyed, or its owner deleting it
+// while the window lives) it keeps its orientation and leaves the document.
+TEST_F(DisplayView, AViewThatGoesSavesItsOrientationAndLeavesTheDocument) {
+    TempDir temp;
+    plat::SettingsStore store;
+    store.OpenFile(temp / "settings");
+    Chess chess(store);
+    const std::function<void(std::unique_ptr<Display>&)> ends[] = {
+        [](std::unique_ptr<Display>& view) { view->Destroy(); },
+        [](std::unique_ptr<Display>& view) { view.reset(); },
+    };
+    for (const auto& end : ends) {
+        store.WriteInt("turned", 0);
+        store.WriteInt("d2view", 0);
+        auto view = std::make_unique<Display>(&store);
+        ASSERT_TRUE(view->CreateFromLayout(&frame, chess, "0 0 1 board", {0, 0}));
+        view->OnInitialUpdate();
+        ASSERT_EQ(chess.display, view.get());
+        view->SetTurned(true);
+        view->Toggle2D();
+        end(view);
+        EXPECT_EQ(chess.display, nullptr);
+        EXPECT_EQ(store.ReadInt("turned", 0), 1);
+        EXPECT_EQ(store.ReadInt("d2view", 0), 1);
+    }
 }
 
 // The drop mark follows the lifted piece's centre, the move the pointer: a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/face/log_view.h"
 #include "app/document/move_log.h"
 #include "app_fixture.h"
@@ -34,7 +36,7 @@ class LogViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(frame.Create({nullptr, {0, 0, 800, 600}}));
-        log = new CLogView;
+        log = std::make_unique<CLogView>();
         ASSERT_TRUE(log->CreateFromLayout(&frame, nullptr, "659 237 798 421 digits", {0, 0}));
         log->SetMoveLog(&moves);
         board.SetInitialPosition();
@@ -58,7 +60,7 @@ protected:
     plat::HeadlessSession session{{800, 600}};
     test::OverlayResources resources;
     plat::Window frame;
-    CLogView* log = nullptr;
+    std::unique_ptr<CLogView> log;
     MoveLog moves;
     engine::Board board;
 };
@@ -146,13 +148,13 @@ TEST_F(LogViewTest, ThumbMovesByArrowsTrackAndDragging) {
 
 // Without its glyph font the list still has rows one pixel high.
 TEST_F(LogViewTest, MissingFontLeavesAUsableList) {
-    auto* bare = new CLogView;
-    ASSERT_TRUE(bare->CreateFromLayout(&frame, nullptr, "0 0 139 184 nofont", {0, 0}));
-    EXPECT_GE(bare->row_height(), 1);
-    bare->SetMoveLog(&moves);
+    CLogView bare;
+    ASSERT_TRUE(bare.CreateFromLayout(&frame, nullptr, "0 0 139 184 nofont", {0, 0}));
+    EXPECT_GE(bare.row_height(), 1);
+    bare.SetMoveLog(&moves);
     AddMoves(40);
-    bare->MoveLogChanged();
-    EXPECT_EQ(bare->thumb_offset(), 153);
+    bare.MoveLogChanged();
+    EXPECT_EQ(bare.thumb_offset(), 153);
     EXPECT_FALSE(resources.messages.empty());
 }
 

@@ -74,60 +74,59 @@ protected:
 };
 
 TEST_F(PanelTest, FiguresPanelCoversBothStrips) {
-    auto* view = new CFiguresView;
-    ASSERT_TRUE(view->CreateFromLayout(&frame, nullptr, "52 548 394 570 400 548 774 570", {0, 0}, nullptr));
-    EXPECT_EQ(view->panel(), (Rect{52, 548, 774, 570}));
-    EXPECT_EQ(view->white_strip(), kWhiteStrip);
-    EXPECT_EQ(view->black_strip(), kBlackStrip);
-    EXPECT_EQ(view->ControlId(), CFiguresView::kWindowId);
-    auto* broken = new CFiguresView;
-    EXPECT_FALSE(broken->CreateFromLayout(&frame, nullptr, "52 548 394", {0, 0}, nullptr));
-    delete broken;
+    CFiguresView view;
+    ASSERT_TRUE(view.CreateFromLayout(&frame, nullptr, "52 548 394 570 400 548 774 570", {0, 0}, nullptr));
+    EXPECT_EQ(view.panel(), (Rect{52, 548, 774, 570}));
+    EXPECT_EQ(view.white_strip(), kWhiteStrip);
+    EXPECT_EQ(view.black_strip(), kBlackStrip);
+    EXPECT_EQ(view.ControlId(), CFiguresView::kWindowId);
+    CFiguresView broken;
+    EXPECT_FALSE(broken.CreateFromLayout(&frame, nullptr, "52 548 394", {0, 0}, nullptr));
 }
 
 TEST_F(PanelTest, FiguresPanelDrawsEachMissingPieceInItsSlot) {
-    auto* view = new CFiguresView;
-    ASSERT_TRUE(view->CreateFromLayout(&frame, nullptr, "52 548 394 570 400 548 774 570", {0, 0}, nullptr));
+    CFiguresView view;
+    ASSERT_TRUE(view.CreateFromLayout(&frame, nullptr, "52 548 394 570 400 548 774 570", {0, 0}, nullptr));
     const engine::Board board = FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/2BQKBN1 w kq - 0 1");
     std::vector<FigureSlot> drawn;
-    view->SetBoard(&board);
-    view->SetPieceDrawer([&](plat::Canvas&, Piece p, const Rect& r) { drawn.push_back({p, r}); });
-    view->Redraw();
+    view.SetBoard(&board);
+    view.SetPieceDrawer([&](plat::Canvas&, Piece p, const Rect& r) { drawn.push_back({p, r}); });
+    view.Redraw();
     EXPECT_EQ(drawn, CapturedPieceSlots(board, kWhiteStrip, kBlackStrip));
 }
 
 // The animation cycles while shown and resumes where it stopped.
 TEST_F(PanelTest, BlinkCyclesAndResumes) {
-    auto* blink = new CBlinkView;
-    ASSERT_TRUE(blink->CreateFromScript("anim", {0, 0}, &frame));
-    EXPECT_EQ(blink->frame_count(), 3);
-    EXPECT_EQ(blink->GetRect(), (Rect{2, 43, 146, 56}));
-    EXPECT_FALSE(blink->IsVisible());
-    blink->Start();
-    EXPECT_TRUE(blink->IsVisible());
+    CBlinkView blink;
+    ASSERT_TRUE(blink.CreateFromScript("anim", {0, 0}, &frame));
+    EXPECT_EQ(blink.frame_count(), 3);
+    EXPECT_EQ(blink.GetRect(), (Rect{2, 43, 146, 56}));
+    EXPECT_FALSE(blink.IsVisible());
+    blink.Start();
+    EXPECT_TRUE(blink.IsVisible());
     session.RunFor(450);
-    EXPECT_EQ(blink->current_frame(), 2);
-    blink->Stop();
+    EXPECT_EQ(blink.current_frame(), 2);
+    blink.Stop();
     session.RunFor(1000);
-    EXPECT_FALSE(blink->IsVisible());
-    EXPECT_EQ(blink->current_frame(), 2);
-    blink->Start();
+    EXPECT_FALSE(blink.IsVisible());
+    EXPECT_EQ(blink.current_frame(), 2);
+    blink.Start();
     session.RunFor(200);
-    EXPECT_EQ(blink->current_frame(), 0);
+    EXPECT_EQ(blink.current_frame(), 0);
     session.RunFor(200);
-    EXPECT_EQ(blink->current_frame(), 1);
+    EXPECT_EQ(blink.current_frame(), 1);
 }
 
 TEST_F(PanelTest, PlayerIndicatorStartsWithTheLocalWhitePlayer) {
-    auto* player = new CPlayerInfoView;
-    ASSERT_TRUE(player->Create({10, 20}, &frame, CPlayerInfoView::kWindowId));
-    EXPECT_EQ(player->GetRect(), (Rect{17, 77, 79, 131}));
-    EXPECT_EQ(player->Text(), "info");
+    CPlayerInfoView player;
+    ASSERT_TRUE(player.Create({10, 20}, &frame, CPlayerInfoView::kWindowId));
+    EXPECT_EQ(player.GetRect(), (Rect{17, 77, 79, 131}));
+    EXPECT_EQ(player.Text(), "info");
     tk::CSkinImage expected;
     expected.LoadJpegResource("blacknet");
-    player->SetPlayer(0, kPlayerRemote);
-    ASSERT_EQ(player->picture.GetSize(), expected.GetSize());
-    EXPECT_EQ(player->picture.AsSurface().At(30, 30), expected.AsSurface().At(30, 30));
+    player.SetPlayer(0, kPlayerRemote);
+    ASSERT_EQ(player.picture.GetSize(), expected.GetSize());
+    EXPECT_EQ(player.picture.AsSurface().At(30, 30), expected.AsSurface().At(30, 30));
     EXPECT_TRUE(resources.messages.empty());
 }
 

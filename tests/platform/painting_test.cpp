@@ -146,19 +146,16 @@ TEST_F(PaintingTest, APaintHandlerMayResizeOrDestroyItsOwnWindow) {
     EXPECT_EQ(Screen(20, 20), kRed);  // the child of the frame shows again
 }
 
-TEST_F(PaintingTest, OnDestroyedRunsAfterTheLastHandlerReturns) {
-    struct SelfDeleting : RecordingWindow {
-        using RecordingWindow::RecordingWindow;
-        bool* gone = nullptr;
-        void OnDestroyed() override {
-            *gone = true;
-            delete this;
-        }
+TEST_F(PaintingTest, AnOwnedWindowIsDeletedAfterTheLastHandlerReturns) {
+    struct Owned : RecordingWindow {
+        Owned(bool* deleted, Log* log) : RecordingWindow("b", log), gone(deleted) {}
+        ~Owned() override { *gone = true; }
+        bool* gone;
     };
     bool gone = false;
-    auto* button = new SelfDeleting("b", &log);
-    button->gone = &gone;
-    ASSERT_TRUE(button->Create({&frame, {0, 0, 5, 5}}));
+    auto* button = CreateOwnedWindow<Owned>([&](Owned& made) { return made.Create({&frame, {0, 0, 5, 5}}); },
+                                            &gone, &log);
+    ASSERT_NE(button, nullptr);
     button->on_command = [&](int) {
         frame.Destroy();  // takes the button with it, from inside its own handler
         EXPECT_FALSE(gone);

@@ -7,8 +7,8 @@
 namespace tk {
 
 // A child window showing one picture unscaled, at the picture's size when
-// the window was made. Created with new: the view deletes itself when its
-// window is destroyed.
+// the window was made. Made by plat::CreateOwnedWindow as a rule, so the
+// window tree owns it.
 class CImgView : public plat::Window {
 public:
     CImgView() = default;
@@ -25,7 +25,6 @@ public:
 protected:
     bool OnEraseBackground(plat::Canvas& /*canvas*/) override { return true; }
     void OnPaint(plat::Canvas& canvas) override { picture.DrawWhole(canvas); }
-    void OnDestroyed() override { delete this; }
 };
 
 }  // namespace tk

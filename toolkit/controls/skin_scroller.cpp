@@ -29,11 +29,11 @@ void CSkinScroller::Parse(std::string_view block, plat::Window* parent_dialog, P
     }
     for (const ScrollerBlock::View& line : parsed.views) {
         const auto resource = static_cast<uint16_t>(line.resource_id & 0xFFFF);
-        auto* view = new CImgView(plat::ResourceId(static_cast<int>(resource)));
-        if (!view->Create(line.position + origin, parent_dialog, line.resource_id)) {
-            delete view;
-            continue;
-        }
+        const auto make = [&](CImgView& view) {
+            return view.Create(line.position + origin, parent_dialog, line.resource_id);
+        };
+        auto* view = plat::CreateOwnedWindow<CImgView>(make, plat::ResourceId(static_cast<int>(resource)));
+        if (!view) continue;
         views.push_back(view->Handle());
         view_ids.push_back(resource);
     }

@@ -32,7 +32,7 @@ public:
     // Buttons of the block without a role: visible, referred to by no one.
     std::vector<std::unique_ptr<CSkinButton>> other_buttons;
     ScrollerItems items;
-    // Views by window handle: they delete themselves with their windows.
+    // Views by window handle: the window tree owns them.
     std::vector<plat::WindowId> views;
     std::vector<uint16_t> view_ids;
     int left_id = -1;

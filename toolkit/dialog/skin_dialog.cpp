@@ -146,11 +146,8 @@ void CSkinDialog::ParseLayout(const std::string& script) {
             break;
         }
         case LayoutKeyword::Image: {
-            auto* view = new CImgView(line.name);
-            if (view->Create(line.rect.TopLeft(), this, 100))
-                image_views.push_back(view);
-            else
-                delete view;
+            const auto make = [&](CImgView& view) { return view.Create(line.rect.TopLeft(), this, 100); };
+            if (auto* view = plat::CreateOwnedWindow<CImgView>(make, line.name)) image_views.push_back(view);
             break;
         }
         case LayoutKeyword::View: OnViewLine(line.rest); break;
@@ -176,7 +173,7 @@ void CSkinDialog::ParseLayout(const std::string& script) {
     Retire(scrollers, old_scrollers, retired_scrollers_);
     Retire(edits, old_edits, retired_windows_);
     Retire(bitmap_texts, old_texts, retired_windows_);
-    // Views delete themselves once their windows are gone.
+    // The tree deletes the views once their windows are gone.
     const size_t views = std::min(old_views, image_views.size());
     for (size_t i = 0; i < views; ++i) image_views[i]->Destroy();
     image_views.erase(image_views.begin(), image_views.begin() + static_cast<long>(views));

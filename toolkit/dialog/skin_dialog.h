@@ -79,7 +79,7 @@ public:
     std::vector<std::unique_ptr<CSkinScroller>> scrollers;
     std::vector<std::unique_ptr<CSkinEdit>> edits;
     std::vector<std::unique_ptr<CBitmapText>> bitmap_texts;
-    // Views delete themselves with their windows; cleared when the dialog closes.
+    // Owned by the window tree; cleared when the dialog closes.
     std::vector<CImgView*> image_views;
     std::vector<std::unique_ptr<CSkinListBox>> list_boxes;
     std::vector<std::unique_ptr<CSkinStatic>> statics;

@@ -13,7 +13,7 @@ struct WindowAccess {
     static bool Destroying(const Window& w) { return w.destroying_; }
     static bool EraseBackground(Window& w, Canvas& c) { return w.OnEraseBackground(c); }
     static void Paint(Window& w, Canvas& c) { w.OnPaint(c); }
-    static void Destroyed(Window& w) { w.OnDestroyed(); }
+    static void Finish(Window& w) { w.Finish(); }
     static bool IsCaptionAt(const Window& w, Point p) { return w.IsCaptionAt(p); }
 };
 
