@@ -24,17 +24,11 @@ void CChatDialog::OnViewLine(const std::string& rest) {
     const std::string word = rest.substr(0, word_end);
     const std::string line = word_end < rest.size() ? rest.substr(word_end + 1, kMostViewLine) : std::string();
     if (word == "chatfield" && !text_view_) {
-        auto* pane = new CChatTextView();
-        if (pane->CreateFromLayout(line, this))
-            text_view_ = pane;
-        else
-            delete pane;
+        text_view_ = plat::CreateOwnedWindow<CChatTextView>(
+            [&](CChatTextView& pane) { return pane.CreateFromLayout(line, this); });
     } else if (word == "players" && !players_view_) {
-        auto* pane = new CPlayersView();
-        if (pane->CreateFromLayout(line, this))
-            players_view_ = pane;
-        else
-            delete pane;
+        players_view_ = plat::CreateOwnedWindow<CPlayersView>(
+            [&](CPlayersView& pane) { return pane.CreateFromLayout(line, this); });
     }
 }
 

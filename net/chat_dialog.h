@@ -51,12 +51,11 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void OnDestroyed() override { delete this; }
 
 private:
     ChatOwner* owner_;
-    // The panes delete themselves with their windows: the window may close
-    // while a pane's click handler runs.
+    // The window tree owns the panes: the window may close while a pane's
+    // click handler runs.
     CPlayersView* players_view_ = nullptr;
     CChatTextView* text_view_ = nullptr;
 };

@@ -57,7 +57,6 @@ public:
 protected:
     bool OnEraseBackground(plat::Canvas& /*canvas*/) override { return true; }
     intptr_t OnMessage(const plat::Message& message) override;
-    void OnDestroyed() override { delete this; }
     double ScrollPosition() const { return scroll_bar ? scroll_bar->GetPosition() : 0.0; }
 
     std::shared_ptr<const plat::Font> font_;

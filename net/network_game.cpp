@@ -106,11 +106,9 @@ void NetworkGame::Connect() {
     doc_.players = std::move(list);
     if (!poster_) poster_ = std::make_unique<OfferPoster>(this);
     if (!chat_dialog()) {
-        auto* chat = new CChatDialog(this, NetEnv().face_origin, NetEnv().main_window);
-        if (chat->CreateModeless())
-            chat_ = chat->Handle();
-        else
-            delete chat;
+        auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); },
+                                                          this, NetEnv().face_origin, NetEnv().main_window);
+        if (chat) chat_ = chat->Handle();
     }
     RefreshChatPlayers();
     doc_.game_mode = app::kNetworkGame;
@@ -138,7 +136,7 @@ void NetworkGame::DropConnection() {
     pending_offers_.clear();
     // Nobody is left to answer: the lamps go out.
     doc_.Frame().SetThinking(false);
-    // The window deletes itself once no handler of it runs.
+    // The tree deletes the window once no handler of it runs.
     if (CChatDialog* chat = chat_dialog()) chat->Destroy();
     chat_ = plat::kNoWindow;
 }

@@ -24,8 +24,9 @@ uint16_t& CServerSocket::Port() {
 // while nobody listened are delivered once somebody does.
 class CServerSocket::Pump : public plat::Window {
 public:
-    explicit Pump(CServerSocket* owner) : owner_(owner) {
-        Create(plat::WindowParams(nullptr, plat::Rect{0, 0, 1, 1}, 0, "connection", 0));
+    explicit Pump(CServerSocket* owner) : owner_(owner) {}
+    bool Create() {
+        return plat::Window::Create(plat::WindowParams(nullptr, plat::Rect{0, 0, 1, 1}, 0, "connection", 0));
     }
     void Detach() { owner_ = nullptr; }
 
@@ -35,8 +36,6 @@ protected:
         if (message.code == kShowBox && owner_) owner_->ShowBoxes();    // may delete the owner
         return 0;
     }
-    // Found by handle, freed once its handlers have returned.
-    void OnDestroyed() override { delete this; }
 
 private:
     static constexpr plat::MessageCode kDeliver = plat::msg::kFirstUser;
@@ -73,11 +72,9 @@ int CServerSocket::Open(std::string_view host) {
     client_.SetHandlers([this] { OnReadable(); }, [this] { OnPeerClosed(); });
     if (client_.Connect(host, Port(), kConnectTimeoutMs) != plat::ConnectStatus::kConnected) return 0;
     if (plat::WindowSystemRunning()) {
-        auto* pump = new Pump(this);
-        if (pump->Alive())
+        // Found by handle; the window tree frees it once its handlers have returned.
+        if (auto* pump = plat::CreateOwnedWindow<Pump>([](Pump& made) { return made.Create(); }, this))
             pump_ = pump->Handle();
-        else
-            delete pump;
     }
     return 1;
 }

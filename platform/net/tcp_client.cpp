@@ -33,7 +33,6 @@ protected:
         if (m.code == kSocketEvent && owner_) owner_->OnNotification();  // may delete the owner
         return 0;
     }
-    void OnDestroyed() override { delete this; }
 
 private:
     TcpClient* owner_;
@@ -163,12 +162,12 @@ ConnectStatus TcpClient::Connect(std::string_view host_view, uint16_t port, int 
         if (status == ConnectStatus::kTimedOut || RemainingMs(deadline) == 0) break;
     }
     if (status == ConnectStatus::kConnected && WindowSystemRunning()) {
-        auto* notifier = new SocketNotifier(this);
-        if (notifier->Create(WindowParams(nullptr, Rect{0, 0, 1, 1}, 0, "socket", 0))) {
+        const auto make = [](SocketNotifier& made) {
+            return made.Create(WindowParams(nullptr, Rect{0, 0, 1, 1}, 0, "socket", 0));
+        };
+        if (auto* notifier = CreateOwnedWindow<SocketNotifier>(make, this)) {
             notifier_ = notifier->Handle();
             Watch();
-        } else {
-            delete notifier;
         }
     }
     return status;

@@ -67,8 +67,9 @@ private:
 
     int fd_ = -1;
     FdWatchId watch_ = 0;
-    // The notifier deletes itself once destroyed, also when the window
-    // system stops first: it is found again by handle, never kept by pointer.
+    // The window tree owns the notifier and deletes it once destroyed, also
+    // when the window system stops first: it is found again by handle,
+    // never kept by pointer.
     WindowId notifier_ = kNoWindow;
     std::function<void()> on_readable_, on_closed_;
     std::string outbox_;

@@ -62,7 +62,7 @@ using TimerCallback = std::function<void(Window& window, int timer_id)>;
 // - calls Destroy() in its destructor when its object may go while its window
 //   lives (a member, a unique_ptr): the base's destructor runs only the
 //   base's handlers, so the class's own OnDestroy would be skipped.
-// A class does not delete itself: the tree deletes the windows it owns.
+// No class deletes itself: the tree deletes the windows it owns.
 class Window {
 public:
     Window();
@@ -232,7 +232,7 @@ Window* WindowFromId(WindowId id);
 // class's own creation from a layout line); the window tree then owns the
 // object, which stays valid while its window lives. Null, the object gone,
 // when creation fails. Windows not kept by an owner (a member, a unique_ptr)
-// are made here and nowhere else with new.
+// are made here and nowhere else with new; scripts/check_window_new holds it.
 template <class W, class MakeWindow, class... Args>
 W* CreateOwnedWindow(MakeWindow&& create, Args&&... args) {
     static_assert(std::is_base_of_v<Window, W>);

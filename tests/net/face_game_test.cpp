@@ -120,10 +120,7 @@ public:
     std::vector<std::string> notices;
 };
 
-class StandInBoard : public plat::ViewWindow {
-protected:
-    void OnDestroyed() override { delete this; }
-};
+class StandInBoard : public plat::ViewWindow {};
 
 class FaceGameTest : public ::testing::Test {
 protected:
@@ -143,10 +140,11 @@ protected:
         document->network = game.get();
         frame = std::make_unique<NotingFrame>(
             settings, *document, [this](plat::Window& f, std::string_view, plat::Point origin) -> plat::ViewWindow* {
-                auto* view = new StandInBoard;
-                view->Create({&f, plat::Rect::FromSize(plat::Point{148, 11} + origin, {400, 400}), 0, "",
-                              plat::kStyleVisible});
-                view->AttachDocument(document.get());
+                auto* view = plat::CreateOwnedWindow<StandInBoard>([&](StandInBoard& made) {
+                    return made.Create({&f, plat::Rect::FromSize(plat::Point{148, 11} + origin, {400, 400}), 0, "",
+                                        plat::kStyleVisible});
+                });
+                if (view) view->AttachDocument(document.get());
                 return view;
             });
         EXPECT_TRUE(frame->CreateFrame(plat::DesktopSize()));

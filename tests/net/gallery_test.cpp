@@ -59,8 +59,9 @@ struct NetGallery : ::testing::Test {
 
 TEST_F(NetGallery, LobbyWithPlayersChatAndPages) {
     Owner owner;
-    auto* chat = new CChatDialog(&owner, {0, 0}, nullptr);
-    ASSERT_TRUE(chat->CreateModeless());
+    auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); },
+                                                      &owner, tk::Point{0, 0}, nullptr);
+    ASSERT_NE(chat, nullptr);
     ASSERT_NE(chat->players_view(), nullptr);
     ASSERT_NE(chat->text_view(), nullptr);
     chat->SetPlayers({"alice(1520)1", "bob(1480)0", "Zo\xEB(1210)1", "carl(990)1", "a_very_long_player_name(12)1"});

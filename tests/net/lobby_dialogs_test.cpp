@@ -27,10 +27,10 @@ struct LobbyDialogsTest : tk::test::UiTest {
         test::AddNetworkDialogs(*this, resources, [this](const std::string& n, int w, int h) { AddFace(n, w, h); },
                                 [this](const std::string& n, int w, int h) { AddButtonPictures(n, w, h); });
     }
-    // A chat window that deletes itself when destroyed.
+    // A chat window the window tree owns, as the game's is.
     CChatDialog* OpenChat() {
-        auto* chat = new CChatDialog(&owner, {0, 0}, nullptr);
-        EXPECT_TRUE(chat->CreateModeless());
+        auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); },
+                                                          &owner, tk::Point{0, 0}, nullptr);
         return chat;
     }
     void ClickPane(plat::Window& pane, int x, int y) {
@@ -42,6 +42,7 @@ struct LobbyDialogsTest : tk::test::UiTest {
 
 TEST_F(LobbyDialogsTest, PlayersSortAndTheirIconsAnswerClicksOnlyWhereTheyAre) {
     CChatDialog* chat = OpenChat();
+    ASSERT_NE(chat, nullptr);
     CPlayersView* players = chat->players_view();
     ASSERT_NE(players, nullptr);
     // Clicked before anything was painted: the row height is already known.
@@ -85,6 +86,7 @@ TEST_F(LobbyDialogsTest, PlayersSortAndTheirIconsAnswerClicksOnlyWhereTheyAre) {
 
 TEST_F(LobbyDialogsTest, ChatLinePagesAndHidingTheWindow) {
     CChatDialog* chat = OpenChat();
+    ASSERT_NE(chat, nullptr);
     CChatTextView* text = chat->text_view();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->ShownPage(), CChatTextView::kChatPage);
