@@ -14,6 +14,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui/command_routing.h"
 #include "platform/ui/headless.h"
+#include "temp_dir.h"
 #include "toolkit/environment.h"
 
 namespace app::test {
@@ -77,23 +78,19 @@ private:
     std::unique_ptr<plat::ResourcePack> pack_;
 };
 
-// A settings store in a file of its own for the test.
+// A settings store in a file of its own for the test, in a folder no other
+// run shares: the store reads its file again when it changes, so a run of the
+// same test elsewhere would otherwise write into this one's settings.
 class TestSettings {
 public:
-    TestSettings() {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qv_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        store.OpenFile(folder_ / "settings");
-    }
-    ~TestSettings() { std::filesystem::remove_all(folder_); }
-    const std::filesystem::path& folder() const { return folder_; }
-
-    plat::SettingsStore store;
+    TestSettings() { store.OpenFile(folder_.path() / "settings"); }
+    const std::filesystem::path& folder() const { return folder_.path(); }
 
 private:
-    std::filesystem::path folder_;
+    TempDir folder_;  // first, so that it goes after the store has closed its file
+
+public:
+    plat::SettingsStore store;
 };
 
 // A view that stands in for one another part builds.

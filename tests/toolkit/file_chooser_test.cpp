@@ -7,6 +7,7 @@
 #include "platform/ui/headless.h"
 #include "platform/files/current_directory.h"
 #include "platform/ui/loops.h"
+#include "temp_dir.h"
 #include "toolkit/folders/browse_for_folder.h"
 
 namespace plat {
@@ -15,15 +16,11 @@ namespace {
 class FileChooserTest : public ::testing::Test {
 protected:
     FileChooserTest() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("qv_chooser_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "problems" / "mates");
         std::ofstream(root_ / "problems" / "one.zqd") << "fen";
         std::ofstream(root_ / "problems" / "two.ZQD") << "fen";
         std::ofstream(root_ / "problems" / "notes.txt") << "x";
     }
-    ~FileChooserTest() override { std::filesystem::remove_all(root_); }
 
     FileDialogOptions BoardFiles(ChooserMode mode) {
         FileDialogOptions options;
@@ -49,7 +46,8 @@ protected:
     }
 
     HeadlessSession session{{800, 600}};
-    std::filesystem::path root_;
+    TempDir temp_;
+    std::filesystem::path root_ = temp_.path();
 };
 
 TEST_F(FileChooserTest, ListsSubFoldersAndMatchingFiles) {

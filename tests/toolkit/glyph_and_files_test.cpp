@@ -8,6 +8,7 @@
 #include "platform/ascii_case.h"
 #include "platform/files/current_directory.h"
 #include "platform/files/path_resolution.h"
+#include "temp_dir.h"
 #include "toolkit/files/file_list.h"
 #include "toolkit/glyphs/glyph_script.h"
 
@@ -85,10 +86,6 @@ TEST(GlyphPlacement, GlyphWidthsFollowTheNextOffset) {
 class FileListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("qv_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "music" / "Rock" / "Deep");
         Touch("music/a.mp3");
         Touch("music/Rock/b.Mp3");
@@ -99,7 +96,6 @@ protected:
     }
     void TearDown() override {
         std::filesystem::current_path(saved_);
-        std::filesystem::remove_all(root_);
     }
     void Touch(const std::string& relative) { std::ofstream(root_ / relative) << "x"; }
     static std::vector<std::string> Paths(const CFileList& list) {
@@ -108,7 +104,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path root_;
+    TempDir temp_;
+    std::filesystem::path root_ = temp_.path();
     std::filesystem::path saved_;
 };
 
