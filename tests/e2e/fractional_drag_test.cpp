@@ -3,15 +3,16 @@
 // play exactly the moves they point at.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <optional>
 
 #include "board_geometry.h"
 #include "face_on_screen.h"
 #include "face_shown.h"
 #include "game_driver.h"
+#include "move_list_on_screen.h"
 #include "platform/gfx/png_writer.h"
 #include "private_display.h"
+#include "screen_waits.h"
 #include "temp_dir.h"
 
 namespace {
@@ -20,8 +21,8 @@ using plat::Point;
 using plat::Rect;
 
 constexpr plat::Size kScreen{1920, 1080};
-const Rect kMoveList{659, 237, 798, 421};
-constexpr int kRowHeight = 17;
+// There only to fail instead of hanging on a busy machine.
+constexpr e2e::milliseconds kDeadline{60000};
 
 // a8 = 0 ... h1 = 63.
 int Sq(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
@@ -40,24 +41,10 @@ protected:
         const Point c = centres().at(Sq(square));
         return face.ToScreen(Rect{c.x - 8, c.y - 10, c.x + 8, c.y + 2});
     }
-    int ListedMoves(const plat::Surface& empty, const plat::Surface& shot) const {
-        int rows = 0;
-        for (int i = 0; i < 4; ++i) {
-            const Rect row{kMoveList.left + 20, kMoveList.top + 5 + i * kRowHeight, kMoveList.left + 120,
-                           kMoveList.top + 5 + i * kRowHeight + 16};
-            rows += e2e::Difference(empty, shot, face.ToScreen(row)) > 2.0;
-        }
-        return rows;
-    }
     // Waits until the list shows `rows` moves; the capture then.
-    std::optional<plat::Surface> WaitForListed(const plat::Surface& empty, int rows) const {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-             std::chrono::steady_clock::now() < end;) {
-            plat::Surface shot = e2e::CaptureScreen(kScreen);
-            if (ListedMoves(empty, shot) >= rows) return shot;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return std::nullopt;
+    std::optional<plat::Surface> WaitForListed(const e2e::MoveListOnScreen& list, int rows) const {
+        return e2e::WaitForScreen(
+            kScreen, [&](const plat::Surface& s) { return list.Listed(s) >= rows; }, kDeadline);
     }
 
     const e2e::BoardGeometry geometry;
@@ -81,11 +68,12 @@ TEST_F(FractionalDrag, DragsOffTheSquareCentresPlayTheMovesTheyPointAt) {
     // Grabbed and dropped a third of the way to the next square: a point
     // mapped back a few pixels wrong lands on that square instead.
     e2e::Drag(Inside("e2", "f2", 0.35), Inside("e4", "d4", 0.35));
-    const auto answered = WaitForListed(*empty, 2);
+    const e2e::MoveListOnScreen list(face, *empty);
+    const auto answered = WaitForListed(list, 2);
     ASSERT_TRUE(answered) << "e2-e4 and the engine's answer were not listed";
 
     e2e::Drag(Inside("g1", "h1", 0.35), Inside("f3", "g3", 0.35));
-    const auto knight_out = WaitForListed(*empty, 3);
+    const auto knight_out = WaitForListed(list, 3);
     ASSERT_TRUE(knight_out) << "the knight's move was not listed";
     plat::WritePng(QV_BUILD_DIR "/gallery/e2e_fractional_nf3.png", knight_out->View());
     // The knight stands on f3, not beside it.

@@ -120,7 +120,9 @@ void Click(plat::Point p) {
     Run({"xdotool", "mousemove", Number(p.x), Number(p.y), "sleep", "0.1", "click", "1"});
 }
 
-void MoveAway() { Run({"xdotool", "mousemove", "1", "1"}); }
+void Hover(plat::Point p) { Run({"xdotool", "mousemove", Number(p.x), Number(p.y)}); }
+
+void MoveAway() { Hover({1, 1}); }
 
 // Pressed, moved in steps as a hand would, released.
 void Drag(plat::Point from, plat::Point to) {

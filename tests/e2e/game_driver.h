@@ -33,6 +33,8 @@ plat::Surface CaptureScreen(plat::Size size);
 // Real input through xdotool (desktop coordinates).
 void Click(plat::Point p);
 void Drag(plat::Point from, plat::Point to);
+// The pointer to a point, no button pressed.
+void Hover(plat::Point p);
 // The pointer to the screen's corner, off every button.
 void MoveAway();
 

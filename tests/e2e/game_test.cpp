@@ -1,291 +1,328 @@
+// A player's session with the real game under X: moves dragged on the
+// perspective and the flat board, either way up, each answered by the
+// engine; a move pair taken back, a hint shown and accepted, the new-game
+// choice cancelled and the game left through its exit dialog. Every step
+// waits on what the screen shows; each step's screen is kept in the gallery.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <map>
-#include <thread>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "app/document/chess.h"
-#include "app/board/display.h"
 #include "board_geometry.h"
 #include "face_on_screen.h"
+#include "face_shown.h"
 #include "game_driver.h"
-#include "platform/files/current_directory.h"
+#include "move_list_on_screen.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/png_writer.h"
-#include "platform/settings_store.h"
-#include "platform/ui/headless.h"
+#include "screen_waits.h"
 #include "temp_dir.h"
 #include "toolkit/picture/skin_image.h"
 #include "x_display.h"
 
 namespace {
 
+using e2e::milliseconds;
 using plat::Point;
 using plat::Rect;
 
-constexpr plat::Size kFace{800, 600};
-const Rect kBoardArea{148, 11, 658, 547};
-const Rect kMoveList{659, 237, 798, 421};
 const std::string kGallery = QV_BUILD_DIR "/gallery";
-// A glyph or a piece, not noise.
-constexpr int kChangedEnough = 40;
+const Rect kBoardArea{148, 11, 658, 547};
+// The view that shows the move count and the last move.
+const Rect kLastMove{77, 112, 142, 134};
+const Point kDialogPlace{280, 140};
+// The face buttons the session uses, at their places.
+const std::map<std::string, Point> kFaceButtons = {
+    {"NEW_GAME", {696, 160}},  {"EXIT", {696, 203}},        {"UNDO_MOVE", {696, 431}},   {"SHOW_HINT", {696, 493}},
+    {"ACCEPT", {696, 493}},    {"PREFERENCES", {44, 241}},  {"2D_3D_VIEW", {44, 339}},   {"ROTATE_BOARD", {44, 367}},
+};
+// The button whose hover glow shows that the game has dealt with a drop.
+constexpr const char* kWitness = "PREFERENCES";
+// A picture shown where it belongs, as the enlargement shows it.
+constexpr double kPictureShown = 4.0;
+
+// Deadlines, there only to fail instead of hanging on a busy machine.
+constexpr milliseconds kStartDeadline{60000};
+constexpr milliseconds kInputDeadline{30000};
+constexpr milliseconds kEngineDeadline{120000};
+
+enum class Look { kPerspective = 0, kFlat = 1 };
+enum class Below { kWhite = 0, kBlack = 1 };
 
 // a8 = 0 ... h1 = 63.
-engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
+int Sq(std::string_view name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
 
-// Pixels of the area that differ clearly between two captures: a piece or
-// two moving on the whole board changes the mean only a little.
-int ChangedPixels(const plat::Surface& a, const plat::Surface& b, const Rect& area) {
-    const Rect r = area.Intersect(a.Bounds()).Intersect(b.Bounds());
-    int changed = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            const plat::Pixel p = a.At(x, y), q = b.At(x, y);
-            int d = 0;
-            for (int shift : {0, 8, 16}) d += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
-            if (d > 60) ++changed;
-        }
-    return changed;
+// "e2e4 d2d3" as (from, to) pairs.
+std::vector<std::pair<std::string, std::string>> Moves(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> moves;
+    std::istringstream in{std::string(text)};
+    for (std::string m; in >> m;) moves.emplace_back(m.substr(0, 2), m.substr(2, 2));
+    return moves;
 }
 
-plat::Size PictureSize(const char* name) {
+plat::Surface Picture(const std::string& name) {
     tk::CSkinImage picture;
-    picture.LoadJpegResource(name);
-    return picture.GetSize();
+    picture.LoadJpegResource(name.c_str());
+    return picture.AsSurface();
 }
 
 class GameEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
+        const plat::testing::XDisplay& display = plat::testing::XDisplay::Shared();
+        if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
+        lock_.emplace(display);
+        ASSERT_FALSE(geometry_.Empty()) << "the board view could not be made here";
+        screen_ = e2e::ScreenSize();
+        ASSERT_GE(screen_.width, e2e::FaceOnScreen::kFace.width);
+        ASSERT_GE(screen_.height, e2e::FaceOnScreen::kFace.height);
+        face_.emplace(screen_);
         std::filesystem::create_directories(kGallery);
-        screen = e2e::ScreenSize();
-        ASSERT_GE(screen.width, kFace.width);
-        ASSERT_GE(screen.height, kFace.height);
-        face.emplace(screen);
+    }
+    // The screen of a failed step, and what followed it, for whoever looks into it.
+    void TearDown() override {
+        if (!HasFailure() || !face_) return;
+        const plat::Surface failed = Shot();
+        Keep(failed, "e2e_failed_" + step_);
+        if (auto later = e2e::WaitForChange(screen_, failed, OnScreen(Rect{0, 0, 800, 600}), milliseconds{5000}))
+            Keep(*later, "e2e_failed_" + step_ + "_later");
     }
 
-    // The game enlarges its face on a screen larger than it.
-    Rect OnScreen(const Rect& face_area) const { return face->ToScreen(face_area); }
-    Point OnScreen(Point face_point) const { return face->ToScreen(face_point); }
-    // The middle of a face button or a dialog button at its place.
-    Point ButtonCentre(const char* name, Point face_place) const {
-        const plat::Size s = PictureSize(name);
-        return OnScreen(face_place + Point{s.width / 2, s.height / 2});
+    // The steps of the session, each as the player takes it.
+
+    // The game starts from the build; its face shows, the splash has gone.
+    void StartGame() {
+        step_ = "start";
+        game_.emplace(QV_BUILD_DIR "/app", config_.path().string());
+        ASSERT_TRUE(game_->Started());
+        const std::optional<plat::Surface> shown = e2e::WaitForFace(*face_, kStartDeadline.count());
+        ASSERT_TRUE(shown) << "the game did not show its face";
+        list_.emplace(*face_, *shown);
+        Keep(*shown, "e2e_01_start_perspective");
     }
-    plat::Surface Shot() { return e2e::CaptureScreen(screen); }
-    void Save(const plat::Surface& shot, const std::string& name) {
-        plat::WritePng(kGallery + "/" + name + ".png", shot.View());
-    }
-    // Waits until `area` differs from `before`; the capture at that moment.
-    std::optional<plat::Surface> WaitForChange(const plat::Surface& before, const Rect& area, int timeout_ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (std::chrono::steady_clock::now() < end) {
-            plat::Surface now = Shot();
-            if (ChangedPixels(before, now, area) > kChangedEnough) return now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+
+    // Drags the first of the candidate moves that the game takes and waits
+    // for the engine's answer: the list shows the move, then the answer.
+    void PlayAndAwaitReply(Look look, Below below, std::string_view candidates, const std::string& name) {
+        step_ = name;
+        const int listed = list_->Listed(Shot());
+        for (const auto& [from, to] : Moves(candidates)) {
+            const std::optional<bool> taken = DragMove(look, below, from, to, listed);
+            ASSERT_TRUE(taken) << from << "-" << to << ": the game neither took the drop nor put the piece back";
+            if (!*taken) continue;
+            ASSERT_TRUE(WaitForListed(listed + 2)) << "the engine did not answer " << from << "-" << to;
+            Keep(Shot(), name);
+            return;
         }
-        return std::nullopt;
-    }
-    // Rows of the move list that show a move: those that differ from the
-    // empty list of the first capture.
-    int ListedMoves(const plat::Surface& shot) const {
-        int rows = 0;
-        for (int i = 0; i < kListRows; ++i) {
-            const Rect row{kMoveList.left + 20, kMoveList.top + 5 + i * 17, kMoveList.left + 120,
-                           kMoveList.top + 5 + i * 17 + 16};
-            if (e2e::Difference(*empty_list, shot, OnScreen(row)) > 2.0) ++rows;
-        }
-        return rows;
-    }
-    // Waits until the list shows at least `rows` moves.
-    bool WaitForListed(int rows, int timeout_ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        while (std::chrono::steady_clock::now() < end) {
-            if (ListedMoves(Shot()) >= rows) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return false;
-    }
-    // Plays the first of the moves the position allows by dragging it, and
-    // waits for the engine's answer: the list shows the player's move, then
-    // the engine's.
-    bool PlayAndAwaitReply(int flat, int turned, const std::vector<std::pair<const char*, const char*>>& moves) {
-        const int listed = ListedMoves(Shot());
-        for (const auto& [from, to] : moves) {
-            e2e::Drag(OnScreen(geometry.centres[flat][turned][Sq(from).Value()]),
-                      OnScreen(geometry.centres[flat][turned][Sq(to).Value()]));
-            if (!WaitForListed(listed + 1, 4000)) continue;  // refused: the piece went back
-            if (!WaitForListed(listed + 2, 20000)) return false;
-            // A notice after the answer ("Check!") holds input for its 1.75 s.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            return true;
-        }
-        return false;
+        FAIL() << "the game took none of " << candidates;
     }
 
-    static constexpr int kListRows = 10;
-    std::optional<plat::Surface> empty_list;
-    // Keeps the screen of a failed step for whoever looks into it.
-    bool Kept(bool ok, const std::string& step) {
-        if (!ok) {
-            Save(Shot(), "e2e_failed_" + step);
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            Save(Shot(), "e2e_failed_" + step + "_later");
-            e2e::Click(OnScreen(Point{400, 300}));
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            Save(Shot(), "e2e_failed_" + step + "_after_click");
-        }
-        return ok;
+    void SwitchBetweenPerspectiveAndFlat() { ClickFaceButton("2D_3D_VIEW"); }
+    void TurnTheBoard() { ClickFaceButton("ROTATE_BOARD"); }
+
+    // The board goes back a move pair: the last move shown is an earlier one.
+    void TakeBackMovePair() {
+        step_ = "take_back";
+        const plat::Surface& before = before_take_back_.emplace(Shot());
+        ClickFaceButton("UNDO_MOVE");
+        ASSERT_TRUE(e2e::WaitForScreen(
+            screen_,
+            [&](const plat::Surface& now) {
+                return e2e::ChangedPixels(before, now, OnScreen(kLastMove)) > 0 &&
+                       e2e::ChangedPixels(before, now, OnScreen(kBoardArea)) > 0;
+            },
+            kInputDeadline))
+            << "the board and the last move did not go back";
+        Keep(Shot(), "e2e_06_taken_back");
     }
 
-    plat::Size screen;
-    std::optional<e2e::FaceOnScreen> face;
-    e2e::BoardGeometry geometry;
-};
-
-// A player's session: the game starts from the build, moves are dragged on
-// the perspective and the flat board, either way up, and the engine answers;
-// a move pair is taken back, a hint shown and accepted, and the game left
-// through its exit dialog. Each step is kept in the gallery.
-TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
-    const plat::testing::XDisplay& display = plat::testing::XDisplay::Shared();
-    if (!display.Available()) GTEST_SKIP() << "no X display and no Xvfb";
-    plat::testing::DisplayLock lock(display);
-    ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
-    TempDir config;
-    e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
-    ASSERT_TRUE(game.Started());
-
-    // The face appears: the margin in the frame's dark blue, the board painted.
-    std::optional<plat::Surface> start;
-    plat::Surface s;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!start && std::chrono::steady_clock::now() < give_up) {
-        s = Shot();
-        const Point middle = OnScreen(Point{400, 300});
-        if ((s.At(2, 2) & 0xFFFFFF) == (plat::Rgb(0, 6, 33) & 0xFFFFFF) &&
-            (s.At(middle.x, middle.y) & 0xFFFFFF) != (plat::Rgb(0, 6, 33) & 0xFFFFFF))
-            start = s;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // ACCEPT, in its normal look, takes SHOW_HINT's place once the hint is ready.
+    void ShowHint() {
+        step_ = "hint";
+        ClickFaceButton("SHOW_HINT");
+        e2e::MoveAway();
+        const auto hinted = e2e::WaitForScreen(
+            screen_, [&](const plat::Surface& s) { return Shows(s, "ACCEPT_", kFaceButtons.at("ACCEPT")); },
+            kEngineDeadline);
+        ASSERT_TRUE(hinted) << "no hint was offered";
+        Keep(*hinted, "e2e_07_hint");
     }
-    if (!start) Save(s, "e2e_00_no_face");
-    ASSERT_TRUE(start) << "the game did not show its face";
-    // The splash picture holds the middle of the face for its three seconds
-    // when the game's folder has one.
-    if (std::filesystem::exists(QV_BUILD_DIR "/app/logo.jpg")) {
-        Save(*start, "e2e_00_splash");
-        WaitForChange(*start, OnScreen(Rect{390, 290, 410, 310}), 8000);
+
+    // Accepting plays the hint, the list cut back to it, and the engine
+    // answers: the list is as long again and the last move shown another.
+    // The answer may repeat the moves taken back; the list, cut back, is
+    // then seen shorter, or the last move shown is the one before the take-back.
+    void AcceptHint() {
+        step_ = "hint_accepted";
+        const plat::Surface before = Shot();
+        const int rows = list_->Listed(before);
+        ClickFaceButton("ACCEPT");
+        e2e::MoveAway();
+        const Rect watched = list_->Rows(0, e2e::MoveListOnScreen::kRowsLooked).Union(OnScreen(kLastMove));
+        std::optional<plat::Surface> last;
+        bool shorter = false;
+        const auto answered = e2e::WaitForScreen(
+            screen_,
+            [&](const plat::Surface& now) {
+                // Two captures alike: the list and the last move read from one frame.
+                const bool still = last && e2e::ChangedPixels(*last, now, watched) == 0;
+                last = now;
+                const int listed = list_->Listed(now);
+                shorter = shorter || listed < rows;
+                if (!still || listed != rows || e2e::ChangedPixels(before, now, OnScreen(kLastMove)) == 0) return false;
+                return shorter || e2e::ChangedPixels(before, now, list_->Rows(rows - 2, 2)) > 0 ||
+                       e2e::ChangedPixels(*before_take_back_, now, OnScreen(kLastMove)) == 0;
+            },
+            kEngineDeadline);
+        ASSERT_TRUE(answered) << "the hint was not played and answered";
+        Keep(*answered, "e2e_08_hint_accepted");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    empty_list = Shot();
-    Save(*empty_list, "e2e_01_start_perspective");
-
-    ASSERT_TRUE(Kept(PlayAndAwaitReply(0, 0, {{"e2", "e4"}}), "perspective"));
-    Save(Shot(), "e2e_02_perspective_e4_answered");
-
-    e2e::Click(ButtonCentre("2D_3D_VIEW", {44, 339}));
-    ASSERT_TRUE(Kept(PlayAndAwaitReply(1, 0, {{"d2", "d4"}, {"d2", "d3"}, {"c2", "c3"}, {"b1", "c3"}, {"c1", "d2"}}),
-                     "flat"));
-    Save(Shot(), "e2e_03_flat_answered");
-
-    e2e::Click(ButtonCentre("ROTATE_BOARD", {44, 367}));
-    ASSERT_TRUE(Kept(PlayAndAwaitReply(1, 1, {{"g1", "f3"}, {"c2", "c3"}, {"b1", "c3"}, {"b1", "d2"}, {"c1", "d2"},
-                                              {"d1", "d2"}, {"e1", "e2"}}),
-                     "flat_turned"));
-    Save(Shot(), "e2e_04_flat_turned_answered");
-
-    e2e::Click(ButtonCentre("2D_3D_VIEW", {44, 339}));
-    ASSERT_TRUE(Kept(PlayAndAwaitReply(0, 1, {{"b1", "c3"}, {"h2", "h3"}, {"a2", "a3"}, {"c2", "c3"}, {"b1", "d2"},
-                                              {"c1", "d2"}, {"d1", "d2"}, {"e1", "e2"}, {"e1", "f1"}}),
-                     "perspective_turned"));
-    plat::Surface before = Shot();
-    Save(before, "e2e_05_perspective_turned_answered");
-
-    // Take back: the board goes back a move pair.
-    e2e::Click(ButtonCentre("UNDO_MOVE", {696, 431}));
-    ASSERT_TRUE(Kept(WaitForChange(before, OnScreen(kBoardArea), 20000).has_value(), "take_back"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Save(Shot(), "e2e_06_taken_back");
-
-    // Hint: ACCEPT, in its normal look, takes SHOW_HINT's place once the hint is ready.
-    tk::CSkinImage accept_look;
-    accept_look.LoadJpegResource("ACCEPT_");
-    auto accept_shown = [&](const plat::Surface& shot) {
-        return face->PictureDistance(shot, accept_look.AsSurface(), Point{696, 493}) < 4.0;
-    };
-    e2e::Click(ButtonCentre("SHOW_HINT", {696, 493}));
-    e2e::MoveAway();
-    bool hinted = false;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-         !hinted && std::chrono::steady_clock::now() < end;) {
-        hinted = accept_shown(Shot());
-        if (!hinted) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    ASSERT_TRUE(Kept(hinted, "hint"));
-    Save(Shot(), "e2e_07_hint");
-    // Accepting plays the hint: the move list, cut back to it, is one row
-    // shorter until the engine's answer fills it again, or, caught later, ends
-    // in other moves than before.
-    before = Shot();
-    const int rows = ListedMoves(before);
-    const Rect last_rows{kMoveList.left + 20, kMoveList.top + 5 + (rows - 2) * 17, kMoveList.left + 120,
-                         kMoveList.top + 5 + rows * 17};
-    e2e::Click(ButtonCentre("ACCEPT", {696, 493}));
-    bool shorter = false, answered = false;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-         !answered && std::chrono::steady_clock::now() < end;) {
-        const plat::Surface now = Shot();
-        const int listed = ListedMoves(now);
-        shorter = shorter || listed < rows;
-        answered = listed >= rows && (shorter || ChangedPixels(before, now, OnScreen(last_rows)) > kChangedEnough);
-        if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(Kept(answered, "hint_accepted"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    Save(Shot(), "e2e_08_hint_accepted");
 
     // The new-game choice, cancelled: the game goes on.
-    const Point dialog_place{280, 140};
-    before = Shot();
-    e2e::Click(ButtonCentre("NEW_GAME", {696, 160}));
-    ASSERT_TRUE(Kept(
-        WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("BLACK_WHITE"))), 10000).has_value(),
-        "new_game_dialog"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const plat::Surface new_game_shot = Shot();
-    Save(new_game_shot, "e2e_09_new_game_dialog");
-    e2e::Click(ButtonCentre("NEW_CANCEL", dialog_place + Point{106, 246}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    void OpenAndCancelNewGame() {
+        step_ = "new_game_dialog";
+        new_game_shot_ = OpenDialog("NEW_GAME", "NEW_CANCEL", {106, 246});
+        ASSERT_TRUE(new_game_shot_) << "the new-game dialog did not show";
+        Keep(*new_game_shot_, "e2e_09_new_game_dialog");
+        ASSERT_TRUE(CloseDialog("NEW_CANCEL", {106, 246})) << "the new-game dialog did not close";
+    }
 
-    // Exit through the dialog: the program ends by itself.
-    before = Shot();
-    e2e::Click(ButtonCentre("EXIT", {696, 203}));
-    ASSERT_TRUE(Kept(
-        WaitForChange(before, OnScreen(Rect::FromSize(dialog_place, PictureSize("EXITDLG"))), 10000).has_value(),
-        "exit_dialog"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const plat::Surface exit_shot = Shot();
-    Save(exit_shot, "e2e_10_exit_dialog");
+    // Leaving through the exit dialog ends the program by itself.
+    void LeaveThroughExitDialog() {
+        step_ = "exit_dialog";
+        const std::optional<plat::Surface> exit_shot = OpenDialog("EXIT", "CANCEL_EXIT", {160, 74});
+        ASSERT_TRUE(exit_shot) << "the exit dialog did not show";
+        Keep(*exit_shot, "e2e_10_exit_dialog");
+        if (new_game_shot_) KeepDialogsSideBySide(*exit_shot, *new_game_shot_);
+        e2e::Click(ButtonCentre("OK_EXIT", kDialogPlace + Point{57, 74}));
+        EXPECT_EQ(game_->WaitForExit(kInputDeadline.count()), 0);
+    }
 
-    // The two dialogs of the frame side by side.
-    const Rect new_game_area = OnScreen(Rect::FromSize(dialog_place, PictureSize("BLACK_WHITE")));
-    const Rect exit_area = OnScreen(Rect::FromSize(dialog_place, PictureSize("EXITDLG")));
-    constexpr int kGap = 16;
-    plat::Surface sheet({exit_area.Width() + new_game_area.Width() + 3 * kGap,
-                         std::max(exit_area.Height(), new_game_area.Height()) + 2 * kGap},
-                        plat::Rgb(0, 6, 33));
-    plat::Canvas canvas(sheet);
-    plat::Copy(canvas, {kGap, kGap}, exit_shot.View(), exit_area);
-    plat::Copy(canvas, {2 * kGap + exit_area.Width(), kGap}, new_game_shot.View(), new_game_area);
-    Save(sheet, "dialogs_exit_new_game");
+private:
+    // Input reaches the game in order: a click before a drag is dealt with first.
+    void ClickFaceButton(const std::string& name) { e2e::Click(ButtonCentre(name, kFaceButtons.at(name))); }
+    Rect OnScreen(const Rect& face_area) const { return face_->ToScreen(face_area); }
+    Point OnBoard(Look look, Below below, const std::string& square) const {
+        return face_->ToScreen(geometry_.centres[static_cast<int>(look)][static_cast<int>(below)].at(Sq(square)));
+    }
+    // The middle of a button at its place on the face.
+    Point ButtonCentre(const std::string& name, Point face_place) const {
+        const plat::Size s = Picture(name).GetSize();
+        return face_->ToScreen(face_place + Point{s.width / 2, s.height / 2});
+    }
+    bool Shows(const plat::Surface& shot, const std::string& picture, Point face_place) const {
+        return face_->PictureDistance(shot, Picture(picture), face_place) < kPictureShown;
+    }
+    bool Glows(const plat::Surface& shot, const std::string& button) const {
+        return Shows(shot, button, kFaceButtons.at(button));
+    }
+    plat::Surface Shot() const { return e2e::CaptureScreen(screen_); }
+    void Keep(const plat::Surface& shot, const std::string& name) const {
+        plat::WritePng(kGallery + "/" + name + ".png", shot.View());
+    }
 
-    e2e::Click(ButtonCentre("OK_EXIT", dialog_place + Point{57, 74}));
-    EXPECT_EQ(game.WaitForExit(10000), 0);
+    bool WaitForListed(int rows) {
+        return e2e::WaitForScreen(
+                   screen_, [&](const plat::Surface& s) { return list_->Listed(s) >= rows; }, kEngineDeadline)
+            .has_value();
+    }
+
+    // Drags a move: whether the game took it, or nothing when the screen
+    // tells neither. The pointer then rests on a face button, whose glow,
+    // painted as the pointer arrives, shows that the drop before it has been
+    // dealt with: a refusal is seen, never assumed after a while.
+    std::optional<bool> DragMove(Look look, Below below, const std::string& from, const std::string& to, int listed) {
+        const Point witness = ButtonCentre(kWitness, kFaceButtons.at(kWitness));
+        e2e::Drag(OnBoard(look, below, from), OnBoard(look, below, to));
+        e2e::Hover(witness);
+        const auto dealt = e2e::WaitForScreen(
+            screen_, [&](const plat::Surface& s) { return list_->Listed(s) > listed || Glows(s, kWitness); },
+            kInputDeadline);
+        // The list is painted with the frame's next paint, the glow at once.
+        const auto settled =
+            dealt ? e2e::WaitForStill(screen_, list_->Rows(0, e2e::MoveListOnScreen::kRowsLooked), kInputDeadline)
+                  : std::nullopt;
+        e2e::MoveAway();
+        if (!settled) return std::nullopt;
+        // The next drop's witness must not be this one's glow.
+        if (!e2e::WaitForScreen(screen_, [&](const plat::Surface& s) { return !Glows(s, kWitness); }, kInputDeadline))
+            return std::nullopt;
+        return list_->Listed(*settled) > listed;
+    }
+
+    // Clicks a face button that opens a dialog; the screen once the dialog's
+    // button `marker` shows in its normal look.
+    std::optional<plat::Surface> OpenDialog(const std::string& face_button, const std::string& marker, Point at) {
+        ClickFaceButton(face_button);
+        e2e::MoveAway();
+        return e2e::WaitForScreen(
+            screen_, [&](const plat::Surface& s) { return Shows(s, marker + "_", kDialogPlace + at); },
+            kInputDeadline);
+    }
+    bool CloseDialog(const std::string& button, Point at) {
+        e2e::Click(ButtonCentre(button, kDialogPlace + at));
+        e2e::MoveAway();
+        return e2e::WaitForScreen(
+                   screen_,
+                   [&](const plat::Surface& s) {
+                       return !Shows(s, button + "_", kDialogPlace + at) && !Shows(s, button, kDialogPlace + at);
+                   },
+                   kInputDeadline)
+            .has_value();
+    }
+
+    // The two dialogs of the frame side by side, for review.
+    void KeepDialogsSideBySide(const plat::Surface& exit_shot, const plat::Surface& new_game_shot) const {
+        const Rect new_game_area = OnScreen(Rect::FromSize(kDialogPlace, Picture("BLACK_WHITE").GetSize()));
+        const Rect exit_area = OnScreen(Rect::FromSize(kDialogPlace, Picture("EXITDLG").GetSize()));
+        constexpr int kGap = 16;
+        plat::Surface sheet({exit_area.Width() + new_game_area.Width() + 3 * kGap,
+                             std::max(exit_area.Height(), new_game_area.Height()) + 2 * kGap},
+                            plat::Rgb(0, 6, 33));
+        plat::Canvas canvas(sheet);
+        plat::Copy(canvas, {kGap, kGap}, exit_shot.View(), exit_area);
+        plat::Copy(canvas, {2 * kGap + exit_area.Width(), kGap}, new_game_shot.View(), new_game_area);
+        Keep(sheet, "dialogs_exit_new_game");
+    }
+
+    std::optional<plat::testing::DisplayLock> lock_;
+    const e2e::BoardGeometry geometry_;
+    plat::Size screen_;
+    std::optional<e2e::FaceOnScreen> face_;
+    TempDir config_;
+    std::optional<e2e::GameProcess> game_;
+    std::optional<e2e::MoveListOnScreen> list_;
+    std::optional<plat::Surface> before_take_back_, new_game_shot_;
+    std::string step_ = "setup";
+};
+
+// The candidates cover the engine's answers: the first the position allows
+// is played, a refused one is seen put back.
+TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(PlayAndAwaitReply(Look::kPerspective, Below::kWhite, "e2e4", "e2e_02_perspective_e4_answered"));
+    SwitchBetweenPerspectiveAndFlat();
+    ASSERT_NO_FATAL_FAILURE(PlayAndAwaitReply(Look::kFlat, Below::kWhite, "d2d4 d2d3 c2c3 b1c3 c1d2", "e2e_03_flat_answered"));
+    TurnTheBoard();
+    ASSERT_NO_FATAL_FAILURE(PlayAndAwaitReply(Look::kFlat, Below::kBlack, "g1f3 c2c3 b1c3 b1d2 c1d2 d1d2 e1e2",
+                                              "e2e_04_flat_turned_answered"));
+    SwitchBetweenPerspectiveAndFlat();
+    ASSERT_NO_FATAL_FAILURE(PlayAndAwaitReply(Look::kPerspective, Below::kBlack,
+                                              "b1c3 h2h3 a2a3 c2c3 b1d2 c1d2 d1d2 e1e2 e1f1",
+                                              "e2e_05_perspective_turned_answered"));
+    ASSERT_NO_FATAL_FAILURE(TakeBackMovePair());
+    ASSERT_NO_FATAL_FAILURE(ShowHint());
+    ASSERT_NO_FATAL_FAILURE(AcceptHint());
+    ASSERT_NO_FATAL_FAILURE(OpenAndCancelNewGame());
+    ASSERT_NO_FATAL_FAILURE(LeaveThroughExitDialog());
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "board_geometry.h"
 #include "face_on_screen.h"
 #include "face_shown.h"
 #include "game_driver.h"
+#include "screen_waits.h"
 #include "temp_dir.h"
 #include "toolkit/picture/skin_image.h"
 #include "x_display.h"
@@ -22,6 +21,8 @@ using plat::Point;
 using plat::Rect;
 
 const Rect kBoardArea{148, 11, 658, 547};
+// There only to fail instead of hanging on a busy machine.
+constexpr e2e::milliseconds kDeadline{60000};
 
 // The game's folder as built, but without its clip module (and without the
 // splash, which is not what this is about): the program is a copy, so it
@@ -83,22 +84,20 @@ TEST(NoClipDecoder, TheGameStartsPlaysAndShowsTheHelpPageInsteadOfTheClip) {
     ASSERT_TRUE(game.Started());
 
     const e2e::FaceOnScreen face(e2e::ScreenSize());
-    ASSERT_TRUE(e2e::WaitForFace(face, 30000)) << "the game did not show its face";
+    ASSERT_TRUE(e2e::WaitForFace(face, kDeadline.count())) << "the game did not show its face";
 
     e2e::Click(Centre("RULES_HELP", {44, 481}, face));
-    for (int i = 0; i < 100 && !fs::exists(dir / "args.txt"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return fs::exists(dir / "args.txt"); }, kDeadline)) << "no opener was started";
     EXPECT_EQ(ReadWholeFile(dir / "args.txt"), (folder / "help/help.html").string() + "\n");
 
     // The game plays on: a dragged pawn leaves its square.
     const plat::Surface before = e2e::CaptureScreen(face.Screen());
     e2e::Drag(face.ToScreen(geometry.centres[0][0].at(52)), face.ToScreen(geometry.centres[0][0].at(36)));  // e2-e4
-    bool moved = false;
-    for (int i = 0; i < 50 && !moved; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        moved = ChangedPixels(before, e2e::CaptureScreen(face.Screen()), face.ToScreen(kBoardArea)) > 200;
-    }
-    EXPECT_TRUE(moved);
+    EXPECT_TRUE(e2e::WaitForScreen(
+        face.Screen(),
+        [&](const plat::Surface& now) { return ChangedPixels(before, now, face.ToScreen(kBoardArea)) > 200; },
+        kDeadline))
+        << "the pawn did not leave its square";
     unsetenv("QV_ARGS_OUT");
 }
 

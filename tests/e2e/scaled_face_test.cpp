@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "board_geometry.h"
 #include "face_on_screen.h"
 #include "face_shown.h"
 #include "game_driver.h"
+#include "move_list_on_screen.h"
 #include "platform/files/current_directory.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
 #include "temp_dir.h"
 #include "private_display.h"
+#include "screen_waits.h"
 #include "x_display.h"
 
 namespace {
@@ -25,7 +25,9 @@ using plat::Rect;
 
 constexpr plat::Size kScreen{1600, 1200};  // twice the face both ways
 constexpr int kFactor = 2;
-const Rect kMoveList{659, 237, 798, 421};
+const Rect kBoardArea{148, 11, 658, 547};
+// There only to fail instead of hanging on a busy machine.
+constexpr e2e::milliseconds kDeadline{60000};
 
 // Each face pixel shows as a solid block of the factor's size.
 bool BlocksAreSolid(const plat::Surface& shot, const Rect& face_area) {
@@ -65,21 +67,18 @@ TEST(ScaledFaceEndToEnd, LargeScreenShowsTheFaceEnlargedAndTakesInputThere) {
     EXPECT_TRUE(BlocksAreSolid(before, {0, 0, 780, 580}));
 
     auto on_screen = [](Point face) { return Point{face.x * kFactor + 1, face.y * kFactor + 1}; };
+    const e2e::MoveListOnScreen list(e2e::FaceOnScreen(kScreen), before);
     e2e::Drag(on_screen(e2), on_screen(e4));
-    const Rect first_row{(kMoveList.left + 20) * kFactor, (kMoveList.top + 5) * kFactor,
-                         (kMoveList.left + 120) * kFactor, (kMoveList.top + 21) * kFactor};
-    bool listed = false;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         !listed && std::chrono::steady_clock::now() < end;) {
-        listed = e2e::Difference(before, e2e::CaptureScreen(kScreen), first_row) > 2.0;
-        if (!listed) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    EXPECT_TRUE(listed) << "the drag in screen pixels did not play e2-e4";
     plat::testing::RunProgram({"xdotool", "mousemove", "1599", "1199"});
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const plat::Surface after = e2e::CaptureScreen(kScreen);
-    plat::WritePng(QV_BUILD_DIR "/gallery/e2e_scaled_e4.png", after.View());
-    EXPECT_TRUE(BlocksAreSolid(after, {148, 11, 658, 547}));
+    ASSERT_TRUE(e2e::WaitForScreen(kScreen, [&](const plat::Surface& s) { return list.Listed(s) >= 1; }, kDeadline))
+        << "the drag in screen pixels did not play e2-e4";
+    // The engine's answer, and the board at rest after it.
+    ASSERT_TRUE(e2e::WaitForScreen(kScreen, [&](const plat::Surface& s) { return list.Listed(s) >= 2; }, kDeadline))
+        << "the engine did not answer";
+    const auto after = e2e::WaitForStill(kScreen, e2e::FaceOnScreen(kScreen).ToScreen(kBoardArea), kDeadline);
+    ASSERT_TRUE(after);
+    plat::WritePng(QV_BUILD_DIR "/gallery/e2e_scaled_e4.png", after->View());
+    EXPECT_TRUE(BlocksAreSolid(*after, kBoardArea));
 }
 
 }  // namespace
