@@ -1,7 +1,6 @@
 #include "platform/shell/launch.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +8,7 @@
 #include <thread>
 
 #include "platform/files/path_resolution.h"
-
-extern char** environ;
+#include "platform/shell/spawn.h"
 
 namespace plat {
 namespace {
@@ -34,27 +32,11 @@ void ReapLater(pid_t pid, ExitHandler on_exit) {
     }).detach();
 }
 
-// Returns 0 or the errno of the failed spawn (glibc reports exec failures).
+// Returns 0 or the errno of the failed spawn. Its own session: closing the
+// game's terminal does not take the browser with it.
 int Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path, ExitHandler on_exit = {}) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigmask(&attr, &none);       // our threads may block signals
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    // Its own session: closing the game's terminal does not take the browser with it.
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
-
     pid_t pid = 0;
-    int error = search_path ? posix_spawnp(&pid, file.c_str(), nullptr, &attr, args.data(), environ)
-                            : posix_spawn(&pid, file.c_str(), nullptr, &attr, args.data(), environ);
-    posix_spawnattr_destroy(&attr);
+    const int error = detail::SpawnChild(file, argv, search_path, detail::ChildSession::kOwn, pid);
     if (error == 0) ReapLater(pid, std::move(on_exit));
     return error;
 }
