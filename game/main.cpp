@@ -74,11 +74,11 @@ int main() {
     services.open_document = [&game, &application]() -> plat::Window* {
         plat::SettingsStore& settings = application->settings();
         game.document = std::make_unique<app::Chess>(settings);
-        game.document->sounds = application;
+        game.document->SetSounds(application);
         game.network = std::make_unique<net::NetworkGame>(*game.document);
-        game.document->network = game.network.get();
+        game.document->SetNetwork(game.network.get());
         game.dialogs = std::make_unique<app::GameDialogs>(*game.document);
-        game.document->dialogs = game.dialogs.get();
+        game.document->SetDialogs(game.dialogs.get());
         game.frame = std::make_unique<app::CMainFrame>(
             settings, *game.document,
             [&game, &settings](plat::Window& frame, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
@@ -116,8 +116,8 @@ int main() {
         game.board = nullptr;
         // Start-up may have ended before the document was made.
         if (game.document) {
-            game.document->network = nullptr;
-            game.document->dialogs = nullptr;
+            game.document->SetNetwork(nullptr);
+            game.document->SetDialogs(nullptr);
         }
         game.network.reset();
         game.dialogs.reset();

@@ -47,10 +47,10 @@ private:
     NetworkGame* game_;
 };
 
-NetworkGame::NetworkGame(app::Chess& document) : doc_(document) {}
+NetworkGame::NetworkGame(app::NetworkDocument& document) : doc_(document) {}
 
 NetworkGame::~NetworkGame() {
-    if (doc_.network == this) doc_.network = nullptr;
+    doc_.DetachNetwork(this);
     DropConnection();
 }
 
@@ -68,7 +68,7 @@ void NetworkGame::SendRecord(const CMessage& message) {
 void NetworkGame::SendMove(const engine::MoveRecord& move) {
     const auto block = PackMoveBlock(move);
     CMessage record;
-    record.Set(MSG_MOVE, doc_.local_name, doc_.opponent_name, block.data(), kMoveBlockBytes - 1);
+    record.Set(MSG_MOVE, doc_.LocalName(), doc_.OpponentName(), block.data(), kMoveBlockBytes - 1);
     SendRecord(record);
     // The local player's turn is over until the opponent's move arrives.
     doc_.Frame().SetThinking(true);
@@ -91,19 +91,19 @@ void NetworkGame::Connect() {
     if (result == tk::IDCANCEL || !socket || !socket->IsOpen()) {
         // Without a connection there is nobody to play: both sides move here.
         socket.Reset();
-        if (doc_.game_mode == app::kNetworkGame) doc_.game_mode = app::kTwoPlayers;
-        doc_.local_to_move = true;
-        doc_.Frame().SetPlayer(doc_.board.SideToMove(), app::kPlayerLocal);
+        if (doc_.GetGameMode() == app::kNetworkGame) doc_.SetGameMode(app::kTwoPlayers);
+        doc_.SetLocalToMove(true);
+        doc_.Frame().SetPlayer(doc_.GetBoard().SideToMove(), app::kPlayerLocal);
         return;
     }
-    doc_.local_name = dialog.own_name;
+    doc_.SetLocalName(dialog.own_name);
     socket->RemoveDialog(&dialog);
     Attach();
     if (doc_.View().Is2D()) {
         doc_.View().Toggle2D();
         doc_.View().RedrawNow();
     }
-    doc_.players = std::move(list);
+    doc_.SetPlayers(std::move(list));
     if (!poster_) poster_ = std::make_unique<OfferPoster>(this);
     if (!chat_dialog()) {
         auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); },
@@ -111,9 +111,9 @@ void NetworkGame::Connect() {
         if (chat) chat_ = chat->Handle();
     }
     RefreshChatPlayers();
-    doc_.game_mode = app::kNetworkGame;
-    doc_.opponent_name.clear();
-    doc_.local_to_move = false;
+    doc_.SetGameMode(app::kNetworkGame);
+    doc_.SetOpponentName("");
+    doc_.SetLocalToMove(false);
     playing_ = false;
 }
 
@@ -122,7 +122,7 @@ void NetworkGame::CloseConnection() {
     // the opponent is told at once and the local rating agrees.
     if (playing_ && socket) {
         CMessage record;
-        record.Set(MSG_GIVE_UP, doc_.local_name, doc_.opponent_name, nullptr, -1);
+        record.Set(MSG_GIVE_UP, doc_.LocalName(), doc_.OpponentName(), nullptr, -1);
         SendRecord(record);
         EndGame(app::LossFor(local_side_));
     }
@@ -131,7 +131,7 @@ void NetworkGame::CloseConnection() {
 
 void NetworkGame::DropConnection() {
     socket.Reset();
-    doc_.local_to_move = false;
+    doc_.SetLocalToMove(false);
     playing_ = false;
     pending_offers_.clear();
     // Nobody is left to answer: the lamps go out.
@@ -146,17 +146,17 @@ void NetworkGame::ShowChat(bool show) {
 }
 
 void NetworkGame::RefreshChatPlayers() {
-    if (CChatDialog* chat = chat_dialog()) chat->SetPlayers(doc_.players);
+    if (CChatDialog* chat = chat_dialog()) chat->SetPlayers(doc_.Players());
 }
 
 bool NetworkGame::FromOpponent(const CMessage& message) const {
-    return playing_ && !doc_.opponent_name.empty() && message.from == doc_.opponent_name &&
-           message.to == doc_.local_name;
+    return playing_ && !doc_.OpponentName().empty() && message.from == doc_.OpponentName() &&
+           message.to == doc_.LocalName();
 }
 
 void NetworkGame::Refuse(const std::string& player) {
     CMessage refusal;
-    refusal.Set(MSG_REFUSE, doc_.local_name, player, nullptr, -1);
+    refusal.Set(MSG_REFUSE, doc_.LocalName(), player, nullptr, -1);
     SendRecord(refusal);
 }
 
@@ -187,7 +187,7 @@ void NetworkGame::HandleRecord(const CMessage& message) {
         if (CChatDialog* chat = chat_dialog()) chat->AddChatLine(message.from, message.Text());
         return;
     case MSG_REMIND:
-        if (message.to == doc_.local_name && NetEnv().play_sound) NetEnv().play_sound(kReminderSound);
+        if (message.to == doc_.LocalName() && NetEnv().play_sound) NetEnv().play_sound(kReminderSound);
         return;
     case MSG_MOVE: OnRemoteMove(message); return;
     case MSG_LOGIN: OnPlayerList(message); return;
@@ -195,7 +195,7 @@ void NetworkGame::HandleRecord(const CMessage& message) {
         if (CChatDialog* chat = chat_dialog()) chat->SetServerInfo(message.Text());
         return;
     case MSG_OFFER:
-        if (message.to != doc_.local_name || message.from.empty() || message.from == doc_.local_name) return;
+        if (message.to != doc_.LocalName() || message.from.empty() || message.from == doc_.LocalName()) return;
         // An offer during a game is declined; the game and its opponent stay.
         if (playing_) return Refuse(message.from);
         // A player's repeated offer waits once.
@@ -211,31 +211,30 @@ void NetworkGame::HandleRecord(const CMessage& message) {
 void NetworkGame::OnRemoteMove(const CMessage& message) {
     // The opponent's move, on the opponent's turn, and legal here; built
     // from our own board, never from the bytes received.
-    if (!FromOpponent(message) || doc_.local_to_move) return;
+    if (!FromOpponent(message) || doc_.LocalToMove()) return;
     const auto move = ReadMoveBlock(message.data);
     if (!move) return;
-    if (!doc_.ApplyRemoteMove(engine::MoveRecord(doc_.board, *move))) return;
-    doc_.Frame().SetPlayer(doc_.board.SideToMove(), app::kPlayerLocal);
+    if (!doc_.ApplyRemoteMove(engine::MoveRecord(doc_.GetBoard(), *move))) return;
+    doc_.Frame().SetPlayer(doc_.GetBoard().SideToMove(), app::kPlayerLocal);
     doc_.Frame().SetThinking(false);
     doc_.ShowMoveCount();
-    doc_.local_to_move = true;
+    doc_.SetLocalToMove(true);
     EndGame(doc_.CheckGameEnd());
 }
 
 void NetworkGame::OnPlayerList(const CMessage& message) {
-    bool opponent_seen = doc_.opponent_name.empty();
-    doc_.players.clear();
-    for (std::string& line : SplitPlayerList(message.Text(), doc_.local_name)) {
-        if (PlayerLineName(line) == doc_.opponent_name) opponent_seen = true;
-        doc_.players.push_back(std::move(line));
-    }
+    bool opponent_seen = doc_.OpponentName().empty();
+    std::vector<std::string> players = SplitPlayerList(message.Text(), doc_.LocalName());
+    for (const std::string& line : players)
+        if (PlayerLineName(line) == doc_.OpponentName()) opponent_seen = true;
+    doc_.SetPlayers(std::move(players));
     RefreshChatPlayers();
     // Said once per departure, however many lists without the opponent follow.
     if (opponent_seen) {
         departure_told_ = false;
     } else if (!departure_told_) {
         departure_told_ = true;
-        ShowNotice(doc_.opponent_name + " close connection");
+        ShowNotice(doc_.OpponentName() + " close connection");
     }
 }
 
@@ -258,15 +257,19 @@ void NetworkGame::ShowOffer() {
             Refuse(from);
             continue;
         }
-        doc_.opponent_name = from;
+        doc_.SetOpponentName(from);
         showing_offer_ = true;
         int result;
+        // The dialog takes the server's records while it shows, the lobby's
+        // list among them.
+        std::vector<std::string> players = doc_.Players();
         {
-            CNetOfferDlg dialog(from, NetEnv().face_origin, &socket, &doc_.players, NetEnv().main_window);
-            dialog.own_name = doc_.local_name;
+            CNetOfferDlg dialog(from, NetEnv().face_origin, &socket, &players, NetEnv().main_window);
+            dialog.own_name = doc_.LocalName();
             dialog.other_offer = [this](const CMessage& offer) { OnNetMessage(offer); };
             result = dialog.DoModal();
         }
+        doc_.SetPlayers(std::move(players));
         showing_offer_ = false;
         RefreshChatPlayers();
         if (!socket) {
@@ -275,27 +278,29 @@ void NetworkGame::ShowOffer() {
         }
         Attach();
         if (result == NET_ACCEPTED) {
-            doc_.game_mode = app::kNetworkGame;
+            doc_.SetGameMode(app::kNetworkGame);
             StartNetGame(0);
         } else {
-            doc_.opponent_name.clear();
+            doc_.SetOpponentName("");
         }
     }
 }
 
 void NetworkGame::OfferGameTo(const std::string& name) {
     if (!socket || playing_) return;
-    doc_.opponent_name = name;
+    doc_.SetOpponentName(name);
     int result;
     bool plays_white;
     std::string peer;
+    std::vector<std::string> players = doc_.Players();
     {
-        CNetAnswerDlg dialog(name, &socket, &doc_.players, NetEnv().face_origin, NetEnv().main_window);
-        dialog.own_name = doc_.local_name;
+        CNetAnswerDlg dialog(name, &socket, &players, NetEnv().face_origin, NetEnv().main_window);
+        dialog.own_name = doc_.LocalName();
         result = dialog.DoModal();
         plays_white = dialog.plays_white;
         peer = dialog.peer;
     }
+    doc_.SetPlayers(std::move(players));
     RefreshChatPlayers();
     if (!socket) {
         CloseConnection();
@@ -303,11 +308,11 @@ void NetworkGame::OfferGameTo(const std::string& name) {
     }
     Attach();
     if (result == NET_ACCEPTED || result == NET_PEER_ACCEPTED) {
-        doc_.opponent_name = peer;
-        doc_.game_mode = app::kNetworkGame;
+        doc_.SetOpponentName(peer);
+        doc_.SetGameMode(app::kNetworkGame);
         StartNetGame(plays_white ? 1 : 0);
     } else {
-        doc_.opponent_name.clear();
+        doc_.SetOpponentName("");
     }
     // Offers that came while waiting are shown now.
     if (!pending_offers_.empty() && poster_) poster_->Post(WM_SHOW_OFFER);
@@ -317,50 +322,50 @@ void NetworkGame::StartNetGame(int local_side) {
     const bool white = local_side == 1;
     local_side_ = white ? engine::kWhite : engine::kBlack;
     doc_.View().SetTurned(!white);
-    doc_.Perform(app::cmd::kNewGame);
-    doc_.other_side = white ? engine::kBlack : engine::kWhite;
-    doc_.local_to_move = white;
+    doc_.NewGame();
+    doc_.SetOtherSide(white ? engine::kBlack : engine::kWhite);
+    doc_.SetLocalToMove(white);
     playing_ = true;
     // The face shows the opponent's turn before the notice: the opponent's
     // first move may arrive while it shows, and then it is ours.
     if (!white) {
-        doc_.Frame().SetPlayer(doc_.board.SideToMove(), app::kPlayerRemote);
+        doc_.Frame().SetPlayer(doc_.GetBoard().SideToMove(), app::kPlayerRemote);
         doc_.Frame().SetThinking(true);
     }
     ShowNotice(white ? "You play White" : "You play Black");
 }
 
 void NetworkGame::NetGameOver(int change) {
-    doc_.opponent_name.clear();
-    doc_.local_to_move = false;
+    doc_.SetOpponentName("");
+    doc_.SetLocalToMove(false);
     playing_ = false;
     // No reply is coming: a game ended by our own move left the lamp on.
     doc_.Frame().SetThinking(false);
     if (plat::SettingsStore* settings = Settings()) {
-        const std::string value = "rating_" + doc_.local_name;
+        const std::string value = "rating_" + doc_.LocalName();
         settings->WriteInt(value, settings->ReadInt(value, 0) + change);
     }
-    SendRecord(RatingRecord(doc_.local_name, change));
+    SendRecord(RatingRecord(doc_.LocalName(), change));
 }
 
 void NetworkGame::GiveUp() {
     if (!socket) return;
     if (!Ask("Give up?", plat::MessageBoxButtons::OkCancel)) return;
     CMessage record;
-    record.Set(MSG_GIVE_UP, doc_.local_name, doc_.opponent_name, nullptr, -1);
+    record.Set(MSG_GIVE_UP, doc_.LocalName(), doc_.OpponentName(), nullptr, -1);
     SendRecord(record);
     EndGame(app::LossFor(local_side_));
 }
 
 void NetworkGame::Remind() {
     CMessage record;
-    record.Set(MSG_REMIND, doc_.local_name, doc_.opponent_name, nullptr, -1);
+    record.Set(MSG_REMIND, doc_.LocalName(), doc_.OpponentName(), nullptr, -1);
     SendRecord(record);
 }
 
 void NetworkGame::SendPrivateMessageTo(const std::string& name) {
     if (!socket) return;
-    const std::string target = name.empty() ? doc_.opponent_name : name;
+    const std::string target = name.empty() ? doc_.OpponentName() : name;
     int result;
     std::string text;
     {
@@ -370,7 +375,7 @@ void NetworkGame::SendPrivateMessageTo(const std::string& name) {
     }
     if (result == NET_SEND_MESSAGE) {
         CMessage line;
-        line.SetText(MSG_CHAT, doc_.local_name, target, text);
+        line.SetText(MSG_CHAT, doc_.LocalName(), target, text);
         SendRecord(line);
     }
     if (!socket) CloseConnection();

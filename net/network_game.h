@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/document/chess.h"
 #include "app/document/network_play.h"
 #include "net/chat_dialog.h"
 #include "net/net_listener.h"
@@ -15,10 +14,10 @@ namespace net {
 
 // The game's network side: the connection, the lobby with its chat window,
 // offers, the remote player's moves, the end of a network game with the
-// local ratings. It drives the document through its public members.
+// local ratings. It reaches the document through app::NetworkDocument.
 class NetworkGame : public app::NetworkPlay, public NetListener, public ChatOwner {
 public:
-    explicit NetworkGame(app::Chess& document);
+    explicit NetworkGame(app::NetworkDocument& document);
     ~NetworkGame() override;
     NetworkGame(const NetworkGame&) = delete;
     NetworkGame& operator=(const NetworkGame&) = delete;
@@ -40,8 +39,8 @@ public:
     void OnConnectionLost() override { DropConnection(); }
 
     // ChatOwner
-    const std::string& LocalName() const override { return doc_.local_name; }
-    const std::string& OpponentName() const override { return doc_.opponent_name; }
+    const std::string& LocalName() const override { return doc_.LocalName(); }
+    const std::string& OpponentName() const override { return doc_.OpponentName(); }
     void SendRecord(const CMessage& message) override;
     void SendPrivateMessageTo(const std::string& name) override;
     void OfferGameTo(const std::string& name) override;
@@ -72,7 +71,7 @@ private:
     void EndGame(app::GameResult result);
     void Refuse(const std::string& player);
 
-    app::Chess& doc_;
+    app::NetworkDocument& doc_;
     plat::WindowId chat_ = plat::kNoWindow;
     std::unique_ptr<OfferPoster> poster_;
     std::deque<std::string> pending_offers_;

@@ -88,13 +88,13 @@ bool Display::CreateFromLayout(plat::Window* parent, DisplayDocument* doc, std::
 }
 
 void Display::OnInitialUpdate() {
-    if (chess_) chess_->display = this;
+    if (chess_) chess_->AttachView(this);
     picked = engine::Square::None;
     drag_bounds = {};
 }
 
 void Display::OnDestroy() {
-    if (chess_ && chess_->display == this) chess_->display = nullptr;
+    if (chess_) chess_->DetachView(this);
     if (settings) {
         settings->WriteInt("turned", turned);
         settings->WriteInt("d2view", d2view);

@@ -26,7 +26,7 @@ bool GameDialogs::RunSkins(std::string& board, std::string& plain, std::string& 
 }
 
 void GameDialogs::RunGameMoves() {
-    CGameMovesDlg dialog(document_.GetMainFrame(), &document_.move_log);
+    CGameMovesDlg dialog(document_.GetMainFrame(), &document_.GetMoveLog());
     dialog.DoModal();
 }
 

@@ -37,7 +37,7 @@ CPositionEditDlg::CPositionEditDlg(Chess& document, const Display* pieces, tk::P
                                    plat::Window* parent)
     : CSkinDialog("gameposition", face_origin, parent, false, kShadow),
       display(pieces),
-      board(document.board),
+      board(document.GetBoard()),
       document_(document) {}
 
 bool CPositionEditDlg::OnInitDialog() {
@@ -71,7 +71,7 @@ int CPositionEditDlg::OnButton(const std::string& name, int command_id) {
     if (command_id == kBlackToMove) return 0;
     if (name == "INITPOS" || name == "CURRGAME" || name == "CLEARALL") {
         if (name == "INITPOS") board.SetInitialPosition();
-        if (name == "CURRGAME") board = document_.board;
+        if (name == "CURRGAME") board = document_.GetBoard();
         if (name == "CLEARALL") board.Clear();
         UpdateLimits();
         if (name == "CURRGAME") ShowSideToMove();
@@ -90,7 +90,7 @@ int CPositionEditDlg::OnButton(const std::string& name, int command_id) {
     if (name == "QUICSAVE") return ValidatePosition(Playable(board.SideToMove())) ? 0 : 1;
     if (name == "LOAD") {
         document_.LoadBoardFile();
-        board = document_.board;
+        board = document_.GetBoard();
         UpdateLimits();
         ShowSideToMove();
         Redraw();

@@ -29,31 +29,45 @@ std::unique_ptr<engine::OpeningBook> ProgramBooks() {
 }  // namespace
 
 Chess::Chess(plat::SettingsStore& settings, std::unique_ptr<engine::OpeningBook> books)
-    : book(books ? std::move(books) : ProgramBooks()),
-      store_(settings),
+    : store_(settings),
       option_settings_(settings),
       options_(std::make_unique<engine::Options>(option_settings_)),
       history_(std::make_unique<engine::PositionHistory>()),
-      host_(std::make_unique<GameSearchHost>(clock_model, [this]() { TickClock(); })) {
+      engine_(std::make_unique<GameSearchHost>(time_.clock_model, [this]() { TickClock(); }),
+              books ? std::move(books) : ProgramBooks(), Settings()) {
     board.SetInitialPosition();
-    search_settings_ = Settings();
-    search = std::make_unique<engine::Search>(*host_, search_settings_);
     current_move.MakeNull();
-    predicted_move.MakeNull();
     ResetTimeControls();
 }
 
 Chess::~Chess() {
-    if (search_running && search) search->Stop();
+    engine_.Stop();
     hint_list.reset();
     options_.reset();  // writes every option back to the store
     history_.reset();
-    search.reset();
     Net().CloseConnection();
     if (clock) clock->AttachDocument(nullptr);
 }
 
-engine::SearchHost& Chess::Host() { return *host_; }
+void Chess::DetachView(const BoardView* view) {
+    if (display == view) display = nullptr;
+}
+
+void Chess::DetachFrame(const FrameView* view) {
+    if (frame == view) frame = nullptr;
+}
+
+void Chess::DetachClock(const Clock* window) {
+    if (clock == window) clock = nullptr;
+}
+
+void Chess::DetachNetwork(const NetworkPlay* play) {
+    if (network == play) network = nullptr;
+}
+
+void Chess::InvalidateClock() {
+    if (clock) clock->Invalidate();
+}
 
 engine::SearchSettings Chess::Settings() const {
     return {options_->RandomizeMoves(), options_->CanResign(), ProgramRandom};
@@ -183,7 +197,7 @@ bool Chess::InterruptSearch(int command) { return Defer(command); }
 bool Chess::InterruptSearch() {
     // A hint ranking cannot be stopped, but counts as busy all the same.
     if (!deferral_.SearchOnStack()) return false;
-    if (search_running && search) search->Stop();
+    engine_.Stop();
     return deferral_.Wait();
 }
 
@@ -214,8 +228,8 @@ void Chess::RunWaitingCommand() {
 }
 
 void Chess::OnResumeEngineTurn() {
-    if (deferral_.SearchOnStack() || game_mode != kAgainstEngine || local_to_move) return;
-    if (board.SideToMove() != other_side || engine::IsEndOfGame(search_result.state)) return;
+    if (deferral_.SearchOnStack() || session_.game_mode != kAgainstEngine || session_.local_to_move) return;
+    if (board.SideToMove() != session_.other_side || engine::IsEndOfGame(engine_.search_result.state)) return;
     OnGo();
 }
 
@@ -253,6 +267,11 @@ plat::Window* Chess::GetMainFrame() { return Frame().MainWindow(); }
 
 void Chess::RefreshViews() { UpdateAllViews(); }
 
+void Chess::LoadPosition(const engine::Board& position) {
+    board = position;
+    ResetGame();
+}
+
 void Chess::ReplaceHistory() { history_ = std::make_unique<engine::PositionHistory>(board); }
 
 void Chess::ResetGame() {
@@ -261,23 +280,19 @@ void Chess::ResetGame() {
     Frame().MoveLogChanged();
     ResetTimeControls();
     ResetPlayState();
-    other_side = board.Opponent();
+    session_.other_side = board.Opponent();
     ShowMoveCount();
 }
 
 void Chess::ResetPlayState() {
     if (hint_list) ClearHint();
     current_move.MakeNull();
-    predicted_move.MakeNull();
     last_san.clear();
-    book_allowed = true;
-    local_to_move = true;
+    engine_.Reset();
+    session_.local_to_move = true;
     deferral_.SetLastCommand(cmd::kNoCommand);
-    clock_model.Reset();
-    if (clock) clock->Invalidate();
-    search_result.Clear();
-    ponder_.done = false;
-    reply_from_ponder_ = false;
+    time_.clock_model.Reset();
+    InvalidateClock();
 }
 
 // ---- Simple commands
@@ -287,20 +302,20 @@ void Chess::OnNewGame() {
     ClearHint();
     RefreshViews();
     ResetGame();
-    book_allowed = true;
-    clock_model.SwitchTo(engine::kWhite);
-    if (clock) clock->Invalidate();
+    engine_.book_allowed = true;
+    time_.clock_model.SwitchTo(engine::kWhite);
+    InvalidateClock();
     Frame().SetPlayer(board.SideToMove(), kPlayerLocal);
 }
 
 void Chess::OnComputerPlays() {
-    other_side = board.SideToMove();
-    local_to_move = !local_to_move;
-    if (local_to_move) {
+    session_.other_side = board.SideToMove();
+    session_.local_to_move = !session_.local_to_move;
+    if (session_.local_to_move) {
         if (options_->ThinkWhenIdle()) PostToView(cmd::kPonder);
         return;
     }
-    Frame().SetPlayer(board.SideToMove(), game_mode);
+    Frame().SetPlayer(board.SideToMove(), PlayerAfterLocalMove(session_.game_mode));
     PostToView(cmd::kGo);
 }
 
@@ -320,25 +335,25 @@ void Chess::OnChangeSide() {
     current_move.MakeNull();
     last_san.clear();
     RefreshViews();
-    clock_model.SwitchTo(board.SideToMove());
-    if (clock) clock->Invalidate();
+    time_.clock_model.SwitchTo(board.SideToMove());
+    InvalidateClock();
 }
 
 void Chess::OnPause() {
     // The notice says what the click does; the clock changes once it has gone.
-    ShowStatus(clock_model.IsRunning() ? "Clock paused" : "Clock resumed");
-    clock_model.TogglePause();
-    if (clock) clock->Invalidate();
+    ShowStatus(time_.clock_model.IsRunning() ? "Clock paused" : "Clock resumed");
+    time_.clock_model.TogglePause();
+    InvalidateClock();
 }
 
 void Chess::OnClockResume() {
-    clock_model.Resume();
-    if (clock) clock->Invalidate();
+    time_.clock_model.Resume();
+    InvalidateClock();
 }
 
 void Chess::OnClockReset() {
-    clock_model.Reset();
-    if (clock) clock->Invalidate();
+    time_.clock_model.Reset();
+    InvalidateClock();
 }
 
 void Chess::OnRotateBoard() {
@@ -384,7 +399,7 @@ void Chess::OnSearchLimits() {
     ResetTimeControls();
     // Only the engine's own turn restarts: in a network game the side not
     // to move locally is the remote player's.
-    if (!local_to_move && game_mode == kAgainstEngine) OnGo();
+    if (!session_.local_to_move && session_.game_mode == kAgainstEngine) OnGo();
 }
 
 // ---- Composite commands, waiting whole
@@ -402,28 +417,28 @@ void Chess::OnNewGameChoice(int choice) {
 }
 
 void Chess::OnConnect() {
-    game_mode = kNetworkGame;
+    session_.game_mode = kNetworkGame;
     Net().Connect();
 }
 
 void Chess::StartNewGame(int id) {
     switch (id) {
         case cmd::kNewGameEngineWhite:
-            local_to_move = true;
-            game_mode = kAgainstEngine;
+            session_.local_to_move = true;
+            session_.game_mode = kAgainstEngine;
             View().SetTurned(true);
             OnNewGame();
             RefreshViews();
             OnComputerPlays();
             break;
         case cmd::kNewGameEngineBlack:
-            game_mode = kAgainstEngine;
+            session_.game_mode = kAgainstEngine;
             View().SetTurned(false);
             OnNewGame();
             RefreshViews();
             break;
         case cmd::kNewGameTwoPlayers:
-            game_mode = kTwoPlayers;
+            session_.game_mode = kTwoPlayers;
             OnNewGame();
             RefreshViews();
             break;
@@ -433,14 +448,14 @@ void Chess::StartNewGame(int id) {
 
 void Chess::OnUndoMovePair() {
     if (!OnTakeBack()) return;
-    if (game_mode != kAgainstEngine) {
+    if (session_.game_mode != kAgainstEngine) {
         OnTakeBack();
         return;
     }
     // Against the engine the player gets the move back: the engine's move
     // goes too only when it is the last one. Only when there was nothing
     // before it (the engine's opening move) does the engine move again.
-    if (board.SideToMove() != other_side) return;
+    if (board.SideToMove() != session_.other_side) return;
     if (!OnTakeBack()) OnGo();
 }
 

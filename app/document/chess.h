@@ -1,30 +1,28 @@
 #pragma once
-#include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/document/clock_model.h"
 #include "app/document/command_deferral.h"
 #include "app/document/command_ids.h"
 #include "app/document/document_dialogs.h"
 #include "app/document/document_views.h"
 #include "app/document/engine_services.h"
+#include "app/document/engine_turn.h"
 #include "app/document/game_result.h"
+#include "app/document/game_session.h"
 #include "app/document/move_log.h"
 #include "app/document/network_play.h"
 #include "app/document/sound_queue.h"
+#include "app/document/time_controls.h"
 #include "engine/board.h"
 #include "engine/hint_list.h"
 #include "engine/opening_book.h"
 #include "engine/options.h"
 #include "engine/position_history.h"
-#include "engine/search.h"
 #include "engine/search_result.h"
-#include "engine/time_control_state.h"
 #include "engine/undoable_move.h"
 #include "platform/settings_store.h"
 #include "platform/ui/command_routing.h"
@@ -32,13 +30,6 @@
 namespace app {
 
 class Clock;
-class GameSearchHost;
-
-enum GameMode : int32_t {
-    kAgainstEngine = 0,
-    kTwoPlayers = 1,
-    kNetworkGame = 2,
-};
 
 // The game document: the position, the game mode, whose turn it is, each
 // side's time-control progress, the move being played and the engine's
@@ -47,7 +38,12 @@ enum GameMode : int32_t {
 // while it searches, so the command table marks the commands that change
 // the game: given while a search runs, they wait and run once it has
 // returned.
-class Chess : public plat::Document {
+//
+// Its state is its own; it is kept in parts with one job each: the session
+// (who plays), the engine's turn, the time controls, the waiting commands.
+// Views, the frame and network play reach it through the interfaces they
+// attach with (BoardView, FrameView, NetworkDocument).
+class Chess : public plat::Document, public NetworkDocument {
 public:
     // Books null: "BOOKW" and "BOOKB" from the program's resources.
     explicit Chess(plat::SettingsStore& settings, std::unique_ptr<engine::OpeningBook> books = nullptr);
@@ -75,11 +71,14 @@ public:
     bool RefuseInNetGame();
     // The fading notice; returns when it has gone.
     void ShowStatus(std::string_view text);
-    void ShowMoveCount();
+    void ShowMoveCount() override;
     plat::Window* GetMainFrame();
     engine::Side GetSideToMove() const { return board.SideToMove(); }
-    void SetOtherSide(engine::Side side) { other_side = side; }
+    void SetOtherSide(engine::Side side) override { session_.other_side = side; }
     void RefreshViews();
+    // A set-up position starts a new game record (the board-file path
+    // without the file).
+    void LoadPosition(const engine::Board& position);
 
     void OnNewGame();
     void OnComputerPlays();
@@ -109,9 +108,7 @@ public:
     // Plays move (current_move must be it); result null for the player's and
     // the remote player's moves.
     void ApplyMove(const engine::MoveRecord& move, const engine::SearchResult* result, bool add_to_list);
-    // A move received from the network opponent: applied when legal, else
-    // refused (false) and nothing changes.
-    bool ApplyRemoteMove(const engine::MoveRecord& move);
+    bool ApplyRemoteMove(const engine::MoveRecord& move) override;
     void Think(const engine::Board& position, const engine::TimeControl& control, bool background,
                engine::SearchResult& result, engine::MoveRecord& out);
     // The engine's turn: first the player's turn ends, then the engine
@@ -122,7 +119,7 @@ public:
     void OnPonder();
     // The one-ply end check after a move without the engine: mate or
     // stalemate of the side to move, with its notice.
-    GameResult CheckGameEnd();
+    GameResult CheckGameEnd() override;
     void OnFlagFall();
     void ResetTimeControls();
     void SetClockBudget(engine::Side side);
@@ -167,54 +164,77 @@ public:
     bool MayInterruptConnection();
     plat::SettingsStore& Store() { return store_; }
 
-    // ---- What others reach
+    // ---- The views and services the document talks to. Each attaches
+    // itself; detaching clears only its own link.
+    void AttachView(BoardView* view) { display = view; }
+    void DetachView(const BoardView* view);
+    const BoardView* AttachedView() const { return display; }
+    void AttachFrame(FrameView* view) { frame = view; }
+    void DetachFrame(const FrameView* view);
+    const FrameView* AttachedFrame() const { return frame; }
+    void AttachClock(Clock* window) { clock = window; }
+    void DetachClock(const Clock* window);
+    const Clock* AttachedClock() const { return clock; }
+    void SetSounds(SoundQueue* queue) { sounds = queue; }
+    void SetDialogs(DocumentDialogs* runner) { dialogs = runner; }
+    void SetNetwork(NetworkPlay* play) override { network = play; }
+    void DetachNetwork(const NetworkPlay* play) override;
+
     engine::PositionHistory& History() { return *history_; }
     const engine::PositionHistory& History() const { return *history_; }
     engine::Options& GetOptions() { return *options_; }
-    ClockModel& GameClock() { return clock_model; }
-    BoardView& View() { return display ? *display : null_view_; }
-    FrameView& Frame() { return frame ? *frame : null_frame_; }
+    ClockModel& GameClock() { return time_.clock_model; }
+    const ClockModel& GameClock() const { return time_.clock_model; }
+    BoardView& View() override { return display ? *display : null_view_; }
+    FrameView& Frame() override { return frame ? *frame : null_frame_; }
     SoundQueue& Sounds() { return sounds ? *sounds : null_sounds_; }
     NetworkPlay& Net() { return network ? *network : null_network_; }
     DocumentDialogs& Dialogs() { return dialogs ? *dialogs : null_dialogs_; }
-    engine::SearchHost& Host();
+    engine::SearchHost& Host() { return engine_.Host(); }
     bool Connected() const { return network && network->Connected(); }
+
+    // ---- The game as others read it
+    const engine::Board& GetBoard() const override { return board; }
+    const MoveLog& GetMoveLog() const { return move_log; }
+    const engine::UndoableMove& CurrentMove() const { return current_move; }
+    // The board view hands over the player's move with it before posting
+    // the user-move command.
+    void SetCurrentMove(const engine::UndoableMove& move) { current_move = move; }
+    engine::Square PickedSquare() const { return picked_square; }
+    void SetPickedSquare(engine::Square square) { picked_square = square; }
+    const std::string& LastSan() const { return last_san; }
+    const engine::TimeControlState& TimeState(engine::Side side) const { return time_.time_state[side]; }
+    const engine::HintList* Hints() const { return hint_list.get(); }
     bool HintShown() const { return hint_list != nullptr; }
+
+    // The engine's turn.
+    bool SearchRunning() const { return engine_.search_running; }
+    const engine::SearchResult& GetSearchResult() const { return engine_.search_result; }
+    const engine::MoveRecord& PredictedMove() const { return engine_.predicted_move; }
+    // False once a loaded board file left the book's positions.
+    bool BookAllowed() const { return engine_.book_allowed; }
     // The engine searches its reply to the predicted move on the player's time.
-    bool Pondering() const { return ponder_.searching; }
+    bool Pondering() const { return engine_.ponder.searching; }
     // The last engine reply came from that search: the player made the predicted move.
-    bool ReplyFromPonder() const { return reply_from_ponder_; }
+    bool ReplyFromPonder() const { return engine_.reply_from_ponder; }
+
+    // The session.
+    GameMode GetGameMode() const override { return session_.game_mode; }
+    void SetGameMode(GameMode mode) override { session_.game_mode = mode; }
+    bool LocalToMove() const override { return session_.local_to_move; }
+    void SetLocalToMove(bool local) override { session_.local_to_move = local; }
+    engine::Side GetOtherSide() const { return session_.other_side; }
+    const std::string& LocalName() const override { return session_.local_name; }
+    void SetLocalName(std::string name) override { session_.local_name = std::move(name); }
+    const std::string& OpponentName() const override { return session_.opponent_name; }
+    void SetOpponentName(std::string name) override { session_.opponent_name = std::move(name); }
+    const std::vector<std::string>& Players() const override { return session_.players; }
+    void SetPlayers(std::vector<std::string> players) override { session_.players = std::move(players); }
+    void NewGame() override { Perform(cmd::kNewGame); }
+
     // Posts a command to the board view's window, or the main window.
     void PostToView(int id);
     void PostToMain(int id);
-
-    // ---- Members read or written outside the document
-    std::unique_ptr<engine::HintList> hint_list;
-    std::vector<std::string> players;
-    std::string local_name;
-    std::string opponent_name;
-    GameMode game_mode = kAgainstEngine;
-    engine::Board board;
-    BoardView* display = nullptr;       // the board view stores itself here
-    FrameView* frame = nullptr;         // set by the frame when it builds the face
-    SoundQueue* sounds = nullptr;       // set by the application
-    NetworkPlay* network = nullptr;     // set by network play
-    DocumentDialogs* dialogs = nullptr; // set by the application
-    Clock* clock = nullptr;             // the clock window, when it exists
-    std::unique_ptr<engine::Search> search;
-    engine::SearchResult search_result;
-    engine::TimeControlState time_state[2];  // 0 Black, 1 White
-    engine::Square picked_square{127};
-    engine::UndoableMove current_move;
-    engine::MoveRecord predicted_move;
-    std::string last_san;
-    bool search_running = false;
-    bool local_to_move = true;
-    bool book_allowed = true;
-    engine::Side other_side = engine::kBlack;
-    std::unique_ptr<engine::OpeningBook> book;
-    ClockModel clock_model;
-    MoveLog move_log;
 
     // Command table rows (defined with the table).
     enum class Guard;
@@ -223,17 +243,6 @@ public:
 private:
     static const CommandEntry* FindCommand(int id);
     void Run(const CommandEntry& entry);
-    // The search on the player's time: the engine's reply to the move it
-    // expects, found while the player thinks.
-    struct Ponder {
-        bool searching = false;
-        bool hit = false;    // the player made the expected move during the search
-        bool done = false;   // the search ended on its own: reply is ready
-        engine::Board position;
-        int history_count = 0;
-        engine::MoveRecord reply;
-        engine::SearchResult result;
-    };
     bool AtPonderPosition() const;
     // Steps of the engine's turn after its move is known.
     void FinishEngineTurn(const engine::MoveRecord& move);
@@ -258,20 +267,35 @@ private:
     void StartNewGame(int id);
     void ShowHintButtons(bool hint_shown);
     void ReplaceHistory();
+    void InvalidateClock();
     engine::SearchSettings Settings() const;
 
     plat::SettingsStore& store_;
     StoreSettings option_settings_;
     std::unique_ptr<engine::Options> options_;
     std::unique_ptr<engine::PositionHistory> history_;
-    std::unique_ptr<GameSearchHost> host_;
-    engine::SearchSettings search_settings_;
-    bool ranking_hints_ = false;
-    Ponder ponder_;
-    engine::SearchResult prediction_;  // the search that found predicted_move
-    bool reply_from_ponder_ = false;
-    CommandDeferral deferral_;
+
+    // The game on the board.
+    engine::Board board;
+    MoveLog move_log;
+    engine::UndoableMove current_move;
+    std::string last_san;
+    engine::Square picked_square{127};
+    std::unique_ptr<engine::HintList> hint_list;
     const engine::Board* slot_position_ = nullptr;  // what a position slot saves while its dialog runs
+
+    GameSession session_;
+    TimeControls time_;
+    EngineTurn engine_;
+    CommandDeferral deferral_;
+
+    // What the document talks to; the stand-ins until they attach.
+    BoardView* display = nullptr;
+    FrameView* frame = nullptr;
+    SoundQueue* sounds = nullptr;
+    NetworkPlay* network = nullptr;
+    DocumentDialogs* dialogs = nullptr;
+    Clock* clock = nullptr;
     NullBoardView null_view_;
     NullFrameView null_frame_;
     NullSoundQueue null_sounds_;

@@ -12,14 +12,14 @@ void Chess::ShowHintButtons(bool hint_shown) {
 void Chess::OnGiveHint() {
     // The ranking pumps messages: a hint command arriving meanwhile would
     // free the list being filled and take another search slot.
-    if (ranking_hints_) return;
+    if (engine_.ranking_hints) return;
     hint_list.reset();
     const uint32_t hash = board.HashCode();
     const int moves = history_->Count();
-    ranking_hints_ = true;
+    engine_.ranking_hints = true;
     EnterSearch();
-    auto list = std::make_unique<engine::HintList>(Host(), board, *history_, book.get(), Settings());
-    ranking_hints_ = false;
+    auto list = std::make_unique<engine::HintList>(Host(), board, *history_, engine_.book.get(), Settings());
+    engine_.ranking_hints = false;
     LeaveSearch();
     // A move made while the list was filled leaves it for the old position.
     if (board.HashCode() != hash || history_->Count() != moves) return;
@@ -33,7 +33,7 @@ void Chess::OnGiveHint() {
 }
 
 void Chess::OnAnotherHint() {
-    if (ranking_hints_ || !hint_list) return;
+    if (engine_.ranking_hints || !hint_list) return;
     hint_list->Another();
     View().HighlightMove(engine::HintMove());
 }
@@ -42,7 +42,7 @@ void Chess::OnAcceptHint() {
     if (!hint_list) return;
     const engine::Move hint = engine::HintMove();
     // Only a legal move of the local player's turn is played.
-    if (!local_to_move || hint.IsNull() || !IsLegalUserMove(board, hint.From(), hint.To())) {
+    if (!session_.local_to_move || hint.IsNull() || !IsLegalUserMove(board, hint.From(), hint.To())) {
         ClearHint();
         return;
     }
@@ -59,16 +59,16 @@ void Chess::ClearHint() {
 
 void Chess::GetHintMove(engine::Move& out) {
     out = engine::Move::Null();
-    if (ranking_hints_) return;
+    if (engine_.ranking_hints) return;
     // The shown hint stays what it was: this one is only for the board view.
     const engine::Move shown = engine::HintMove();
-    ranking_hints_ = true;
+    engine_.ranking_hints = true;
     EnterSearch();
     {
-        engine::HintList list(Host(), board, *history_, book.get(), Settings());
+        engine::HintList list(Host(), board, *history_, engine_.book.get(), Settings());
         out = engine::HintMove();
     }
-    ranking_hints_ = false;
+    engine_.ranking_hints = false;
     LeaveSearch();
     engine::HintMove() = shown;
 }
@@ -90,24 +90,24 @@ bool Chess::OnTakeBack() {
         current_move.MakeNull();
         last_san.clear();
     }
-    search_result.Clear();
+    engine_.search_result.Clear();
     Frame().MoveLogChanged();
     RefreshViews();
-    clock_model.SwitchTo(board.SideToMove());
-    if (clock) clock->Invalidate();
+    time_.clock_model.SwitchTo(board.SideToMove());
+    InvalidateClock();
     ShowMoveCount();
-    switch (game_mode) {
+    switch (session_.game_mode) {
         // Against the engine the turn is the player's unless the engine's side is to move.
-        case kAgainstEngine: local_to_move = board.SideToMove() != other_side; break;
-        case kTwoPlayers: local_to_move = true; break;
-        default: local_to_move = !local_to_move; break;
+        case kAgainstEngine: session_.local_to_move = board.SideToMove() != session_.other_side; break;
+        case kTwoPlayers: session_.local_to_move = true; break;
+        default: session_.local_to_move = !session_.local_to_move; break;
     }
     return true;
 }
 
 void Chess::OnTakeBackCommand() {
     if (!OnTakeBack()) return;
-    if (game_mode == kAgainstEngine && !local_to_move) OnGo();
+    if (session_.game_mode == kAgainstEngine && !session_.local_to_move) OnGo();
 }
 
 void Chess::OnForward() {

@@ -60,8 +60,8 @@ int Chess::RunSlotDialog(const std::string& layout, const std::string& prefix, b
 
 void Chess::StartLoadedPosition() {
     ResetGame();
-    clock_model.SwitchTo(board.SideToMove());
-    if (clock) clock->Invalidate();
+    time_.clock_model.SwitchTo(board.SideToMove());
+    InvalidateClock();
     RefreshViews();
 }
 
@@ -125,8 +125,8 @@ void Chess::OnLoadGame() {
     ShowMoveCount();
     // The time-control states carry on: only the game's moves were replaced.
     ResetPlayState();
-    other_side = engine::kBlack;
-    clock_model.SwitchTo(board.SideToMove());
+    session_.other_side = engine::kBlack;
+    time_.clock_model.SwitchTo(board.SideToMove());
     RefreshViews();
 }
 
@@ -155,7 +155,7 @@ bool Chess::WriteGameSlot(int slot, const std::string& caption) {
     header.year = local.tm_year + 1900;
     header.month = local.tm_mon + 1;
     header.day = local.tm_mday;
-    header.engine_plays_white = other_side == engine::kWhite;
+    header.engine_plays_white = session_.other_side == engine::kWhite;
     std::vector<std::string> texts;
     for (const engine::LogEntry& entry : move_log.Entries()) texts.push_back(entry.Text());
     return StoreSlot(SlotName("game", slot), GameSlotText(header, texts));
@@ -178,7 +178,7 @@ void Chess::LoadBoardFile() {
         return;
     }
     StartLoadedPosition();
-    book_allowed = false;
+    engine_.book_allowed = false;
 }
 
 void Chess::SaveBoardFile(const engine::Board& position) {

@@ -13,9 +13,9 @@ class Window;
 
 namespace app {
 
-// What the document asks of the board view. The view stores itself in
-// Chess::display at its initial update; until then the document talks to a
-// view that does nothing.
+// What the document asks of the board view. The view attaches itself to the
+// document (Chess::AttachView) at its initial update; until then the
+// document talks to a view that does nothing.
 class BoardView {
 public:
     virtual ~BoardView() = default;

@@ -14,11 +14,11 @@ constexpr int kTickMs = 1000;
 Clock::Clock(Chess& document) : document_(document) {}
 
 Clock::~Clock() {
-    if (document_.clock == this) document_.clock = nullptr;
+    document_.DetachClock(this);
     Model().on_running_changed = nullptr;
 }
 
-ClockModel& Clock::Model() { return document_.clock_model; }
+ClockModel& Clock::Model() { return document_.GameClock(); }
 
 bool Clock::CreateFromLayout(plat::Window& frame, std::string_view text, const tk::CSkinImage* face_picture,
                              plat::Point face_origin) {
@@ -36,7 +36,7 @@ bool Clock::CreateFromLayout(plat::Window& frame, std::string_view text, const t
     if (!black_view->CreateFromLayout(frame, face_picture, font_name, black, face_origin)) return false;
     if (!Create({&frame, white.Offset(face_origin), kControlId, "clock"})) return false;
     AttachDocument(&document_);
-    document_.clock = this;
+    document_.AttachClock(this);
     return true;
 }
 

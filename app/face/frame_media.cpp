@@ -29,7 +29,7 @@ constexpr int kTrackAttempts = 8;
 }  // namespace
 
 void CMainFrame::OnHistory() {
-    CHistoryDlg dialog(this, origin(), document_.move_log);
+    CHistoryDlg dialog(this, origin(), document_.GetMoveLog());
     dialog.DoModal();
 }
 

@@ -52,7 +52,7 @@ bool CMainFrame::CreateFrame(plat::Size desktop) {
         Destroy();
         return false;
     }
-    document_.frame = this;
+    document_.AttachFrame(this);
     clock_->OnInitialUpdate();
     plat::SetAccelerators(*this, GameKeys());
     return true;
@@ -124,7 +124,7 @@ bool CMainFrame::BuildFace() {
                 [&](CLogView& view) { return view.CreateFromLayout(this, &document_, line, at); });
             if (log) {
                 log->SetFacePicture(&face_, at);
-                log->SetMoveLog(&document_.move_log);
+                log->SetMoveLog(&document_.GetMoveLog());
                 log_ = log;
                 count(log_);
             }
@@ -132,7 +132,7 @@ bool CMainFrame::BuildFace() {
             auto* figures = plat::CreateOwnedWindow<CFiguresView>(
                 [&](CFiguresView& view) { return view.CreateFromLayout(this, &document_, line, at, &face_); });
             if (figures) {
-                figures->SetBoard(&document_.board);
+                figures->SetBoard(&document_.GetBoard());
                 figures_ = figures;
                 count(figures_);
             }
@@ -165,8 +165,8 @@ void CMainFrame::OnDestroy() {
 }
 
 void CMainFrame::ForgetViews() {
-    if (document_.frame == this) document_.frame = nullptr;
-    if (clock_ && document_.clock == clock_.get()) document_.clock = nullptr;
+    document_.DetachFrame(this);
+    if (clock_) document_.DetachClock(clock_.get());
     display_ = nullptr;
     log_ = nullptr;
     figures_ = nullptr;

@@ -55,19 +55,19 @@ TEST_F(GameTest, MovesInMinutesStartTheSecondaryPeriodWithTheTimeLeft) {
         Play(moves[i % 4][0], moves[i % 4][1]);
     }
     // White's tenth move was its period's last: 600 - 50 + 600 left.
-    EXPECT_EQ(chess->clock_model.Shown(kWhite), 1150);
-    EXPECT_EQ(chess->time_state[kWhite].period, 1);
-    EXPECT_EQ(chess->time_state[kWhite].start_move, 10);
-    EXPECT_EQ(chess->clock_model.Shown(kBlack), 591);
-    EXPECT_EQ(chess->time_state[kBlack].period, 0);
+    EXPECT_EQ(chess->GameClock().Shown(kWhite), 1150);
+    EXPECT_EQ(chess->TimeState(kWhite).period, 1);
+    EXPECT_EQ(chess->TimeState(kWhite).start_move, 10);
+    EXPECT_EQ(chess->GameClock().Shown(kBlack), 591);
+    EXPECT_EQ(chess->TimeState(kBlack).period, 0);
     session.RunFor(kSecond);
     Play("f6", "g8");
-    EXPECT_EQ(chess->clock_model.Shown(kBlack), 1190);
-    EXPECT_EQ(chess->time_state[kBlack].period, 1);
+    EXPECT_EQ(chess->GameClock().Shown(kBlack), 1190);
+    EXPECT_EQ(chess->TimeState(kBlack).period, 1);
     // A new game starts both sides again at the primary control.
     chess->OnNewGame();
-    EXPECT_EQ(chess->time_state[kWhite].period, 0);
-    EXPECT_EQ(chess->clock_model.Shown(kWhite), 600);
+    EXPECT_EQ(chess->TimeState(kWhite).period, 0);
+    EXPECT_EQ(chess->GameClock().Shown(kWhite), 600);
 }
 
 // The search the flag stopped plays nothing; the notice comes after it, and
@@ -80,35 +80,35 @@ TEST_F(GameTest, FlagFallWhileTheEngineThinksStopsItsSearch) {
         actions.Queue([this]() { session.Clock().Advance(kTenMinutes + 5 * kSecond); });
     };
     std::vector<int> moves_at_notice;
-    frame.on_notice = [&](const std::string&) { moves_at_notice.push_back(chess->move_log.Current()); };
+    frame.on_notice = [&](const std::string&) { moves_at_notice.push_back(chess->GetMoveLog().Current()); };
     Play("e2", "e4");
     EXPECT_EQ(frame.notices, std::vector<std::string>{"Black loses on time!"});
     EXPECT_EQ(moves_at_notice, std::vector<int>{1}) << "the stopped search's move is not played";
-    EXPECT_EQ(chess->move_log.Current(), 2);
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 2);
+    EXPECT_TRUE(chess->LocalToMove());
     EXPECT_FALSE(frame.thinking);
 }
 
 TEST_F(GameTest, PausedTimeIsNeverCharged) {
     Start();
     std::vector<bool> running_at_notice;
-    frame.on_notice = [&](const std::string&) { running_at_notice.push_back(chess->clock_model.IsRunning()); };
+    frame.on_notice = [&](const std::string&) { running_at_notice.push_back(chess->GameClock().IsRunning()); };
     chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
     session.RunFor(10 * kSecond);
     chess->OnPause();
     session.RunFor(100 * kSecond);
-    EXPECT_EQ(chess->clock_model.RunningShown(), 10);
+    EXPECT_EQ(chess->GameClock().RunningShown(), 10);
     // A move while paused charges the stint as it stood, not the calendar.
     Play("e2", "e4");
-    EXPECT_EQ(chess->clock_model.GetUsed(kWhite), 10);
-    EXPECT_TRUE(chess->clock_model.IsRunning());
+    EXPECT_EQ(chess->GameClock().GetUsed(kWhite), 10);
+    EXPECT_TRUE(chess->GameClock().IsRunning());
     session.RunFor(3 * kSecond);
     chess->OnPause();
     session.RunFor(50 * kSecond);
     chess->OnPause();
     session.RunFor(2 * kSecond);
     Play("e7", "e5");
-    EXPECT_EQ(chess->clock_model.GetUsed(kBlack), 5);
+    EXPECT_EQ(chess->GameClock().GetUsed(kBlack), 5);
     EXPECT_EQ(frame.notices, (std::vector<std::string>{"Clock paused", "Clock paused", "Clock resumed"}));
     EXPECT_EQ(running_at_notice, (std::vector<bool>{true, true, false})) << "the clock changes after the notice";
 }

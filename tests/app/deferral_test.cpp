@@ -16,12 +16,12 @@ protected:
         prefs.ply = 5;
         Start(prefs);
         Play("e2", "e4");
-        ASSERT_EQ(chess->move_log.Current(), 2);
+        ASSERT_EQ(chess->GetMoveLog().Current(), 2);
         frame.on_thinking = [this, inside]() {
             if (queued_) return;
             queued_ = true;
             actions.Queue([this, inside]() {
-                ran_inside_search = chess->search_running;
+                ran_inside_search = chess->SearchRunning();
                 inside();
             });
         };
@@ -36,9 +36,9 @@ private:
 TEST_F(DeferralTest, NewGameDuringTheSearchStartsAfterIt) {
     InterruptSecondReply([this] { frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kNewGame)); });
     EXPECT_TRUE(ran_inside_search);
-    EXPECT_EQ(chess->move_log.Current(), 0);
-    EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 0);
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
+    EXPECT_TRUE(chess->LocalToMove());
     EXPECT_EQ(chess->LastCommand(), cmd::kNoCommand);
     EXPECT_FALSE(frame.thinking);
 }
@@ -48,29 +48,29 @@ TEST_F(DeferralTest, NewGameDuringTheSearchStartsAfterIt) {
 // to move, answers again, so the game never stands frozen.
 TEST_F(DeferralTest, UndoMovePairDuringTheSearchIsDeferredWhole) {
     InterruptSecondReply([this] { frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUndoMove)); });
-    EXPECT_EQ(chess->move_log.Current(), 2);
-    EXPECT_EQ(chess->move_log.Entry(0).Text(), "e4");
-    EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 2);
+    EXPECT_EQ(chess->GetMoveLog().Entry(0).Text(), "e4");
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
+    EXPECT_TRUE(chess->LocalToMove());
 }
 
 // The new-game choice "Black" is mode, side, new game and the engine's first
 // move as one command: the engine takes White on the new board.
 TEST_F(DeferralTest, NewGameAsBlackDuringTheSearchGivesTheEngineWhite) {
     InterruptSecondReply([this] { chess->OnNewGameChoice(cmd::kChoiceBlack); });
-    EXPECT_EQ(chess->other_side, engine::kWhite);
-    EXPECT_EQ(chess->move_log.Current(), 1);
-    EXPECT_EQ(chess->board.SideToMove(), engine::kBlack);
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->GetOtherSide(), engine::kWhite);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1);
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kBlack);
+    EXPECT_TRUE(chess->LocalToMove());
     EXPECT_TRUE(view.turned);
 }
 
 TEST_F(DeferralTest, ComputerPlaysTwiceGivesTheMoveBack) {
     InterruptSecondReply([this] { frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kComputerPlays)); });
-    EXPECT_EQ(chess->move_log.Current(), 3);
-    EXPECT_EQ(chess->board.SideToMove(), engine::kBlack);
-    EXPECT_TRUE(chess->local_to_move) << "the player now moves Black";
-    EXPECT_EQ(chess->other_side, engine::kBlack);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 3);
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kBlack);
+    EXPECT_TRUE(chess->LocalToMove()) << "the player now moves Black";
+    EXPECT_EQ(chess->GetOtherSide(), engine::kBlack);
 }
 
 TEST_F(DeferralTest, CommandsRunAtOnceWithoutASearch) {
@@ -109,7 +109,7 @@ TEST_F(DeferralTest, ADialogInsideASearchStaysUsableWhileACommandWaits) {
         prefs.minutes = 1;
         Start(prefs);
         GameDialogs dialogs(*chess);
-        chess->dialogs = &dialogs;
+        chess->SetDialogs(&dialogs);
         DialogDriver driver(session);
         SetPosition(c.fen);
         // The player's answer to the dialog, once the flag has fallen.
@@ -155,13 +155,13 @@ TEST_F(DeferralTest, ADialogInsideASearchStaysUsableWhileACommandWaits) {
         EXPECT_LE(flag_commands, 1) << "the flag-fall command was taken again and again";
         EXPECT_EQ(Notices(c.flag_notice), 1);
         if (c.hinting) {
-            EXPECT_EQ(chess->move_log.Entry(0).Promotion(), engine::kKnight) << "the player's choice was made";
+            EXPECT_EQ(chess->GetMoveLog().Entry(0).Promotion(), engine::kKnight) << "the player's choice was made";
         }
-        EXPECT_EQ(chess->move_log.Current(), 2) << "the engine's turn went on";
-        EXPECT_TRUE(chess->local_to_move);
+        EXPECT_EQ(chess->GetMoveLog().Current(), 2) << "the engine's turn went on";
+        EXPECT_TRUE(chess->LocalToMove());
         frame.on_command = nullptr;
         frame.on_thinking = nullptr;
-        chess->dialogs = nullptr;
+        chess->SetDialogs(nullptr);
         TearDown();
         chess.reset();
         frame.notices.clear();
@@ -195,45 +195,45 @@ public:
 TEST_F(DeferralTest, SearchLimitsStartTheEngineOnlyOnItsTurn) {
     Start();
     OkLimits dialogs;
-    chess->dialogs = &dialogs;
+    chess->SetDialogs(&dialogs);
     Command(cmd::kSearchLimits);  // the player's turn: nothing moves
-    EXPECT_EQ(chess->move_log.Current(), 0);
-    chess->local_to_move = false;  // the engine's turn, stopped earlier
+    EXPECT_EQ(chess->GetMoveLog().Current(), 0);
+    chess->SetLocalToMove(false);  // the engine's turn, stopped earlier
     Command(cmd::kSearchLimits);
-    EXPECT_EQ(chess->move_log.Current(), 1);
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1);
+    EXPECT_TRUE(chess->LocalToMove());
 
     FakeNetwork network;
-    chess->network = &network;
-    chess->game_mode = kNetworkGame;
-    chess->local_to_move = false;  // the remote player's turn
+    chess->SetNetwork(&network);
+    chess->SetGameMode(kNetworkGame);
+    chess->SetLocalToMove(false);  // the remote player's turn
     Command(cmd::kSearchLimits);
-    EXPECT_EQ(chess->move_log.Current(), 1);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1);
     EXPECT_FALSE(frame.thinking);
-    chess->network = nullptr;
-    chess->dialogs = nullptr;
+    chess->SetNetwork(nullptr);
+    chess->SetDialogs(nullptr);
 }
 
 TEST_F(DeferralTest, NetworkGameSendsTheLocalMoveAndRefusesIllegalRemoteOnes) {
     Start();
     FakeNetwork network;
-    chess->network = &network;
-    chess->game_mode = kNetworkGame;
+    chess->SetNetwork(&network);
+    chess->SetGameMode(kNetworkGame);
     SetPosition("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
     Play("a1", "a8");
     ASSERT_EQ(network.sent.size(), 1u);
     EXPECT_EQ(network.results, std::vector<GameResult>{GameResult::kWhiteWins});  // the local move mated
-    EXPECT_FALSE(chess->local_to_move);
+    EXPECT_FALSE(chess->LocalToMove());
     Command(cmd::kUndoMove);
     EXPECT_EQ(Notices("Disable in Network Game"), 1);
     // A remote move that cannot be played changes nothing.
     SetPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
-    EXPECT_FALSE(chess->ApplyRemoteMove(engine::MoveRecord(chess->board, engine::Move(engine::SquareFromText("e2"),
+    EXPECT_FALSE(chess->ApplyRemoteMove(engine::MoveRecord(chess->GetBoard(), engine::Move(engine::SquareFromText("e2"),
                                                                                       engine::SquareFromText("e4")))));
-    EXPECT_TRUE(chess->ApplyRemoteMove(engine::MoveRecord(chess->board, engine::Move(engine::SquareFromText("e7"),
+    EXPECT_TRUE(chess->ApplyRemoteMove(engine::MoveRecord(chess->GetBoard(), engine::Move(engine::SquareFromText("e7"),
                                                                                      engine::SquareFromText("e5")))));
-    EXPECT_EQ(chess->move_log.Current(), 1);
-    chess->network = nullptr;
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1);
+    chess->SetNetwork(nullptr);
 }
 
 }  // namespace

@@ -372,10 +372,10 @@ TEST_F(DisplayView, TheGameDocumentPlaysADroppedMove) {
     plat::SettingsStore store;
     store.OpenFile(temp / "settings");
     Chess chess(store);
-    chess.game_mode = kTwoPlayers;
+    chess.SetGameMode(kTwoPlayers);
     Display* board = Display::CreateForFrame(&store, frame, chess, "0 0 1 board", {0, 0});
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(chess.display, board);
+    EXPECT_EQ(chess.AttachedView(), board);
     EXPECT_EQ(board->GetDocument(), &chess);
     board->d2view = 1;
     board->Redraw();
@@ -386,13 +386,13 @@ TEST_F(DisplayView, TheGameDocumentPlaysADroppedMove) {
     session.MoveMouse(to);
     session.Release(to);
     session.RunUntilIdle();
-    EXPECT_EQ(chess.board.PieceAt(Sq("e4")), engine::Piece::Make(engine::kPawn, engine::kWhite));
-    EXPECT_TRUE(chess.board.PieceAt(Sq("e2")).IsEmpty());
-    EXPECT_EQ(chess.board.SideToMove(), engine::kBlack);
+    EXPECT_EQ(chess.GetBoard().PieceAt(Sq("e4")), engine::Piece::Make(engine::kPawn, engine::kWhite));
+    EXPECT_TRUE(chess.GetBoard().PieceAt(Sq("e2")).IsEmpty());
+    EXPECT_EQ(chess.GetBoard().SideToMove(), engine::kBlack);
     // The view goes with its window and leaves the document.
     board->Destroy();
     session.RunUntilIdle();
-    EXPECT_EQ(chess.display, nullptr);
+    EXPECT_EQ(chess.AttachedView(), nullptr);
     EXPECT_EQ(Display::CreateForFrame(&store, frame, chess, "0 0 0 board", {0, 0}), nullptr);
 }
 
@@ -413,11 +413,11 @@ TEST_F(DisplayView, AViewThatGoesSavesItsOrientationAndLeavesTheDocument) {
         auto view = std::make_unique<Display>(&store);
         ASSERT_TRUE(view->CreateFromLayout(&frame, chess, "0 0 1 board", {0, 0}));
         view->OnInitialUpdate();
-        ASSERT_EQ(chess.display, view.get());
+        ASSERT_EQ(chess.AttachedView(), view.get());
         view->SetTurned(true);
         view->Toggle2D();
         end(view);
-        EXPECT_EQ(chess.display, nullptr);
+        EXPECT_EQ(chess.AttachedView(), nullptr);
         EXPECT_EQ(store.ReadInt("turned", 0), 1);
         EXPECT_EQ(store.ReadInt("d2view", 0), 1);
     }

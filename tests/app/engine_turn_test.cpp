@@ -71,8 +71,8 @@ protected:
 
     // What the board view does after a legal drop.
     void Drop(const char* from, const char* to) {
-        document->current_move = engine::UndoableMove(document->board, engine::SquareFromText(from),
-                                                      engine::SquareFromText(to), engine::kNoPromotion);
+        document->SetCurrentMove(engine::UndoableMove(document->GetBoard(), engine::SquareFromText(from),
+                                                      engine::SquareFromText(to), engine::kNoPromotion));
         frame->Post(plat::msg::kCommand, plat::CommandParam(cmd::kUserMove));
     }
     // A click on the face button with that id. Input comes after every posted
@@ -135,13 +135,13 @@ TEST_P(EngineTurnTest, AStoppedTurnGoesOnAfterTheCommand) {
             Drop("e2", "e4");
             inside_search();
             session.RunUntilIdle();
-            engine_moves_after_command = document->move_log.Current() - 1;
+            engine_moves_after_command = document->GetMoveLog().Current() - 1;
         },
         dialog);
     EXPECT_EQ(answered, steps) << "the command's dialog was shown and answered";
     EXPECT_EQ(engine_moves_after_command, 1);
-    EXPECT_EQ(document->board.SideToMove(), engine::kWhite);
-    EXPECT_TRUE(document->local_to_move);
+    EXPECT_EQ(document->GetBoard().SideToMove(), engine::kWhite);
+    EXPECT_TRUE(document->LocalToMove());
     EXPECT_TRUE(frame->Alive());
 }
 

@@ -93,8 +93,8 @@ TEST_F(FaceTest, DeliveredScriptBuildsTwentyOneButtonsSixViewsAndTheIndicator) {
         EXPECT_TRUE(b.glow) << b.name;
     }
     EXPECT_EQ(boards_made, 1);
-    EXPECT_EQ(document.frame, frame.get());
-    EXPECT_EQ(document.clock, frame->clock_view());
+    EXPECT_EQ(document.AttachedFrame(), frame.get());
+    EXPECT_EQ(document.AttachedClock(), frame->clock_view());
     ASSERT_NE(frame->clock_view(), nullptr);
     EXPECT_EQ(frame->clock_view()->GetRect(), (Rect{70, 12, 150, 28}.Offset(o)));
     ASSERT_NE(frame->info_view(), nullptr);
@@ -206,8 +206,8 @@ TEST_F(FaceTest, FrameEntryPointsReachTheirPanels) {
     EXPECT_TRUE(frame->FindChild(cmd::kAcceptHint)->IsVisible());
     // Gone with its window: the document no longer reaches it.
     frame.reset();
-    EXPECT_EQ(document.frame, nullptr);
-    EXPECT_EQ(document.clock, nullptr);
+    EXPECT_EQ(document.AttachedFrame(), nullptr);
+    EXPECT_EQ(document.AttachedClock(), nullptr);
 }
 
 }  // namespace

@@ -167,9 +167,9 @@ protected:
         frame.SetActiveView(&view);
         plat::SetMainWindow(&frame);
         actions.Create({nullptr, plat::Rect{}, 0, "actions", 0});
-        chess->display = &view;
-        chess->frame = &frame;
-        chess->sounds = &sounds;
+        chess->AttachView(&view);
+        chess->AttachFrame(&frame);
+        chess->SetSounds(&sounds);
         clock = std::make_unique<Clock>(*chess);
         ASSERT_TRUE(clock->CreateFromLayout(frame, "70 12 150 28 675 12 755 28 digits", nullptr, {0, 0}));
         clock->OnInitialUpdate();
@@ -178,8 +178,8 @@ protected:
     void TearDown() override {
         clock.reset();
         if (chess) {
-            chess->display = nullptr;
-            chess->frame = nullptr;
+            chess->AttachView(nullptr);
+            chess->AttachFrame(nullptr);
         }
     }
 
@@ -195,13 +195,14 @@ protected:
     // Sets up a position as a new game (the board-file path without the file).
     void SetPosition(const std::string& fen) {
         std::istringstream in(fen);
-        engine::ReadFen(in, chess->board);
-        chess->ResetGame();
-        chess->clock_model.SwitchTo(chess->board.SideToMove());
+        engine::Board board;
+        engine::ReadFen(in, board);
+        chess->LoadPosition(board);
+        chess->GameClock().SwitchTo(chess->GetBoard().SideToMove());
     }
     std::string Fen() const {
         std::ostringstream out;
-        engine::WriteFen(out, chess->board);
+        engine::WriteFen(out, chess->GetBoard());
         std::string fen = out.str();
         if (!fen.empty() && fen.back() == '\n') fen.pop_back();
         return fen;
@@ -209,8 +210,8 @@ protected:
 
     // What the board view does after a legal drop.
     void Drop(const char* from, const char* to) {
-        chess->current_move = engine::UndoableMove(chess->board, engine::SquareFromText(from),
-                                                   engine::SquareFromText(to), engine::kNoPromotion);
+        chess->SetCurrentMove(engine::UndoableMove(chess->GetBoard(), engine::SquareFromText(from),
+                                                   engine::SquareFromText(to), engine::kNoPromotion));
         view.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUserMove));
     }
     void Play(const char* from, const char* to) {

@@ -17,12 +17,12 @@ TEST_F(GameTest, TwoPlayersReachFoolsMate) {
     session.RunFor(5000);
     Play("d8", "h4");
     EXPECT_EQ(frame.notices, std::vector<std::string>{"Checkmate!"});
-    EXPECT_FALSE(chess->clock_model.IsRunning());
-    const int64_t shown = chess->clock_model.Shown(kWhite);
+    EXPECT_FALSE(chess->GameClock().IsRunning());
+    const int64_t shown = chess->GameClock().Shown(kWhite);
     session.RunFor(20000);
-    EXPECT_EQ(chess->clock_model.Shown(kWhite), shown) << "a stopped clock stands";
-    EXPECT_EQ(chess->move_log.Current(), 4);
-    EXPECT_EQ(chess->last_san, "Qh4");
+    EXPECT_EQ(chess->GameClock().Shown(kWhite), shown) << "a stopped clock stands";
+    EXPECT_EQ(chess->GetMoveLog().Current(), 4);
+    EXPECT_EQ(chess->LastSan(), "Qh4");
     EXPECT_EQ(frame.info, "4 d8-h4");
 }
 
@@ -36,7 +36,7 @@ TEST_F(GameTest, TwoPlayersSeeCheckAndStalemate) {
     SetPosition("7k/8/5K2/8/8/8/8/3Q4 w - - 0 1");
     Play("d1", "d8");  // check
     EXPECT_EQ(frame.notices, (std::vector<std::string>{"Checkmate!", "Stalemate!", "Check!"}));
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_TRUE(chess->LocalToMove());
 }
 
 }  // namespace
@@ -52,19 +52,19 @@ TEST_F(GameTest, EngineAnswersFromTheBookThenBySearch) {
     chess->OnNewGameChoice(cmd::kChoiceWhite);
     session.RunUntilIdle();
     Play("e2", "e4");
-    ASSERT_EQ(chess->move_log.Current(), 2);
-    EXPECT_EQ(chess->search_result.nodes, 0) << "a book move needs no search";
-    EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
-    EXPECT_TRUE(chess->local_to_move);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 2);
+    EXPECT_EQ(chess->GetSearchResult().nodes, 0) << "a book move needs no search";
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
+    EXPECT_TRUE(chess->LocalToMove());
     // Out of the book: a queen on the rim is no opening line.
     SetPosition("rnbqkbnr/pppppppp/8/8/8/7Q/PPPPPPPP/RNB1KBNR b KQkq - 0 1");
-    chess->local_to_move = false;
+    chess->SetLocalToMove(false);
     chess->OnGo();
     session.RunUntilIdle();
-    ASSERT_EQ(chess->move_log.Current(), 1);
-    EXPECT_GT(chess->search_result.nodes, 0);
-    EXPECT_EQ(chess->search_result.depth, 2);
-    EXPECT_TRUE(chess->local_to_move);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 1);
+    EXPECT_GT(chess->GetSearchResult().nodes, 0);
+    EXPECT_EQ(chess->GetSearchResult().depth, 2);
+    EXPECT_TRUE(chess->LocalToMove());
     EXPECT_EQ(frame.players.back(), (std::pair<engine::Side, int>{engine::kWhite, kPlayerLocal}));
 }
 
@@ -73,10 +73,10 @@ TEST_F(GameTest, EngineTakesWhiteAfterTheBlackChoice) {
     chess->OnNewGameChoice(cmd::kChoiceBlack);
     session.RunUntilIdle();
     EXPECT_TRUE(view.turned);
-    EXPECT_EQ(chess->other_side, engine::kWhite);
-    EXPECT_EQ(chess->move_log.Current(), 1);
-    EXPECT_EQ(chess->board.SideToMove(), engine::kBlack);
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->GetOtherSide(), engine::kWhite);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1);
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kBlack);
+    EXPECT_TRUE(chess->LocalToMove());
 }
 
 TEST_F(GameTest, EngineMatedWithoutAMoveEndsTheGameSilently) {
@@ -87,12 +87,12 @@ TEST_F(GameTest, EngineMatedWithoutAMoveEndsTheGameSilently) {
     session.RunFor(3000);
     Play("a1", "a8");
     EXPECT_EQ(frame.notices, std::vector<std::string>{"Checkmate!"});
-    EXPECT_FALSE(chess->clock_model.IsRunning());
-    EXPECT_FALSE(chess->local_to_move) << "the player cannot pick up a piece";
+    EXPECT_FALSE(chess->GameClock().IsRunning());
+    EXPECT_FALSE(chess->LocalToMove()) << "the player cannot pick up a piece";
     // Only the player's move was announced; its time was charged once.
     EXPECT_EQ(sounds.ids, (std::vector<int>{997, 1504, 1000, 1156}));
-    EXPECT_EQ(chess->clock_model.GetUsed(engine::kWhite), 3);
-    EXPECT_EQ(chess->move_log.Current(), 1);
+    EXPECT_EQ(chess->GameClock().GetUsed(engine::kWhite), 3);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1);
     EXPECT_FALSE(frame.thinking);
 }
 
@@ -102,12 +102,12 @@ TEST_F(GameTest, EnginePromotes) {
     Start(prefs);
     SetPosition("8/8/8/8/8/k7/1p6/7K w - - 0 1");
     Play("h1", "g2");
-    ASSERT_EQ(chess->move_log.Current(), 2);
-    const engine::LogEntry& reply = chess->move_log.Entry(1);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 2);
+    const engine::LogEntry& reply = chess->GetMoveLog().Entry(1);
     EXPECT_EQ(reply.Kind(), engine::kPromotion);
     EXPECT_EQ(reply.Promotion(), engine::kQueen);
-    EXPECT_EQ(chess->board.PieceAt(reply.To()), engine::Piece::Make(engine::kQueen, engine::kBlack));
-    EXPECT_EQ(chess->last_san, "b1=Q");
+    EXPECT_EQ(chess->GetBoard().PieceAt(reply.To()), engine::Piece::Make(engine::kQueen, engine::kBlack));
+    EXPECT_EQ(chess->LastSan(), "b1=Q");
 }
 
 // The sounds of moves in the order they are posted, with "Speech" on.
@@ -129,7 +129,7 @@ TEST_F(GameTest, MoveSoundsComeInOrder) {
     };
     for (const auto& c : cases) {
         SetPosition(c.fen);
-        chess->game_mode = kTwoPlayers;
+        chess->SetGameMode(kTwoPlayers);
         sounds.ids.clear();
         Play(c.from, c.to);
         EXPECT_EQ(sounds.ids, c.ids) << c.fen;
@@ -150,7 +150,7 @@ TEST_F(GameTest, SoundsOfAGameAlternateSides) {
     ASSERT_GE(sounds.ids.size(), 6u);
     EXPECT_EQ(std::vector<int>(sounds.ids.begin(), sounds.ids.begin() + 3), (std::vector<int>{1502, 1006, 1121}));
     // Then the engine's reply, whole.
-    const engine::LogEntry& reply = chess->move_log.Entry(chess->move_log.Current() - 1);
+    const engine::LogEntry& reply = chess->GetMoveLog().Entry(chess->GetMoveLog().Current() - 1);
     EXPECT_EQ(sounds.ids[3], 1500 + reply.MovingPiece().Type());
     EXPECT_EQ(sounds.ids[4], 1000 + reply.From().StandardIndex());
     EXPECT_EQ(sounds.ids.back(), 1100 + reply.To().StandardIndex());
@@ -166,14 +166,14 @@ namespace {
 TEST_F(GameTest, PreferencesReachTheNextSearch) {
     Start();
     SetPosition("4k3/8/8/8/8/8/3QQ3/4K3 b - - 0 1");
-    chess->local_to_move = false;
+    chess->SetLocalToMove(false);
     chess->OnGo();
-    EXPECT_NE(chess->search_result.state, engine::kEngineResigns);
+    EXPECT_NE(chess->GetSearchResult().state, engine::kEngineResigns);
     chess->GetOptions().SetFlag(engine::Preference::CanResign, 1);
     SetPosition("4k3/8/8/8/8/8/3QQ3/4K3 b - - 0 1");
-    chess->local_to_move = false;
+    chess->SetLocalToMove(false);
     chess->OnGo();
-    EXPECT_EQ(chess->search_result.state, engine::kEngineResigns);
+    EXPECT_EQ(chess->GetSearchResult().state, engine::kEngineResigns);
     EXPECT_EQ(frame.notices.back(), "Black resigns!");
 }
 

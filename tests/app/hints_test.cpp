@@ -25,14 +25,14 @@ TEST_F(HintsTest, AnotherCyclesThroughTheCandidates) {
         Command(cmd::kGiveHint);
         ASSERT_TRUE(chess->HintShown()) << fen;
         EXPECT_TRUE(HintButtonsShown());
-        const int count = chess->hint_list->Count();
+        const int count = chess->Hints()->Count();
         ASSERT_GE(count, 2) << fen;
         std::vector<engine::Move> seen{engine::HintMove()};
         for (int i = 0; i < count; ++i) {
             Command(cmd::kAnotherHint);
             seen.push_back(engine::HintMove());
             EXPECT_EQ(view.marked.back(), engine::HintMove());
-            EXPECT_EQ(Chess::IsLegalUserMove(chess->board, seen.back().From(), seen.back().To()), true);
+            EXPECT_EQ(Chess::IsLegalUserMove(chess->GetBoard(), seen.back().From(), seen.back().To()), true);
         }
         EXPECT_EQ(seen.back(), seen.front()) << "back to the first after the last";
         EXPECT_NE(seen[1], seen[0]);
@@ -47,12 +47,12 @@ TEST_F(HintsTest, AcceptPlaysTheShownHintAndTheEngineAnswers) {
     Command(cmd::kAnotherHint);
     const engine::Move shown = engine::HintMove();
     Command(cmd::kAcceptHint);
-    ASSERT_EQ(chess->move_log.Current(), 2);
-    EXPECT_EQ(static_cast<const engine::Move&>(chess->move_log.Entry(0)), shown);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 2);
+    EXPECT_EQ(static_cast<const engine::Move&>(chess->GetMoveLog().Entry(0)), shown);
     EXPECT_FALSE(chess->HintShown());
     EXPECT_TRUE(frame.buttons[cmd::kShowHint]);
     EXPECT_FALSE(frame.buttons[cmd::kAcceptHint]);
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_TRUE(chess->LocalToMove());
 }
 
 TEST_F(HintsTest, NoHintWithoutAMove) {
@@ -76,7 +76,7 @@ TEST_F(HintsTest, AStaleHintIsNeverPlayed) {
     Command(cmd::kTakeBack);
     EXPECT_FALSE(chess->HintShown());
     Command(cmd::kAcceptHint);
-    EXPECT_EQ(chess->move_log.Current(), 0);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 0);
     EXPECT_EQ(Fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
 
     Command(cmd::kGiveHint);
@@ -86,13 +86,13 @@ TEST_F(HintsTest, AStaleHintIsNeverPlayed) {
     // Not the local player's turn (the network opponent's, say).
     Command(cmd::kGiveHint);
     ASSERT_TRUE(chess->HintShown());
-    chess->local_to_move = false;
+    chess->SetLocalToMove(false);
     Command(cmd::kAcceptHint);
-    EXPECT_EQ(chess->move_log.Current(), 1);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1);
     EXPECT_FALSE(chess->HintShown());
 
     // The board view's own hint search leaves the shown hint alone.
-    chess->local_to_move = true;
+    chess->SetLocalToMove(true);
     Command(cmd::kGiveHint);
     const engine::Move shown = engine::HintMove();
     engine::Move other;
@@ -116,7 +116,7 @@ TEST_F(HintsTest, HintCommandsInsideTheRankingAreIgnored) {
     EXPECT_EQ(engine::Search::RunningSearches(), 0);
     ASSERT_TRUE(chess->HintShown());
     EXPECT_EQ(view.marked.size(), 1u);
-    EXPECT_EQ(Chess::IsLegalUserMove(chess->board, engine::HintMove().From(), engine::HintMove().To()), true);
+    EXPECT_EQ(Chess::IsLegalUserMove(chess->GetBoard(), engine::HintMove().From(), engine::HintMove().To()), true);
     session.RunUntilIdle();
 }
 

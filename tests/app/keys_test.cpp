@@ -47,7 +47,7 @@ public:
 
 private:
     void Record(const std::string& what) {
-        calls.push_back({what, document->search_running, document->HintShown()});
+        calls.push_back({what, document->SearchRunning(), document->HintShown()});
     }
 };
 
@@ -70,7 +70,7 @@ protected:
         settings.store.WriteString("Primary Time Control/Search Type", "Ply");
         settings.store.WriteInt("Primary Time Control/ply", 4);
         document = std::make_unique<Chess>(settings.store);
-        document->network = &network;
+        document->SetNetwork(&network);
         network.document = document.get();
         frame = std::make_unique<RecordingFrame>(
             settings.store, *document, [this](plat::Window& f, std::string_view, plat::Point origin) {
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override {
         frame.reset();
-        document->network = nullptr;
+        document->SetNetwork(nullptr);
     }
 
     void Type(const KeyPress& p) { testsupport::Type(session, p); }
@@ -155,8 +155,8 @@ TEST(HelpPage, ListsExactlyTheKeysOfTheFace) {
 // The engine's search takes the keys through its message pump: they run at
 // once, inside the search, as the face's buttons do.
 TEST_F(KeysTest, KeysWorkWhileTheEngineThinks) {
-    document->current_move = engine::UndoableMove(document->board, engine::SquareFromText("e2"),
-                                                  engine::SquareFromText("e4"), engine::kNoPromotion);
+    document->SetCurrentMove(engine::UndoableMove(document->GetBoard(), engine::SquareFromText("e2"),
+                                                  engine::SquareFromText("e4"), engine::kNoPromotion));
     frame->Post(plat::msg::kCommand, plat::CommandParam(cmd::kUserMove));
     // Taken only once the engine's turn has begun: input waits behind the
     // posted commands that start it.
@@ -168,8 +168,8 @@ TEST_F(KeysTest, KeysWorkWhileTheEngineThinks) {
     EXPECT_TRUE(network.calls[0].during_search);
     EXPECT_TRUE(network.calls[0].hint_shown) << "Backspace gave no hint during the search";
     // The engine's move was played all the same, and the player is to move.
-    EXPECT_EQ(document->move_log.Current(), 2);
-    EXPECT_TRUE(document->local_to_move);
+    EXPECT_EQ(document->GetMoveLog().Current(), 2);
+    EXPECT_TRUE(document->LocalToMove());
 }
 
 // A dialog on top takes its own keys: the face's shortcuts wait.

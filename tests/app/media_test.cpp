@@ -274,7 +274,12 @@ TEST_F(MediaTest, ClipDialogEndsByItsButtonOrWhenTheClipFails) {
 
 TEST_F(MediaTest, HistoryCommandShowsTheGameAtTheFaceOrigin) {
     StartFrame(false);
-    for (const char* move : {"e4", "e5", "Nf3"}) document.move_log.Add(engine::UndoableMove{}, move);
+    for (const auto& [from, to] : {std::pair{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}}) {
+        const engine::UndoableMove move(document.GetBoard(), engine::SquareFromText(from), engine::SquareFromText(to),
+                                        engine::kNoPromotion);
+        document.SetCurrentMove(move);
+        document.ApplyMove(engine::MoveRecord(document.GetBoard(), move), nullptr, true);
+    }
     bool seen = false;
     Later look([&] {
         auto* dialog = dynamic_cast<CHistoryDlg*>(plat::TopLevelWindows().back());

@@ -73,7 +73,7 @@ TEST_F(NoticeAndBoard, APressOnTheBoardEndsTheNoticeAndPlaysTheMove) {
     ScheduleDrag(session.Now() + 500, "d1", "h5");  // check: the notice shows
     ScheduleDrag(session.Now() + 800, "g7", "g6");  // answered while it shows
     session.RunFor(1200);                            // well before the notice would close
-    EXPECT_EQ(document.move_log.Current(), 4);
+    EXPECT_EQ(document.GetMoveLog().Current(), 4);
     for (plat::Window* w : plat::TopLevelWindows())
         EXPECT_EQ(dynamic_cast<tk::CMessagePopup*>(w), nullptr);  // the notice has gone
 }

@@ -18,15 +18,15 @@ protected:
             if (++waits_ > kMaxWaits) return;
             if (!chess->Pondering()) return MoveWhilePondering(expected);
             const engine::Move move =
-                expected ? static_cast<const engine::Move&>(chess->predicted_move) : OtherMove(chess->predicted_move);
-            chess->current_move = engine::UndoableMove(chess->board, move);
+                expected ? static_cast<const engine::Move&>(chess->PredictedMove()) : OtherMove(chess->PredictedMove());
+            chess->SetCurrentMove(engine::UndoableMove(chess->GetBoard(), move));
             view.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUserMove));
             player_move_ = move;
         });
     }
     engine::Move OtherMove(const engine::Move& not_this) const {
         engine::MoveList moves;
-        const int n = engine::GenerateLegalMoves(chess->board, moves);
+        const int n = engine::GenerateLegalMoves(chess->GetBoard(), moves);
         for (int i = 0; i < n; ++i) {
             if (!(moves[i] == not_this)) return moves[i];
         }
@@ -41,32 +41,32 @@ TEST_F(PonderTest, TheExpectedMoveIsAnsweredByTheSearchAlreadyRunning) {
     MoveWhilePondering(true);
     Play("e2", "e4");
     ASSERT_FALSE(player_move_.IsNull()) << "the engine never searched on the player's time";
-    ASSERT_EQ(chess->move_log.Current(), 4);
-    EXPECT_EQ(static_cast<const engine::Move&>(chess->move_log.Entry(2)), player_move_);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 4);
+    EXPECT_EQ(static_cast<const engine::Move&>(chess->GetMoveLog().Entry(2)), player_move_);
     EXPECT_TRUE(chess->ReplyFromPonder());
-    EXPECT_TRUE(chess->local_to_move);
-    EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
+    EXPECT_TRUE(chess->LocalToMove());
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
 }
 
 TEST_F(PonderTest, AnotherMoveStartsAFreshSearch) {
     MoveWhilePondering(false);
     Play("e2", "e4");
     ASSERT_FALSE(player_move_.IsNull());
-    ASSERT_EQ(chess->move_log.Current(), 4);
-    EXPECT_EQ(static_cast<const engine::Move&>(chess->move_log.Entry(2)), player_move_);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 4);
+    EXPECT_EQ(static_cast<const engine::Move&>(chess->GetMoveLog().Entry(2)), player_move_);
     EXPECT_FALSE(chess->ReplyFromPonder());
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_TRUE(chess->LocalToMove());
 }
 
 TEST_F(PonderTest, AReplyFoundBeforeThePlayerMovesIsPlayedAtOnce) {
     Play("e2", "e4");
     ASSERT_FALSE(chess->Pondering());
-    const engine::Move expected = chess->predicted_move;
+    const engine::Move expected = chess->PredictedMove();
     ASSERT_FALSE(expected.IsNull());
-    chess->current_move = engine::UndoableMove(chess->board, expected);
+    chess->SetCurrentMove(engine::UndoableMove(chess->GetBoard(), expected));
     view.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUserMove));
     session.RunUntilIdle();
-    ASSERT_EQ(chess->move_log.Current(), 4);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 4);
     EXPECT_TRUE(chess->ReplyFromPonder());
     // A new game forgets it.
     chess->OnNewGame();

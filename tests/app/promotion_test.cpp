@@ -24,18 +24,18 @@ TEST_F(PromotionTest, TheCheckedPieceIsPlayedAndSurvivesTakeBackAndForward) {
     for (const auto& c : cases) {
         const bool white = c.side == engine::kWhite;
         SetPosition(white ? "7k/P7/8/8/8/8/8/K7 w - - 0 1" : "7k/8/8/8/8/8/p7/7K b - - 0 1");
-        chess->game_mode = kTwoPlayers;
+        chess->SetGameMode(kTwoPlayers);
         ClickLater(c.clicks);
         Play(white ? "a7" : "a2", white ? "a8" : "a1");
         const engine::Square to = engine::SquareFromText(white ? "a8" : "a1");
         const engine::Piece promoted = engine::Piece::Make(c.piece, c.side);
-        ASSERT_EQ(chess->move_log.Current(), 1);
-        EXPECT_EQ(chess->board.PieceAt(to), promoted) << c.piece;
-        EXPECT_EQ(chess->move_log.Entry(0).Promotion(), c.piece);
+        ASSERT_EQ(chess->GetMoveLog().Current(), 1);
+        EXPECT_EQ(chess->GetBoard().PieceAt(to), promoted) << c.piece;
+        EXPECT_EQ(chess->GetMoveLog().Entry(0).Promotion(), c.piece);
         chess->OnTakeBack();
-        EXPECT_EQ(chess->board.PieceAt(to), engine::Piece::Empty);
+        EXPECT_EQ(chess->GetBoard().PieceAt(to), engine::Piece::Empty);
         chess->OnForward();
-        EXPECT_EQ(chess->board.PieceAt(to), promoted) << "forward replays the chosen piece";
+        EXPECT_EQ(chess->GetBoard().PieceAt(to), promoted) << "forward replays the chosen piece";
     }
 }
 

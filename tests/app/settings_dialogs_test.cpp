@@ -45,8 +45,8 @@ protected:
 // (id - 2001), and only a confirmation reaches the options.
 class PreferencesDialog : public SettingsDialogs {
 protected:
-    PreferencesDialog() { document.dialogs = &dialogs; }
-    ~PreferencesDialog() override { document.dialogs = nullptr; }
+    PreferencesDialog() { document.SetDialogs(&dialogs); }
+    ~PreferencesDialog() override { document.SetDialogs(nullptr); }
 
     Chess document{settings.store};
     GameDialogs dialogs{document};

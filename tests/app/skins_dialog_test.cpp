@@ -72,8 +72,8 @@ std::vector<plat::PackInput> PreviewPack(int pack, bool board, bool plain, bool 
 
 class SkinsDialog : public ::testing::Test {
 protected:
-    SkinsDialog() { document.dialogs = &dialogs; }
-    ~SkinsDialog() override { document.dialogs = nullptr; }
+    SkinsDialog() { document.SetDialogs(&dialogs); }
+    ~SkinsDialog() override { document.SetDialogs(nullptr); }
 
     // The dialog shown now.
     CSkinsDlg& Shown() {

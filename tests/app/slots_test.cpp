@@ -104,8 +104,8 @@ TEST_F(SlotsTest, PositionSlotRoundTripStartsANewGameOnIt) {
     PickSlotLater(3);
     Command(cmd::kLoadBoard);
     EXPECT_EQ(Fen(), saved);
-    EXPECT_EQ(chess->move_log.Count(), 0);
-    EXPECT_EQ(chess->clock_model.GetSide(), chess->board.SideToMove());
+    EXPECT_EQ(chess->GetMoveLog().Count(), 0);
+    EXPECT_EQ(chess->GameClock().GetSide(), chess->GetBoard().SideToMove());
     EXPECT_EQ(settings.ReadInt("positioncentr", 0), 1);
 }
 
@@ -132,21 +132,21 @@ TEST_F(SlotsTest, HostileSlotBytesLeaveTheGameAsItWas) {
     Start();
     Play("e2", "e4");
     const std::string before = Fen();
-    const int moves = chess->move_log.Count();
+    const int moves = chess->GetMoveLog().Count();
     SetCentre(false);
     for (const std::string& bytes : cases) {
         settings.WriteBinary("board4", {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
         PickSlotLater(5);
         Command(cmd::kLoadBoard);
         EXPECT_EQ(Fen(), before) << bytes.substr(0, 40);
-        EXPECT_EQ(chess->move_log.Count(), moves);
+        EXPECT_EQ(chess->GetMoveLog().Count(), moves);
     }
     EXPECT_EQ(Notices("Bad format in file!"), 5);
 }
 
 TEST_F(SlotsTest, GameSlotReplaysEveryKindOfMoveAndTakesBack) {
     Start();
-    chess->game_mode = kTwoPlayers;
+    chess->SetGameMode(kTwoPlayers);
     const char* moves[][2] = {{"e2", "e4"}, {"d7", "d5"}, {"e4", "e5"}, {"f7", "f5"}, {"e5", "f6"},
                               {"g8", "f6"}, {"g1", "f3"}, {"e7", "e6"}, {"f1", "e2"}, {"f8", "e7"},
                               {"e1", "g1"}, {"e8", "g8"}};
@@ -157,9 +157,9 @@ TEST_F(SlotsTest, GameSlotReplaysEveryKindOfMoveAndTakesBack) {
     PickSlotLater(2);
     Command(cmd::kLoadGame);
     EXPECT_EQ(Fen(), after);
-    EXPECT_EQ(chess->move_log.Count(), 12);
+    EXPECT_EQ(chess->GetMoveLog().Count(), 12);
     EXPECT_TRUE(chess->OnTakeBack());
-    EXPECT_EQ(chess->move_log.Current(), 11);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 11);
 }
 
 TEST_F(SlotsTest, GameSlotStopsAtAnIllegalMoveWithItsText) {
@@ -170,7 +170,7 @@ TEST_F(SlotsTest, GameSlotStopsAtAnIllegalMoveWithItsText) {
     Command(cmd::kLoadGame);
     EXPECT_EQ(Notices("Illegal or invalid move: Ke3"), 1);
     EXPECT_EQ(Fen(), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 1");
-    EXPECT_EQ(chess->move_log.Count(), 0);
+    EXPECT_EQ(chess->GetMoveLog().Count(), 0);
 }
 
 TEST_F(SlotsTest, EnterInTheFourthSaveEditStoresSlotThreeAndStaysOpen) {
@@ -229,7 +229,7 @@ TEST_F(SlotsTest, EditorStartsAGameFromBareKings) {
         ClickAt(at, EditorButton(118, 391));       // START
         Command(cmd::kPositionCentre);
         EXPECT_EQ(Fen(), std::string("4k3/8/8/8/8/8/8/4K3 ") + (c.black_to_move ? "b" : "w") + " - - 0 1");
-        EXPECT_EQ(chess->other_side, engine::OtherSide(c.side));
+        EXPECT_EQ(chess->GetOtherSide(), engine::OtherSide(c.side));
         EXPECT_EQ(settings.ReadInt("positioncentr", 1), 0);
         clock.reset();  // the clock refers to the document
         chess.reset();
@@ -311,8 +311,8 @@ TEST_F(SlotsTest, BoardFileRoundTripPlaysWithoutTheBook) {
     ChooseFileLater(actions, path);
     chess->LoadBoardFile();
     EXPECT_EQ(Fen(), saved);
-    EXPECT_FALSE(chess->book_allowed);
-    EXPECT_EQ(chess->move_log.Count(), 0);
+    EXPECT_FALSE(chess->BookAllowed());
+    EXPECT_EQ(chess->GetMoveLog().Count(), 0);
 }
 
 // The position centre's Black-to-move box follows each position taken in
@@ -348,7 +348,7 @@ TEST_F(SlotsTest, EditorStartsWithTheSideToMoveOfThePositionTakenIn) {
             std::ofstream(path, std::ios::binary | std::ios::trunc) << c.position << "\n";
         } else {
             // The player is to move, so the engine rests.
-            chess->other_side = c.position.find(" b ") != std::string::npos ? engine::kWhite : engine::kBlack;
+            chess->SetOtherSide(c.position.find(" b ") != std::string::npos ? engine::kWhite : engine::kBlack);
             SetPosition(c.position);
         }
         int64_t at = session.Now() + 200;
@@ -370,7 +370,7 @@ TEST_F(SlotsTest, EditorStartsWithTheSideToMoveOfThePositionTakenIn) {
         Command(cmd::kPositionCentre);
         actions.StopTimer(7);
         EXPECT_EQ(Fen(), c.started);
-        EXPECT_EQ(chess->other_side, engine::OtherSide(chess->board.SideToMove()));
+        EXPECT_EQ(chess->GetOtherSide(), engine::OtherSide(chess->GetBoard().SideToMove()));
         EXPECT_EQ(Notices("The side not to move must not be in check"), 0);
         EXPECT_EQ(settings.ReadInt("positioncentr", 1), 0);  // the game started from the centre
         clock.reset();
@@ -383,13 +383,13 @@ TEST_F(SlotsTest, BadBoardFileLeavesTheGameAsItWas) {
     Start();
     Play("e2", "e4");
     const std::string before = Fen();
-    const int moves = chess->move_log.Count();
+    const int moves = chess->GetMoveLog().Count();
     const std::string bad = (dir / "bad.zqd").string();
     std::ofstream(bad, std::ios::binary) << "rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBNR w - - 0 1\n";
     ChooseFileLater(actions, bad);
     chess->LoadBoardFile();
     EXPECT_EQ(Fen(), before);
-    EXPECT_EQ(chess->move_log.Count(), moves);
+    EXPECT_EQ(chess->GetMoveLog().Count(), moves);
     EXPECT_EQ(Notices("Bad format in file!"), 1);
 }
 
@@ -405,7 +405,7 @@ TEST_F(SlotsTest, SavingFromThePositionCentreKeepsTheGame) {
         Play("e2", "e4");
         session.RunFor(5000);
         const std::string game = Fen();
-        const int64_t white_used = chess->clock_model.GetUsed(engine::kWhite);
+        const int64_t white_used = chess->GameClock().GetUsed(engine::kWhite);
         const std::string path = (dir / "edited.zqd").string();
         int64_t at = session.Now() + 200;
         at = ClickAt(at, EditorButton(240, 355));  // CLEARALL, then the two kings
@@ -434,11 +434,11 @@ TEST_F(SlotsTest, SavingFromThePositionCentreKeepsTheGame) {
         }
         EXPECT_EQ(stored, std::string(kEdited) + "\n");
         EXPECT_EQ(Fen(), game);
-        EXPECT_EQ(chess->move_log.Count(), 2);
-        EXPECT_EQ(chess->move_log.Current(), 2);
-        EXPECT_EQ(chess->clock_model.GetUsed(engine::kWhite), white_used);
-        EXPECT_EQ(chess->clock_model.GetSide(), engine::kWhite);
-        EXPECT_TRUE(chess->local_to_move);
+        EXPECT_EQ(chess->GetMoveLog().Count(), 2);
+        EXPECT_EQ(chess->GetMoveLog().Current(), 2);
+        EXPECT_EQ(chess->GameClock().GetUsed(engine::kWhite), white_used);
+        EXPECT_EQ(chess->GameClock().GetSide(), engine::kWhite);
+        EXPECT_TRUE(chess->LocalToMove());
         clock.reset();  // the clock refers to the document
         chess.reset();
     }
@@ -491,10 +491,14 @@ TEST_F(SlotsTest, LastMoveBoxFollowsTheBoard) {
 TEST_F(SlotsTest, SavedNoticeOnlyAfterTheSlotIsWritten) {
     Start();
     chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
-    // A game too long for a slot.
-    const engine::UndoableMove move(chess->board, engine::SquareFromText("g1"), engine::SquareFromText("f3"),
-                                    engine::kNoPromotion);
-    while (chess->move_log.Count() * 4 < static_cast<int>(kSlotTextLimit)) chess->move_log.Add(move, "Nf3");
+    // A game too long for a slot: the knights go out and back.
+    const char* const kKnights[][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}};
+    for (int i = 0; chess->GetMoveLog().Count() * 4 < static_cast<int>(kSlotTextLimit); ++i) {
+        const engine::UndoableMove move(chess->GetBoard(), engine::SquareFromText(kKnights[i % 4][0]),
+                                        engine::SquareFromText(kKnights[i % 4][1]), engine::kNoPromotion);
+        chess->SetCurrentMove(move);
+        chess->ApplyMove(engine::MoveRecord(chess->GetBoard(), move), nullptr, true);
+    }
     std::vector<bool> saved_shown_at_notice;
     frame.on_notice = [&](const std::string&) {
         auto* dialog = DialogDriver::TopAs<CSaveSlotDlg>();

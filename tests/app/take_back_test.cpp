@@ -22,8 +22,8 @@ std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
 class TakeBackTest : public GameTest {
 protected:
     Snapshot Take() const {
-        return {Fen(), chess->board.HashCode(), chess->History().Count(), chess->move_log.Current(),
-                chess->clock_model.GetSide(), chess->local_to_move, chess->last_san};
+        return {Fen(), chess->GetBoard().HashCode(), chess->History().Count(), chess->GetMoveLog().Current(),
+                chess->GameClock().GetSide(), chess->LocalToMove(), chess->LastSan()};
     }
 };
 
@@ -40,40 +40,40 @@ TEST_F(TakeBackTest, TakeBackAndForwardRestoreEverything) {
         Play(m[0], m[1]);
         snapshots.push_back(Take());
     }
-    ASSERT_EQ(chess->move_log.Current(), 15);
-    EXPECT_EQ(chess->last_san, "bxa8=N");
-    EXPECT_EQ(chess->board.PieceAt(engine::SquareFromText("a8")), engine::Piece::Make(engine::kKnight, engine::kWhite));
+    ASSERT_EQ(chess->GetMoveLog().Current(), 15);
+    EXPECT_EQ(chess->LastSan(), "bxa8=N");
+    EXPECT_EQ(chess->GetBoard().PieceAt(engine::SquareFromText("a8")), engine::Piece::Make(engine::kKnight, engine::kWhite));
     for (int i = 14; i >= 0; --i) {
         Command(cmd::kTakeBack);
         EXPECT_EQ(Take(), snapshots[static_cast<size_t>(i)]) << "back to ply " << i;
     }
     Command(cmd::kTakeBack);
     EXPECT_EQ(frame.notices, std::vector<std::string>{"No moves to take back"});
-    EXPECT_TRUE(chess->current_move.IsNull());
+    EXPECT_TRUE(chess->CurrentMove().IsNull());
     for (int i = 1; i <= 15; ++i) {
         Command(cmd::kForward);
         EXPECT_EQ(Take(), snapshots[static_cast<size_t>(i)]) << "forward to ply " << i;
     }
     Command(cmd::kForward);  // at the end: nothing
     EXPECT_EQ(Take(), snapshots.back());
-    EXPECT_EQ(chess->move_log.Count(), 15);
+    EXPECT_EQ(chess->GetMoveLog().Count(), 15);
 }
 
 TEST_F(TakeBackTest, AMoveAfterTakingBackCutsTheListAndTheEngineAnswers) {
     Start();
     Play("e2", "e4");
     Play("d2", "d4");
-    ASSERT_EQ(chess->move_log.Current(), 4);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 4);
     Command(cmd::kUndoMove);
-    EXPECT_EQ(chess->move_log.Current(), 2);
-    EXPECT_TRUE(chess->local_to_move);
-    EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 2);
+    EXPECT_TRUE(chess->LocalToMove());
+    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
     Command(cmd::kRedoMove);
-    EXPECT_EQ(chess->move_log.Current(), 4);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 4);
     Command(cmd::kUndoMove);
     Play("g1", "f3");
-    EXPECT_EQ(chess->move_log.Count(), 4);
-    EXPECT_EQ(chess->move_log.Entry(2).Text(), "Nf3");
+    EXPECT_EQ(chess->GetMoveLog().Count(), 4);
+    EXPECT_EQ(chess->GetMoveLog().Entry(2).Text(), "Nf3");
     sounds.ids.clear();
     Command(cmd::kUndoMove);
     Command(cmd::kRedoMove);
@@ -84,10 +84,10 @@ TEST_F(TakeBackTest, UndoingTheEnginesOnlyMoveLetsItMoveAgain) {
     Start();
     chess->OnNewGameChoice(cmd::kChoiceBlack);
     session.RunUntilIdle();
-    ASSERT_EQ(chess->move_log.Current(), 1);
+    ASSERT_EQ(chess->GetMoveLog().Current(), 1);
     Command(cmd::kUndoMove);
-    EXPECT_EQ(chess->move_log.Current(), 1) << "taken back, then played again";
-    EXPECT_TRUE(chess->local_to_move);
+    EXPECT_EQ(chess->GetMoveLog().Current(), 1) << "taken back, then played again";
+    EXPECT_TRUE(chess->LocalToMove());
     EXPECT_EQ(frame.notices, std::vector<std::string>{"No moves to take back"});
 }
 
@@ -142,13 +142,13 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
         Start(prefs);
         c.play();
         session.RunUntilIdle();
-        EXPECT_EQ(chess->move_log.Current(), c.current);
-        EXPECT_EQ(chess->move_log.Count(), c.kept) << "the engine played again";
-        EXPECT_EQ(chess->board.SideToMove(), engine::kWhite);
-        EXPECT_TRUE(chess->local_to_move);
+        EXPECT_EQ(chess->GetMoveLog().Current(), c.current);
+        EXPECT_EQ(chess->GetMoveLog().Count(), c.kept) << "the engine played again";
+        EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
+        EXPECT_TRUE(chess->LocalToMove());
         EXPECT_FALSE(frame.thinking);
         Command(cmd::kRedoMove);
-        EXPECT_EQ(chess->move_log.Current(), c.kept);
+        EXPECT_EQ(chess->GetMoveLog().Current(), c.kept);
         TearDown();
         chess.reset();
         frame.notices.clear();

@@ -66,10 +66,10 @@ public:
         chess_ = std::make_unique<app::Chess>(settings_);
         view_.Create({nullptr, {0, 0, 10, 10}, 100, "boardview", 0});
         view_.AttachDocument(chess_.get());
-        chess_->display = &view_;
+        chess_->AttachView(&view_);
     }
     ~Game() {
-        chess_->display = nullptr;
+        chess_->AttachView(nullptr);
         view_.Destroy();
         chess_.reset();
         plat::InstallClock(&session_.Clock());
@@ -79,21 +79,22 @@ public:
     // when the engine has answered.
     void PlayAndWait(const char* fen) {
         std::istringstream in(fen);
-        engine::ReadFen(in, chess_->board);
-        chess_->ResetGame();
+        engine::Board board;
+        engine::ReadFen(in, board);
+        chess_->LoadPosition(board);
         PlayOn();
     }
     // The player's first legal move in the game as it stands, and the
     // engine's answer; false when the player has no move.
     bool PlayOn() {
         engine::MoveList moves;
-        if (engine::GenerateLegalMoves(chess_->board, moves) == 0) return false;
-        const int before = chess_->move_log.Current();
-        chess_->current_move = engine::UndoableMove(chess_->board, moves[0]);
+        if (engine::GenerateLegalMoves(chess_->GetBoard(), moves) == 0) return false;
+        const int before = chess_->GetMoveLog().Current();
+        chess_->SetCurrentMove(engine::UndoableMove(chess_->GetBoard(), moves[0]));
         view_.Post(plat::msg::kCommand, plat::CommandParam(app::cmd::kUserMove));
-        while (chess_->move_log.Current() < before + 2) {
+        while (chess_->GetMoveLog().Current() < before + 2) {
             // A mate or stalemate stops the clock: no answer comes.
-            if (!plat::PumpOne() && chess_->clock_model.GetState() == app::ClockModel::State::kStopped) return false;
+            if (!plat::PumpOne() && chess_->GameClock().GetState() == app::ClockModel::State::kStopped) return false;
         }
         return true;
     }

@@ -57,7 +57,7 @@ TEST_P(ConnectionLossTest, TheOpenDialogSaysSoOnceAndTheGameLeavesTheServer) {
     EXPECT_FALSE(game.Connected());
     EXPECT_EQ(game.chat_dialog(), nullptr);
     // A connect that fails leaves both sides to move here; a lost lobby leaves nobody to move.
-    EXPECT_EQ(doc.local_to_move, c.open == OpenDialog::kConnect);
+    EXPECT_EQ(doc.LocalToMove(), c.open == OpenDialog::kConnect);
     if (c.open == OpenDialog::kNone)
         EXPECT_TRUE(driver.notices.empty());
     else

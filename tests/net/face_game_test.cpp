@@ -137,7 +137,7 @@ protected:
         NetEnv().play_sound = [this](int id) { sounds.push_back(id); };
         document = std::make_unique<app::Chess>(settings);
         game = std::make_unique<NetworkGame>(*document);
-        document->network = game.get();
+        document->SetNetwork(game.get());
         frame = std::make_unique<NotingFrame>(
             settings, *document, [this](plat::Window& f, std::string_view, plat::Point origin) -> plat::ViewWindow* {
                 auto* view = plat::CreateOwnedWindow<StandInBoard>([&](StandInBoard& made) {
@@ -160,7 +160,7 @@ protected:
     ~FaceGameTest() override {
         tk::Env().show_notice = nullptr;
         frame.reset();
-        document->network = nullptr;
+        document->SetNetwork(nullptr);
         game.reset();
         NetEnv() = NetEnvironment{};
         tk::Env().settings = nullptr;
@@ -255,8 +255,8 @@ TEST_F(FaceGameTest, TheFirstMoveArrivingDuringYouPlayBlackLeavesThePlayerToMove
         bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock("e2", "e4")));
         sent = true;
     });
-    RunUntil([&] { return sent && !NoticeShown() && document->move_log.Current() == 1; });
-    EXPECT_TRUE(document->local_to_move);
+    RunUntil([&] { return sent && !NoticeShown() && document->GetMoveLog().Current() == 1; });
+    EXPECT_TRUE(document->LocalToMove());
     EXPECT_TRUE(IndicatorShows("blackpl"));
     EXPECT_FALSE(LampsLit());
 }
@@ -291,22 +291,22 @@ TEST_F(FaceGameTest, LeavingANetworkGameAnyWayEndsItForBoth) {
             document->OnNewGameChoice(r.choice);
             EXPECT_TRUE(game->playing());
             bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock("e2", "e4")));
-            RunUntil([&] { return document->local_to_move; });
+            RunUntil([&] { return document->LocalToMove(); });
             first = false;
         }
         Answer("Interrupt Connection?", kEnter);
         if (r.choice == app::cmd::kChoiceNetwork)
             driver.On<CNetConnectDlg>("connect dialog, cancelled", [](CNetConnectDlg& d) { d.EndDialog(tk::IDCANCEL); });
         document->OnNewGameChoice(r.choice);
-        RunUntil([&] { return driver.done() && document->local_to_move && !NoticeShown(); });
+        RunUntil([&] { return driver.done() && document->LocalToMove() && !NoticeShown(); });
         const auto given_up = bob.WaitFor(MSG_GIVE_UP, "alice");
         ASSERT_TRUE(given_up) << "bob was never told";
         EXPECT_EQ(given_up->to, "bob");
         EXPECT_FALSE(game->Connected());
         EXPECT_EQ(game->chat_dialog(), nullptr);
         EXPECT_EQ(Rating(), rating - 2);
-        EXPECT_TRUE(document->local_to_move);
-        EXPECT_EQ(document->move_log.Current(), r.moves);
+        EXPECT_TRUE(document->LocalToMove());
+        EXPECT_EQ(document->GetMoveLog().Current(), r.moves);
         EXPECT_TRUE(IndicatorShows(r.indicator));
         EXPECT_FALSE(LampsLit());
         bob.Forget();

@@ -36,9 +36,9 @@ struct ThinkingFrame : app::FrameView {
 struct GameFlowTest : test::NetFixture {
     GameFlowTest() {
         StorePassword("abc", "pw");
-        doc.frame = &frame;
+        doc.AttachFrame(&frame);
     }
-    ~GameFlowTest() override { doc.frame = nullptr; }
+    ~GameFlowTest() override { doc.AttachFrame(nullptr); }
 
     void Connect() {
         LogIn("abc");
@@ -52,8 +52,8 @@ struct GameFlowTest : test::NetFixture {
         EXPECT_TRUE(done()) << "waiting for: " << driver.waiting_for();
     }
     void PlayLocal(const std::string& from, const std::string& to) {
-        doc.current_move = engine::UndoableMove(doc.board, engine::Square(test::SquareOf(from)),
-                                                engine::Square(test::SquareOf(to)), engine::kNoPromotion);
+        doc.SetCurrentMove(engine::UndoableMove(doc.GetBoard(), engine::Square(test::SquareOf(from)),
+                                                engine::Square(test::SquareOf(to)), engine::kNoPromotion));
         doc.OnUserMove();
     }
     int Rating() { return settings.ReadInt("rating_abc", 0); }
@@ -124,14 +124,14 @@ TEST_F(GameFlowTest, GamesToMateAndStalemateChangeBothRatings) {
         }
         for (size_t ply = c.local_white ? 0 : 1; ply < moves.size(); ply += 2)
             driver.Add("local ply " + std::to_string(ply),
-                       [&] { return game.playing() && doc.local_to_move && !doc.search_running; },
+                       [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); },
                        [&, ply] { PlayLocal(moves[ply].first, moves[ply].second); });
         RunUntil([&] { return server_done && !game.playing(); });
         EXPECT_EQ(failure, "");
         EXPECT_EQ(rating, test::Le32(c.change) + std::string(1, '\0'));
         EXPECT_EQ(Rating(), 10 + c.change);
-        EXPECT_TRUE(doc.opponent_name.empty());
-        EXPECT_FALSE(doc.local_to_move);
+        EXPECT_TRUE(doc.OpponentName().empty());
+        EXPECT_FALSE(doc.LocalToMove());
         // Nobody is left thinking, whichever side made the last move.
         EXPECT_FALSE(frame.thinking);
         EXPECT_EQ(popups.front(), c.local_white ? "You play White" : "You play Black");
@@ -170,10 +170,10 @@ TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
     });
     Connect();
     driver.On<CNetOfferDlg>("first offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
-    driver.Add("reply to e4", [&] { return game.playing() && doc.local_to_move && !doc.search_running; }, [&] {
-        EXPECT_EQ(doc.board.PieceAt(engine::Square(test::SquareOf("e4"))).Type(), engine::kPawn);
-        EXPECT_EQ(doc.board.PieceAt(engine::Square(test::SquareOf("e5"))).Type(), engine::kEmpty);
-        EXPECT_EQ(doc.board.PieceAt(engine::Square(test::SquareOf("d6"))).Type(), engine::kEmpty);
+    driver.Add("reply to e4", [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); }, [&] {
+        EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("e4"))).Type(), engine::kPawn);
+        EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("e5"))).Type(), engine::kEmpty);
+        EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("d6"))).Type(), engine::kEmpty);
         PlayLocal("e7", "e5");
     });
     driver.On<CNetOfferDlg>("second offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
@@ -206,11 +206,11 @@ TEST_F(GameFlowTest, AListWithoutTheOpponentSaysTheyClosedTheConnection) {
     });
     Connect();
     driver.On<CNetOfferDlg>("offer dialog", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
-    RunUntil([&] { return server_done && doc.local_to_move; });
+    RunUntil([&] { return server_done && doc.LocalToMove(); });
     EXPECT_EQ(popups, (Strings{"You play Black", "bob close connection", "bob close connection"}));
     EXPECT_TRUE(game.playing());
-    EXPECT_EQ(doc.opponent_name, "bob");
-    EXPECT_EQ(doc.move_log.Current(), 1);
+    EXPECT_EQ(doc.OpponentName(), "bob");
+    EXPECT_EQ(doc.GetMoveLog().Current(), 1);
 }
 
 TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
@@ -245,7 +245,7 @@ TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
     OnOffer("carl", [](CNetOfferDlg&) {});
     OnOffer("eve", [](CNetOfferDlg& d) { d.OnButton("DONT_ACCEPT", 2001); });
     OnOffer("carl", [](CNetOfferDlg& d) { d.OnCancelHook(); });
-    driver.Add("offer to bob again", [&] { return !game.playing() && doc.opponent_name.empty(); },
+    driver.Add("offer to bob again", [&] { return !game.playing() && doc.OpponentName().empty(); },
                [&] { game.OfferGameTo("bob"); });
     RunUntil([&] { return server_done && game.playing(); });
     EXPECT_EQ(driver.notices, (Strings{"dnt_agree", "carl change one mind"}));
@@ -257,8 +257,8 @@ TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
     EXPECT_EQ(got[4].to, "eve");
     EXPECT_EQ(got[5].to, "bob");
     // Crossing offers: the smaller name moves first, on both sides.
-    EXPECT_EQ(doc.opponent_name, "bob");
-    EXPECT_TRUE(doc.local_to_move);
+    EXPECT_EQ(doc.OpponentName(), "bob");
+    EXPECT_TRUE(doc.LocalToMove());
 }
 
 TEST_F(GameFlowTest, ChatInformationPagesAndPrivateMessages) {

@@ -164,15 +164,15 @@ struct HostilePeerTest : test::NetFixture, ::testing::WithParamInterface<int> {
             offer->OnButton("NET_ACCEPT", 2000);
             return;
         }
-        if (!game.playing() || !doc.local_to_move || doc.search_running) return;
+        if (!game.playing() || !doc.LocalToMove() || doc.SearchRunning()) return;
         engine::MoveList moves;
-        const int n = engine::GenerateLegalMoves(doc.board, moves);
+        const int n = engine::GenerateLegalMoves(doc.GetBoard(), moves);
         std::vector<engine::Move> quiet;  // no promotion: it would ask for a piece
         for (int i = 0; i < n; ++i)
             if (!moves[static_cast<size_t>(i)].IsPromotion()) quiet.push_back(moves[static_cast<size_t>(i)]);
         if (quiet.empty()) return;
         const engine::Move m = quiet[std::uniform_int_distribution<size_t>(0, quiet.size() - 1)(random)];
-        doc.current_move = engine::UndoableMove(doc.board, m);
+        doc.SetCurrentMove(engine::UndoableMove(doc.GetBoard(), m));
         doc.OnUserMove();
     }
 };
@@ -208,8 +208,8 @@ TEST_P(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
             // Only the legal moves both sides played are on the board.
             const engine::Board mirror = server.Mirror();
             for (int sq = 0; sq < 64; ++sq)
-                ASSERT_EQ(doc.board.PieceAt(sq).Code(), mirror.PieceAt(sq).Code()) << "session " << number << " square " << sq;
-            ASSERT_EQ(doc.board.SideToMove(), mirror.SideToMove()) << "session " << number;
+                ASSERT_EQ(doc.GetBoard().PieceAt(sq).Code(), mirror.PieceAt(sq).Code()) << "session " << number << " square " << sq;
+            ASSERT_EQ(doc.GetBoard().SideToMove(), mirror.SideToMove()) << "session " << number;
         }
         ASSERT_TRUE(driver.done()) << "session " << number;
     }

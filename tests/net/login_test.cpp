@@ -43,10 +43,10 @@ TEST_F(LoginTest, RegistrationThenAWrongPasswordAskedAgainOnTheSameConnection) {
     EXPECT_EQ(seen[1].payload, std::string("second\0", 7));
     EXPECT_EQ(driver.notices, Strings{"Wrong name abc"});
     EXPECT_TRUE(game.Connected());
-    EXPECT_EQ(doc.local_name, "abd");
-    EXPECT_EQ(doc.game_mode, app::kNetworkGame);
-    EXPECT_FALSE(doc.local_to_move);
-    EXPECT_EQ(doc.players, (Strings{"bob(1500)1", "carl(1200)0"}));
+    EXPECT_EQ(doc.LocalName(), "abd");
+    EXPECT_EQ(doc.GetGameMode(), app::kNetworkGame);
+    EXPECT_FALSE(doc.LocalToMove());
+    EXPECT_EQ(doc.Players(), (Strings{"bob(1500)1", "carl(1200)0"}));
     ASSERT_NE(game.chat_dialog(), nullptr);
     EXPECT_EQ(game.chat_dialog()->players_view()->rows.size(), 2u);
     // Kept sealed, never in the clear, and read back.
@@ -70,7 +70,7 @@ TEST_F(LoginTest, AStoredPlainPasswordIsUsedAndSealed) {
     EXPECT_EQ(payload, std::string("legacy\0", 7));
     EXPECT_TRUE(plat::SecretBox::IsSealed(settings.ReadString("passabc", "")));
     EXPECT_EQ(ReadPassword("abc"), "legacy");
-    EXPECT_TRUE(doc.players.empty());
+    EXPECT_TRUE(doc.Players().empty());
 }
 
 TEST_F(LoginTest, RefusedNamesAndFailuresLeaveTheDialogOpenOrEndIt) {
@@ -90,14 +90,14 @@ TEST_F(LoginTest, RefusedNamesAndFailuresLeaveTheDialogOpenOrEndIt) {
     });
     LogIn("abc");  // nobody listens now
     driver.On<CNetConnectDlg>("cancel", [](CNetConnectDlg& d) { d.OnCancelHook(); });
-    doc.game_mode = app::kNetworkGame;
+    doc.SetGameMode(app::kNetworkGame);
     game.Connect();
     ASSERT_TRUE(driver.done()) << driver.waiting_for();
     EXPECT_EQ(driver.notices, (Strings{"'=' in name", "Wrong name abc", "Cant establish connection"}));
     EXPECT_FALSE(game.Connected());
     // Nobody to play: both sides move on this board.
-    EXPECT_EQ(doc.game_mode, app::kTwoPlayers);
-    EXPECT_TRUE(doc.local_to_move);
+    EXPECT_EQ(doc.GetGameMode(), app::kTwoPlayers);
+    EXPECT_TRUE(doc.LocalToMove());
 }
 
 }  // namespace

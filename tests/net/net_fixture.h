@@ -153,7 +153,7 @@ protected:
         };
         NetEnv().play_sound = [this](int id) { sounds.push_back(id); };
         tk::Env().show_notice = [this](const std::string& text) { popups.push_back(text); };
-        doc.network = &game;
+        doc.SetNetwork(&game);
     }
     ~NetFixture() override {
         game.CloseConnection();

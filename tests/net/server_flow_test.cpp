@@ -66,8 +66,8 @@ struct ServerFlowTest : test::NetFixture {
         EXPECT_TRUE(done()) << "waiting for: " << driver.waiting_for();
     }
     void PlayLocal(const std::string& from, const std::string& to) {
-        doc.current_move = engine::UndoableMove(doc.board, engine::Square(test::SquareOf(from)),
-                                                engine::Square(test::SquareOf(to)), engine::kNoPromotion);
+        doc.SetCurrentMove(engine::UndoableMove(doc.GetBoard(), engine::Square(test::SquareOf(from)),
+                                                engine::Square(test::SquareOf(to)), engine::kNoPromotion));
         doc.OnUserMove();
     }
     void Finish() {
@@ -87,7 +87,7 @@ TEST_F(ServerFlowTest, RegistrationThenAWrongStoredPassword) {
     TypePassword("right");
     game.Connect();
     ASSERT_TRUE(game.Connected());
-    EXPECT_EQ(doc.players, Strings{"bob(0)1"});
+    EXPECT_EQ(doc.Players(), Strings{"bob(0)1"});
     game.CloseConnection();
 
     StorePassword("abc", "wrong");
@@ -144,14 +144,14 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
         // As a player would: once bob's offer icon shows again (he is free
         // when his own result report has reached the server).
         driver.Add(what, [&] {
-            return !game.playing() && doc.opponent_name.empty() &&
-                   std::find(doc.players.begin(), doc.players.end(), "bob(" + std::to_string(bob_rating) + ")1") != doc.players.end();
+            return !game.playing() && doc.OpponentName().empty() &&
+                   std::find(doc.Players().begin(), doc.Players().end(), "bob(" + std::to_string(bob_rating) + ")1") != doc.Players().end();
         }, [&] { game.OfferGameTo("bob"); });
     };
     auto moves = [&](const std::vector<std::pair<std::string, std::string>>& list) {
         for (size_t ply = 0; ply < list.size(); ply += 2)
             driver.Add("ply " + std::to_string(ply),
-                       [&] { return game.playing() && doc.local_to_move && !doc.search_running; },
+                       [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); },
                        [&, ply, list] { PlayLocal(list[ply].first, list[ply].second); });
     };
     offer("mate game");
