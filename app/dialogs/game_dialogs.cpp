@@ -8,12 +8,12 @@
 
 namespace app {
 
-int GameDialogs::RunPreferences(engine::Preferences& flags) {
+bool GameDialogs::RunPreferences(engine::Preferences& flags) {
     engine::Preferences edited = flags;
     CPreferencesDlg dialog(document_.Frame().FaceOrigin(), &edited, document_.GetMainFrame());
-    if (dialog.DoModal() != tk::IDOK) return 0;
+    if (dialog.DoModal() != tk::IDOK) return false;
     flags = edited;
-    return 1;
+    return true;
 }
 
 bool GameDialogs::RunSkins(std::string& board, std::string& plain, std::string& volume) {

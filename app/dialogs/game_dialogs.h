@@ -14,7 +14,7 @@ public:
     explicit GameDialogs(Chess& document) : document_(document) {}
 
     // 1 with the flags edited when confirmed, else 0 and the flags as they were.
-    int RunPreferences(engine::Preferences& flags) override;
+    bool RunPreferences(engine::Preferences& flags) override;
     bool RunSkins(std::string& board, std::string& plain, std::string& volume) override;
     void RunGameMoves() override;
     // tk::IDOK with both controls written back, else tk::IDCANCEL and both

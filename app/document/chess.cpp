@@ -315,7 +315,7 @@ void Chess::OnComputerPlays() {
         if (options_->ThinkWhenIdle()) PostToView(cmd::kPonder);
         return;
     }
-    Frame().SetPlayer(board.SideToMove(), PlayerAfterLocalMove(session_.game_mode));
+    Frame().SetPlayer(board.SideToMove(), OpponentKind(session_.game_mode));
     PostToView(cmd::kGo);
 }
 
@@ -369,7 +369,7 @@ void Chess::OnToggle2D3D() {
 
 void Chess::OnPreferences() {
     engine::Preferences flags = options_->GetPreferences();
-    if (Dialogs().RunPreferences(flags) != 0) options_->SetPreferences(flags);
+    if (Dialogs().RunPreferences(flags)) options_->SetPreferences(flags);
 }
 
 void Chess::OnSkins() {

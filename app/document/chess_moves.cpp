@@ -63,7 +63,7 @@ void Chess::OnUserMove() {
             if (const GameResult result = CheckGameEnd(); result != GameResult::kUndecided) Net().GameOver(result);
             break;
     }
-    Frame().SetPlayer(board.SideToMove(), PlayerAfterLocalMove(session_.game_mode));
+    Frame().SetPlayer(board.SideToMove(), OpponentKind(session_.game_mode));
     ShowMoveCount();
 }
 

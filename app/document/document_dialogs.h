@@ -11,8 +11,8 @@ namespace app {
 class DocumentDialogs {
 public:
     virtual ~DocumentDialogs() = default;
-    // Edits a copy of the preferences; nonzero when confirmed.
-    virtual int RunPreferences(engine::Preferences& flags) = 0;
+    // Edits a copy of the preferences; true when confirmed.
+    virtual bool RunPreferences(engine::Preferences& flags) = 0;
     // True when confirmed; the three skin module names chosen.
     virtual bool RunSkins(std::string& board, std::string& plain, std::string& volume) = 0;
     virtual void RunGameMoves() = 0;
@@ -23,7 +23,7 @@ public:
 
 class NullDocumentDialogs final : public DocumentDialogs {
 public:
-    int RunPreferences(engine::Preferences&) override { return 0; }
+    bool RunPreferences(engine::Preferences&) override { return false; }
     bool RunSkins(std::string&, std::string&, std::string&) override { return false; }
     void RunGameMoves() override {}
     int RunSearchLimits(engine::TimeControl&, engine::TimeControl&) override { return 2; }

@@ -14,10 +14,9 @@ enum GameMode : int32_t {
     kNetworkGame = 2,
 };
 
-// Who moves next when the local player has just moved, as the player
-// indicator shows it: the engine, the second player at this board, or the
-// remote player.
-constexpr PlayerKind PlayerAfterLocalMove(GameMode mode) {
+// Whom the local player faces, as the player indicator shows it: the
+// engine, the second player at this board, or the remote player.
+constexpr PlayerKind OpponentKind(GameMode mode) {
     switch (mode) {
         case kAgainstEngine: return kPlayerEngine;
         case kTwoPlayers: return kPlayerLocal;

@@ -185,7 +185,7 @@ public:
 
 class OkLimits : public DocumentDialogs {
 public:
-    int RunPreferences(engine::Preferences&) override { return 0; }
+    bool RunPreferences(engine::Preferences&) override { return false; }
     bool RunSkins(std::string&, std::string&, std::string&) override { return false; }
     void RunGameMoves() override {}
     int RunSearchLimits(engine::TimeControl&, engine::TimeControl&) override { return 1; }
