@@ -22,12 +22,6 @@ namespace {
 
 constexpr const char* kSplashPicture = "logo.jpg";
 
-fs::path MakeTempFolder(const char* what) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("qv_startup_") + what + "_XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 // Links to every file and folder beside the program, so the game finds its
 // skins and media in its current folder as it does in its own.
 void MirrorProgramFolder(const fs::path& program, const fs::path& folder, bool splash) {
@@ -49,6 +43,12 @@ std::vector<std::string> GameEnvironment(const fs::path& config, const std::stri
 }
 
 }  // namespace
+
+fs::path MakeTempFolder(const char* what) {
+    std::string pattern = (fs::temp_directory_path() / (std::string("qv_startup_") + what + "_XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
 
 GameRun::GameRun(const Options& options) {
     folder_ = MakeTempFolder("run");
@@ -119,12 +119,36 @@ ProcessMemory ReadProcessMemory(pid_t pid) {
         if (line.rfind("Rss:", 0) == 0) memory.resident_kb = std::stol(line.substr(4));
         if (line.rfind("Pss:", 0) == 0) memory.proportional_kb = std::stol(line.substr(4));
     }
-    std::ifstream maps(proc + "/maps");
+    const std::string program = fs::read_symlink(proc + "/exe").string();
+    std::ifstream smaps(proc + "/smaps");
     std::set<std::string> libraries;
-    while (std::getline(maps, line)) {
-        const size_t slash = line.find('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
-            libraries.insert(line.substr(slash));
+    long* area = nullptr;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            if (area) *area += std::stol(line.substr(4));
+            continue;
+        }
+        // A mapping's header: "start-end perms offset dev inode [name]".
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, name;
+        if (!(fields >> range >> perms >> offset >> device >> inode) || range.find('-') == std::string::npos ||
+            line.find(':') == std::string::npos || device.find(':') == std::string::npos)
+            continue;
+        std::getline(fields >> std::ws, name);
+        if (name.find(".so") != std::string::npos && name.front() == '/') {
+            libraries.insert(name);
+            area = &memory.libraries_kb;
+        } else if (name == program) {
+            area = &memory.program_kb;
+        } else if (name == "[heap]") {
+            area = &memory.heap_kb;
+        } else if (name.rfind("/SYSV", 0) == 0) {
+            area = &memory.shared_kb;
+        } else if (name.empty() || name.front() == '[') {
+            area = &memory.anonymous_kb;
+        } else {
+            area = nullptr;
+        }
     }
     memory.shared_libraries = static_cast<int>(libraries.size());
     return memory;

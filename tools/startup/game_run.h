@@ -34,6 +34,9 @@ private:
     std::chrono::steady_clock::time_point started_at_;
 };
 
+// A new empty folder under the temporary folder; empty when none could be made.
+std::filesystem::path MakeTempFolder(const char* what);
+
 // What a process has used so far, over all its threads.
 struct ProcessUse {
     long long switches = 0;  // voluntary and forced context switches: each a wake-up
@@ -45,6 +48,12 @@ struct ProcessMemory {
     long resident_kb = 0;
     long proportional_kb = 0;
     int shared_libraries = 0;
+    // Where the resident set lies.
+    long libraries_kb = 0;  // shared libraries' code and data
+    long program_kb = 0;    // the program file: code, data, embedded pack
+    long heap_kb = 0;
+    long anonymous_kb = 0;  // other private memory: large allocations, stacks
+    long shared_kb = 0;     // shared memory segments (the window's pixels)
 };
 ProcessMemory ReadProcessMemory(pid_t pid);
 

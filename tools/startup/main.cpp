@@ -5,7 +5,11 @@
 // takes while idle, and its memory.
 //
 //   startup [--game PROGRAM] [--runs N] [--size WxH] [--idle SECONDS]
-//           [--config FOLDER] [--display :N]
+//           [--config FOLDER] [--display :N] [--memory]
+//
+// --memory measures memory only: the game at rest 5 s after its start with
+// fresh settings, then a second game with every visual effect and square
+// mark on after forty moves a side played on its board with the pointer.
 //
 // Without --display the tool starts an X server of its own at --size
 // (default 1920x1080). --config copies a prepared settings folder into each
@@ -21,7 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "face_places.h"
 #include "game_run.h"
+#include "played_game.h"
 #include "screen_watch.h"
 
 namespace {
@@ -39,6 +45,10 @@ constexpr int64_t kGiveUpUs = 30'000'000;
 constexpr auto kLookPause = std::chrono::milliseconds(1);
 // Memory is read this long after the start, as a player would find it.
 constexpr auto kMemoryAt = std::chrono::seconds(8);
+// The memory measure reads the game at rest this long after its start.
+constexpr auto kRestingMemoryAt = std::chrono::seconds(5);
+// After the last move, the game is left this long before it is read.
+constexpr auto kAfterGamePause = std::chrono::seconds(2);
 
 struct Settings {
     std::string program = QV_GAME_PROGRAM;
@@ -47,12 +57,13 @@ struct Settings {
     int idle_seconds = 0;
     std::string config;
     std::string display;
+    bool memory = false;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: startup [--game PROGRAM] [--runs N] [--size WxH] [--idle SECONDS] [--config FOLDER] "
-                 "[--display :N]\n");
+                 "[--display :N] [--memory]\n");
     return 2;
 }
 
@@ -60,6 +71,10 @@ std::optional<Settings> ParseArguments(int argc, char** argv) {
     Settings s;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--memory") {
+            s.memory = true;
+            continue;
+        }
         if (i + 1 >= argc) return std::nullopt;
         const char* value = argv[++i];
         if (arg == "--game") s.program = value;
@@ -189,6 +204,54 @@ void MeasureIdle(const Settings& s, const std::string& display, ScreenWatch& wat
                 memory.proportional_kb / 1024.0, memory.shared_libraries);
 }
 
+void PrintMemory(const char* label, const ProcessMemory& memory) {
+    const auto mb = [](long kb) { return static_cast<double>(kb) / 1024.0; };
+    std::printf("  %-34s resident %.1f MB, proportional %.1f MB, %d shared libraries\n", label,
+                mb(memory.resident_kb), mb(memory.proportional_kb), memory.shared_libraries);
+    std::printf("  %-34s libraries %.1f, program %.1f, heap %.1f, anonymous %.1f, shared memory %.1f (MB resident)\n",
+                "", mb(memory.libraries_kb), mb(memory.program_kb), mb(memory.heap_kb), mb(memory.anonymous_kb),
+                mb(memory.shared_kb));
+    std::fflush(stdout);
+}
+
+// The game at rest with fresh settings, and a game played with every effect on.
+int MeasureMemory(const Settings& s, const std::string& display, ScreenWatch& watch) {
+    std::printf("memory of %s on %dx%d:\n", s.program.c_str(), watch.Width(), watch.Height());
+    {
+        GameRun game(RunOptions(s, display, false));
+        if (!game.Started() || WatchRun(watch, game, false).empty()) {
+            std::fprintf(stderr, "startup: the game did not settle\n");
+            return 1;
+        }
+        std::this_thread::sleep_until(game.StartedAt() + kRestingMemoryAt);
+        PrintMemory("at rest 5 s after the start:", ReadProcessMemory(game.Pid()));
+    }
+    const std::filesystem::path folder = std::filesystem::path(s.program).parent_path();
+    const auto centres = PerspectiveSquareCentres(folder);
+    if (!centres) {
+        std::fprintf(stderr, "startup: the board's skins in %s did not load\n", folder.c_str());
+        return 1;
+    }
+    const std::filesystem::path prepared = MakeTempFolder("effects");
+    Settings with_effects = s;
+    with_effects.config = prepared.string();
+    if (prepared.empty() || !WriteEveryEffectOn(prepared)) {
+        std::fprintf(stderr, "startup: cannot prepare the settings\n");
+        return 1;
+    }
+    GameRun game(RunOptions(with_effects, display, false));
+    std::filesystem::remove_all(prepared);
+    if (!game.Started() || WatchRun(watch, game, false).empty()) {
+        std::fprintf(stderr, "startup: the game did not settle\n");
+        return 1;
+    }
+    const int moves = PlayTwoPlayerGame(watch, display, FacePlaces({watch.Width(), watch.Height()}), *centres);
+    std::this_thread::sleep_for(kAfterGamePause);
+    const std::string label = "after " + std::to_string(moves) + " moves, every effect on:";
+    PrintMemory(label.c_str(), ReadProcessMemory(game.Pid()));
+    return moves == static_cast<int>(kFortyMoves.size() / 2) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +273,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "startup: cannot read the screen of %s\n", display.c_str());
         return 1;
     }
+    if (s.memory) return MeasureMemory(s, display, watch);
     std::printf("%s on %dx%d, exec to first frame:\n", s.program.c_str(), watch.Width(), watch.Height());
     MeasureStart(s, display, watch, false);
     MeasureStart(s, display, watch, true);
