@@ -458,5 +458,54 @@ TEST(PictureDrawing, AlphaPictureBlendsPerPixel) {
     EXPECT_NEAR(plat::BlueOf(surface.At(0, 0)), 127, 1);
 }
 
+
+// Once drawn, a picture keeps its surface alone; reading or changing its
+// pixels afterwards must find them exactly as they were, region included,
+// and a change must show in the next drawing.
+TEST(DrawnPictures, PixelsReadAfterDrawingAreExactForEitherLayout) {
+    for (PixelLayout layout : {PixelLayout::Colour, PixelLayout::Alpha}) {
+        SCOPED_TRACE(layout == PixelLayout::Colour ? "colour" : "alpha");
+        const auto sample = [](int x, int y, int c) { return static_cast<uint8_t>(c == 4 ? 200 : x * 37 + y * 11 + c); };
+        CSkinImage picture = Make(5, 3, layout, sample);
+        picture.SetRoi(2, 1, 1, 3, 2);
+        const CSkinImage untouched = picture;
+        plat::Surface surface(Size{5, 3});
+        plat::Canvas canvas(surface);
+        ASSERT_EQ(picture.DrawWhole(canvas), 1);
+        EXPECT_FALSE(picture.empty());
+        EXPECT_EQ(picture.GetSize(), (Size{5, 3}));
+        ASSERT_TRUE(picture.pixels());
+        EXPECT_EQ(picture.pixels()->layout(), layout);
+        EXPECT_EQ(picture.pixels()->stride(), untouched.pixels()->stride());
+        for (int y = 0; y < 3; ++y)
+            for (int c = 1; c <= picture.pixels()->channels(); ++c) EXPECT_EQ(RowOf(picture, y, c), RowOf(untouched, y, c));
+        ASSERT_TRUE(picture.pixels()->roi());
+        EXPECT_EQ(picture.pixels()->roi()->x, 1);
+        EXPECT_EQ(picture.pixels()->roi()->channel, 2);
+    }
+}
+
+TEST(DrawnPictures, ChangesAndCopiesAfterDrawingShowInTheNextDrawing) {
+    CSkinImage picture = Make(2, 1, PixelLayout::Colour, [](int, int, int c) { return c == 3 ? 10 : 0; });
+    plat::Surface surface(Size{2, 1});
+    plat::Canvas canvas(surface);
+    picture.DrawWhole(canvas);
+    const CSkinImage copy = picture;  // shares the drawn surface
+    picture.SwapRedBlue();
+    picture.DrawWhole(canvas);
+    EXPECT_EQ(surface.At(0, 0), plat::Rgb(0, 0, 10));
+    copy.DrawWhole(canvas);
+    EXPECT_EQ(surface.At(1, 0), plat::Rgb(10, 0, 0));
+    // A drawn picture is still a source for scaling and cutting.
+    CSkinImage wider;
+    ASSERT_EQ(wider.ResizeFrom(copy, 4, 1, imaging::kLinear), 1);
+    EXPECT_EQ(RowOf(wider, 0, 3), (std::vector<int>{10, 10, 10, 10}));
+    CSkinImage cleared = copy;
+    cleared.Clear();
+    EXPECT_TRUE(cleared.empty());
+    EXPECT_EQ(cleared.GetWidth(), -1);
+    EXPECT_EQ(cleared.DrawWhole(canvas), 0);
+}
+
 }  // namespace
 }  // namespace tk

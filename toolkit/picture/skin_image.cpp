@@ -39,8 +39,7 @@ std::optional<std::span<const uint8_t>> JpegResource(const plat::ResourceId& nam
 }  // namespace
 
 int CSkinImage::LoadJpeg(const plat::ResourceId& name, const plat::ResourcePack* module, bool from_resource) {
-    surface_.reset();
-    image_.reset();
+    Forget();
     // Files are named by stored paths ("\\" separators, any letter case).
     if (!from_resource) return name.numeric() ? 0 : LoadJpegFile(plat::ResolvePath(name.name()).string());
     const auto bytes = JpegResource(name, module);
@@ -48,15 +47,13 @@ int CSkinImage::LoadJpeg(const plat::ResourceId& name, const plat::ResourcePack*
 }
 
 int CSkinImage::LoadJpegResource(const plat::ResourceId& name, const plat::ResourcePack* module) {
-    surface_.reset();
+    Forget();
     return LoadJpeg(name, module, true);
 }
 
 int CSkinImage::LoadJpegWithMask(const plat::ResourceId& colour, const plat::ResourceId& mask, int alpha,
                                  const plat::ResourcePack* module) {
-    surface_.reset();
-    surface_.reset();
-    image_.reset();
+    Forget();
     const auto colour_bytes = JpegResource(colour, module);
     if (!colour_bytes) return 0;
     const auto mask_bytes = JpegResource(mask, module);
@@ -65,27 +62,25 @@ int CSkinImage::LoadJpegWithMask(const plat::ResourceId& colour, const plat::Res
 }
 
 int CSkinImage::LoadMask(const plat::ResourceId& name, int alpha, const plat::ResourcePack* module, bool invert) {
-    surface_.reset();
-    image_.reset();
+    Forget();
     const auto bytes = JpegResource(name, module);
     return bytes ? LoadMaskBytes(*bytes, alpha, invert) : 0;
 }
 
 int CSkinImage::LoadJpegBytes(std::span<const uint8_t> bytes) {
-    surface_.reset();
+    Forget();
     image_ = DecodeJpeg(bytes);
     return image_ ? 1 : 0;
 }
 
 int CSkinImage::LoadJpegFile(const std::string& path) {
-    surface_.reset();
+    Forget();
     image_ = DecodeJpegFile(path);
     return image_ ? 1 : 0;
 }
 
 int CSkinImage::LoadJpegWithMaskBytes(std::span<const uint8_t> colour, std::span<const uint8_t> mask, int alpha) {
-    surface_.reset();
-    image_.reset();
+    Forget();
     const auto colour_picture = DecodeJpeg(colour);
     const auto mask_picture = DecodeJpeg(mask);
     if (!colour_picture || !mask_picture) return 0;
@@ -94,8 +89,7 @@ int CSkinImage::LoadJpegWithMaskBytes(std::span<const uint8_t> colour, std::span
 }
 
 int CSkinImage::LoadMaskBytes(std::span<const uint8_t> mask, int alpha, bool invert) {
-    surface_.reset();
-    image_.reset();
+    Forget();
     const auto mask_picture = DecodeJpeg(mask);
     if (!mask_picture) return 0;
     auto out = PixelImage::Create(mask_picture->width(), mask_picture->height(), PixelLayout::Alpha);
@@ -113,9 +107,9 @@ int CSkinImage::LoadMaskBytes(std::span<const uint8_t> mask, int alpha, bool inv
 }
 
 int CSkinImage::CutSprite(CSkinImage& source, const CSkinImage& mask, int x, int y) {
-    surface_.reset();
-    image_.reset();
-    if (!source.image_ || !mask.image_) return 0;
+    Forget();
+    source.Pixels();
+    if (!source.image_ || !mask.Pixels()) return 0;
     auto out = PixelImage::Create(mask.GetWidth(), mask.GetHeight(), PixelLayout::Alpha);
     if (!out) return 0;
     // Where the cut-out leaves the source on the left or top, the sprite's
@@ -134,10 +128,10 @@ int CSkinImage::CutSprite(CSkinImage& source, const CSkinImage& mask, int x, int
 }
 
 int CSkinImage::ResizeFrom(const CSkinImage& source, int width, int height, int interpolation) {
-    surface_.reset();
-    if (!source.image_) return 0;
-    const PixelImage src = *source.image_;  // the source may be this picture
-    image_.reset();
+    const std::optional<PixelImage>& from = source.Pixels();
+    if (!from) return 0;
+    const PixelImage src = *from;  // the source may be this picture
+    Forget();
     if (width == -1) width = src.width();
     if (height == -1) height = src.height();
     if (width == src.width() && height == src.height()) {
@@ -152,27 +146,23 @@ int CSkinImage::ResizeFrom(const CSkinImage& source, int width, int height, int 
 }
 
 void CSkinImage::SetRoi(int channel, int x, int y, int width, int height) {
-    surface_.reset();
-    if (image_) image_->set_roi(RegionOfInterest{channel, x, y, width, height});
+    if (Changed()) image_->set_roi(RegionOfInterest{channel, x, y, width, height});
 }
 
 void CSkinImage::SetFullRoi() {
-    surface_.reset();
-    if (image_) image_->set_roi(RegionOfInterest{0, 0, 0, image_->width(), image_->height()});
+    if (Changed()) image_->set_roi(RegionOfInterest{0, 0, 0, image_->width(), image_->height()});
 }
 
 void CSkinImage::ScaleAlpha(int alpha) {
-    surface_.reset();
-    if (image_) imaging::ScaleAlpha(*image_, alpha);
+    if (Changed()) imaging::ScaleAlpha(*image_, alpha);
 }
 
 void CSkinImage::Invert() {
-    surface_.reset();
-    if (image_) imaging::Invert(*image_);
+    if (Changed()) imaging::Invert(*image_);
 }
 
 int CSkinImage::FillColor(int width, int height, uint32_t colour) {
-    surface_.reset();
+    Forget();
     image_ = PixelImage::Create(width, height, PixelLayout::Colour);
     if (!image_) return 0;
     imaging::Fill(*image_, static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
@@ -181,13 +171,11 @@ int CSkinImage::FillColor(int width, int height, uint32_t colour) {
 }
 
 void CSkinImage::SwapRedBlue() {
-    surface_.reset();
-    if (image_) imaging::SwapRedBlue(*image_);
+    if (Changed()) imaging::SwapRedBlue(*image_);
 }
 
 int CSkinImage::CompositeOnto(CSkinImage& target, Rect& rect, int alpha) const {
-    if (!image_ || !target.image_) return 1;
-    target.surface_.reset();
+    if (empty() || !target.Changed()) return 1;
     const int width = rect.Width();
     const int height = rect.Height();
     Rect source{0, 0, width, height};

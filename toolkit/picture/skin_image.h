@@ -44,8 +44,8 @@ public:
     int ResizeFrom(const CSkinImage& source, int width, int height, int interpolation);
     void SetRoi(int channel, int x, int y, int width, int height);
     void SetFullRoi();
-    int GetWidth() const { return image_ ? image_->width() : -1; }
-    int GetHeight() const { return image_ ? image_->height() : -1; }
+    int GetWidth() const;
+    int GetHeight() const;
     Size GetSize() const { return Size{GetWidth(), GetHeight()}; }
     void ScaleAlpha(int alpha);
     void Invert();
@@ -71,20 +71,38 @@ public:
     // The picture as 32-bit premultiplied pixels, kept until the picture changes.
     const plat::Surface& AsSurface() const;
 
-    bool empty() const { return !image_.has_value(); }
+    bool empty() const { return !image_ && !drawn_only_; }
     void Clear() { Changed().reset(); }
-    const std::optional<PixelImage>& pixels() const { return image_; }
+    const std::optional<PixelImage>& pixels() const { return Pixels(); }
     std::optional<PixelImage>& pixels() { return Changed(); }
     void Adopt(PixelImage image) { Changed() = std::move(image); }
 
 private:
+    // A drawn picture keeps only its surface: the decoded pixels are given
+    // back once the surface is made, and made again from it (exactly, both
+    // forms being the same premultiplied samples) only when asked for.
+    struct DrawnShape {
+        PixelLayout layout;
+        std::optional<RegionOfInterest> roi;
+    };
+    const std::optional<PixelImage>& Pixels() const;
+    PixelLayout Layout() const;
+    // The pixels, to be changed: the surface made from them is dropped.
     std::optional<PixelImage>& Changed() {
+        Pixels();
         surface_.reset();
         return image_;
     }
+    // The pixels, to be replaced whole.
+    void Forget() {
+        image_.reset();
+        surface_.reset();
+        drawn_only_.reset();
+    }
 
-    std::optional<PixelImage> image_;
+    mutable std::optional<PixelImage> image_;
     mutable std::shared_ptr<const plat::Surface> surface_;
+    mutable std::optional<DrawnShape> drawn_only_;  // set while surface_ alone holds the pixels
 };
 
 }  // namespace tk
