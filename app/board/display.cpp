@@ -81,7 +81,7 @@ bool Display::CreateFromLayout(plat::Window* parent, DisplayDocument* doc, std::
         return settings ? settings->ReadString(key, kDefaultSkin) : std::string(kDefaultSkin);
     };
     LoadSkinModules(read("skin\\board"), read("skin\\plain"), read("skin\\volume"));
-    const tk::CSkinImage& flat = pictures[kFlatPicture];
+    const BoardSkinPicture& flat = pictures[kFlatPicture];
     const tk::Size size{std::max(0, flat.GetWidth()) / factor, std::max(0, flat.GetHeight()) / factor};
     const tk::Rect rect = tk::Rect::FromSize({x + origin.x, y + origin.y}, size);
     return Create({parent, rect, kBoardWindowId, "board", plat::kStyleVisible});
@@ -243,8 +243,10 @@ int Display::PaintRect(plat::Canvas& dc, const tk::Rect& rect) {
     plat::Canvas mc(memory);
     const tk::Rect whole = memory.Bounds();
 
-    const int which = (d2view ? kFlatPicture : kPerspectivePicture) + (turned ? 1 : 0);
-    pictures[static_cast<size_t>(which)].Draw(mc, whole, source);
+    const size_t which = static_cast<size_t>((d2view ? kFlatPicture : kPerspectivePicture) + (turned ? 1 : 0));
+    for (size_t i = 0; i < pictures.size(); ++i)
+        if (i != which) pictures[i].Hide();
+    pictures[which].Shown().Draw(mc, whole, source);
     highlights.DrawAll(mc, source.TopLeft());
 
     const plat::Region saved = outline;

@@ -9,6 +9,7 @@
 #include "app/document/command_ids.h"
 #include "app/document/display_document.h"
 #include "app/document/document_views.h"
+#include "app/board/board_skin_picture.h"
 #include "app/board/highlight.h"
 #include "app/board/perspective_scale.h"
 #include "app/board/piece_sprite.h"
@@ -117,7 +118,7 @@ public:
     tk::Rect drag_bounds;
     tk::Point last_mouse;
     tk::Point drag_pos;
-    std::array<tk::CSkinImage, 4> pictures;
+    std::array<BoardSkinPicture, 4> pictures;
     std::array<tk::Point, 4> trapezoid{};
     double piece_scale_far = 1.0;
     double piece_scale_near = 1.0;

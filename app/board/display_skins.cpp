@@ -122,12 +122,12 @@ bool Display::LoadBoardPart(const plat::ResourcePack& pack, const std::string& n
     std::string error;
     const auto board = ParseBoardText(*text, &error);
     SkinPictures loader(pack, kMaxBoardPictureSide);
-    std::array<tk::CSkinImage, 4> fresh;
+    std::array<BoardSkinPicture, 4> fresh;
     if (board) {
-        loader.Colour(fresh[kFlatPicture], board->flat_picture);
-        loader.Colour(fresh[kFlatTurnedPicture], board->flat_picture + "_");
-        loader.Colour(fresh[kPerspectivePicture], board->perspective_picture);
-        loader.Colour(fresh[kPerspectiveTurnedPicture], board->perspective_picture + "_");
+        loader.Board(fresh[kFlatPicture], board->flat_picture);
+        loader.Board(fresh[kFlatTurnedPicture], board->flat_picture + "_");
+        loader.Board(fresh[kPerspectivePicture], board->perspective_picture);
+        loader.Board(fresh[kPerspectiveTurnedPicture], board->perspective_picture + "_");
         if (loader.ok()) highlights.LoadSkin(*board, loader);
         if (!loader.ok()) error = loader.error();
     }

@@ -19,8 +19,8 @@ bool SkinPictures::Fail(const std::string& name, const char* why) {
     return false;
 }
 
-bool SkinPictures::SizeOk(const std::string& name, const tk::CSkinImage& picture) {
-    if (picture.GetWidth() <= max_side_ && picture.GetHeight() <= max_side_) return true;
+bool SkinPictures::SizeOk(const std::string& name, tk::Size size) {
+    if (size.width <= max_side_ && size.height <= max_side_) return true;
     return Fail(name, "is too large");
 }
 
@@ -36,7 +36,14 @@ bool SkinPictures::Colour(tk::CSkinImage& out, const std::string& name) {
     const auto bytes = Bytes(name);
     if (!bytes || !HeaderSizeOk(name, *bytes)) return false;
     if (!out.LoadJpegBytes(*bytes)) return Fail(name, "is damaged");
-    return SizeOk(name, out);
+    return SizeOk(name, out.GetSize());
+}
+
+bool SkinPictures::Board(BoardSkinPicture& out, const std::string& name) {
+    const auto bytes = Bytes(name);
+    if (!bytes || !HeaderSizeOk(name, *bytes)) return false;
+    if (!out.Load(*bytes)) return Fail(name, "is damaged");
+    return SizeOk(name, out.GetSize());
 }
 
 bool SkinPictures::Masked(tk::CSkinImage& out, const std::string& colour, const std::string& mask, int alpha) {
@@ -58,7 +65,7 @@ bool SkinPictures::Mask(tk::CSkinImage& out, const std::string& name, int alpha,
     const auto bytes = Bytes(name);
     if (!bytes || !HeaderSizeOk(name, *bytes)) return false;
     if (!out.LoadMaskBytes(*bytes, alpha, invert)) return Fail(name, "is damaged");
-    return SizeOk(name, out);
+    return SizeOk(name, out.GetSize());
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "app/board/board_skin_picture.h"
 #include "platform/resources/resource_pack.h"
 #include "toolkit/picture/skin_image.h"
 
@@ -24,6 +25,7 @@ public:
     SkinPictures(const plat::ResourcePack& module, int max_side) : module_(module), max_side_(max_side) {}
 
     bool Colour(tk::CSkinImage& out, const std::string& name);
+    bool Board(BoardSkinPicture& out, const std::string& name);
     bool Masked(tk::CSkinImage& out, const std::string& colour, const std::string& mask, int alpha);
     bool Mask(tk::CSkinImage& out, const std::string& name, int alpha, bool invert);
 
@@ -34,7 +36,7 @@ public:
 
 private:
     std::optional<std::span<const uint8_t>> Bytes(const std::string& name);
-    bool SizeOk(const std::string& name, const tk::CSkinImage& picture);
+    bool SizeOk(const std::string& name, tk::Size size);
     bool HeaderSizeOk(const std::string& name, std::span<const uint8_t> bytes);
 
     const plat::ResourcePack& module_;

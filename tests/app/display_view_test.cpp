@@ -106,6 +106,36 @@ TEST_F(DisplayView, PiecesStandOnTheirSquaresEitherWayUp) {
     }
 }
 
+// The view switches between its four board pictures in place: each shows
+// when its way is chosen, and only the one on show holds decoded pixels.
+TEST_F(DisplayView, OnlyTheBoardPictureOnShowIsDecoded) {
+    struct Way {
+        bool flat, turned;
+        BoardPicture picture;
+        uint32_t colour;
+    };
+    const Way ways[] = {
+        {false, false, kPerspectivePicture, test::kPerspectiveColour},
+        {true, false, kFlatPicture, test::kFlatBoardColour},
+        {true, true, kFlatTurnedPicture, test::kFlatTurnedColour},
+        {false, true, kPerspectiveTurnedPicture, test::kPerspectiveTurnedColour},
+        {false, false, kPerspectivePicture, test::kPerspectiveColour},
+    };
+    Open(false);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(static_cast<int>(way.picture));
+        view->d2view = way.flat ? 1 : 0;
+        view->turned = way.turned ? 1 : 0;
+        view->Redraw();
+        session.RunUntilIdle();
+        EXPECT_TRUE(test::Near(At(Centre("e4") + tk::Point{0, -20}), way.colour));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(view->pictures[static_cast<size_t>(i)].Decoded(), i == way.picture) << i;
+            EXPECT_EQ(view->pictures[static_cast<size_t>(i)].GetSize(), (tk::Size{600, 500})) << i;
+        }
+    }
+}
+
 TEST_F(DisplayView, LegalDropHandsTheMoveToTheDocument) {
     for (bool flat : {true, false}) {
         Open(flat);
