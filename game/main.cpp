@@ -1,4 +1,6 @@
 // The game program: builds the application from its parts and runs it.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -52,7 +54,14 @@ void DrawFlatPiece(const Game& game, plat::Canvas& canvas, engine::Piece piece, 
 
 }  // namespace
 
+// Pictures and surfaces (a hundred kilobytes to a few megabytes each) get
+// pages of their own, so one given back returns its memory to the system
+// instead of leaving a hole in the heap. A fixed threshold keeps the C
+// library from raising it after the first such block is freed.
+constexpr int kOwnPagesFromBytes = 128 * 1024;
+
 int main() {
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
     try {
         plat::StartWindowSystem(std::make_unique<plat::SdlBackend>("Chess", FaceSize()));
     } catch (const std::exception& e) {
