@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fake_peer.h"
@@ -19,7 +18,6 @@
 namespace net {
 namespace {
 
-using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
 struct Listener : NetListener {
@@ -79,11 +77,18 @@ struct ConnectionTest : ::testing::Test {
 };
 
 TEST_F(ConnectionTest, RecordsArriveWholeAndInOrderHoweverTheStreamIsCut) {
-    peer.Serve([](plat::TcpConnection& c) {
-        c.WriteAll(test::TextRecord(MSG_CHAT, "a", "", "one") + test::TextRecord(MSG_CHAT, "a", "", "two"));
+    // The third record is cut after its first seven bytes: they go with the
+    // first two, the rest only once the game has handed those on, so the
+    // reader has held a part record between two reads.
+    test::Signal two_handed_on;
+    document.on_message = [&](const CMessage& m) {
+        if (m.Text() == "two") two_handed_on.Raise();
+    };
+    peer.Serve([&](plat::TcpConnection& c) {
         const std::string split = test::TextRecord(MSG_CHAT, "a", "", "three");
-        c.WriteAll(split.substr(0, 7));
-        std::this_thread::sleep_for(50ms);
+        c.WriteAll(test::TextRecord(MSG_CHAT, "a", "", "one") + test::TextRecord(MSG_CHAT, "a", "", "two") +
+                   split.substr(0, 7));
+        two_handed_on.Wait();
         c.WriteAll(split.substr(7) + test::Record(MSG_SERVER_TEST, "", ""));
         c.WriteAll(test::TextRecord(MSG_CHAT, "a", "", "last"));  // then the peer closes
     });
@@ -203,7 +208,7 @@ TEST_F(ConnectionTest, SendingToAVanishedPeerReportsTheLossOnce) {
     m.SetText(MSG_CHAT, "a", "", "hello");
     EXPECT_TRUE(slot->SendMsg(m));
     peer.Join();
-    std::this_thread::sleep_for(50ms);
+    // Larger than any socket buffer: the send meets the reset, however soon.
     m.SetText(MSG_CHAT, "a", "", std::string(4 << 20, 'x'));
     slot->SendMsg(m);  // fails without a signal
     RunUntilLost(document);

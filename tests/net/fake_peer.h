@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,6 +59,31 @@ inline std::optional<PeerRecord> ReadPeerRecord(plat::TcpConnection& c, int time
     }
     return r;
 }
+
+// What the game has shown, told by the test's thread to the peer's, so that
+// the peer's script goes on when the game is there rather than after a
+// guessed while.
+class Signal {
+public:
+    void Raise() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            raised_ = true;
+        }
+        changed_.notify_all();
+    }
+    // False when nobody raised it in time: the deadline only keeps a failing
+    // test from hanging.
+    bool Wait(std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, deadline, [this] { return raised_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool raised_ = false;
+};
 
 // A loopback peer on a free port running one script per accepted connection
 // on its own thread.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 
 #include "net/offer_dialogs.h"
@@ -88,7 +89,7 @@ TEST_F(GameFlowTest, GamesToMateAndStalemateChangeBothRatings) {
         settings.WriteInt("rating_abc", 10);
         const auto moves = Moves(c.moves);
         std::string rating, failure;
-        bool server_done = false;
+        std::atomic<bool> server_done{false};
         peer.Serve([&](plat::TcpConnection& s) {
             if (!AcceptLogin(s, kLobby)) return;
             if (c.local_white) {
@@ -144,7 +145,7 @@ TEST_F(GameFlowTest, GamesToMateAndStalemateChangeBothRatings) {
 TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
     settings.WriteInt("rating_abc", 0);
     std::vector<test::PeerRecord> got;
-    bool server_done = false;
+    std::atomic<bool> server_done{false};
     peer.Serve([&](plat::TcpConnection& s) {
         if (!AcceptLogin(s, kLobby)) return;
         s.WriteAll(Record(MSG_OFFER, "bob", "abc"));
@@ -178,7 +179,7 @@ TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
     });
     driver.On<CNetOfferDlg>("second offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
     driver.Add("give up", [&] { return game.playing(); }, [&] { game.GiveUp(); });
-    RunUntil([&] { return server_done; });
+    RunUntil([&] { return server_done.load(); });
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].payload.substr(4, 2), MoveBlock("e7", "e5").substr(4, 2));
     EXPECT_EQ(got[1].payload, test::Le32(2) + std::string(1, '\0'));
@@ -193,7 +194,7 @@ TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
 // A player list without the opponent says so on every list until the
 // game ends; the game goes on.
 TEST_F(GameFlowTest, AListWithoutTheOpponentSaysTheyClosedTheConnection) {
-    bool server_done = false;
+    std::atomic<bool> server_done{false};
     peer.Serve([&](plat::TcpConnection& s) {
         if (!AcceptLogin(s, kLobby)) return;
         s.WriteAll(Record(MSG_OFFER, "bob", "abc"));
@@ -214,17 +215,18 @@ TEST_F(GameFlowTest, AListWithoutTheOpponentSaysTheyClosedTheConnection) {
 }
 
 TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
-    bool server_done = false;
+    std::atomic<bool> server_done{false};
     std::vector<test::PeerRecord> got;
+    test::Signal carl_shown;
     peer.Serve([&](plat::TcpConnection& s) {
         if (!AcceptLogin(s, "bob(1)1\ncarl(2)1\neve(3)1\n")) return;
         // Our offer to bob is refused, and the refusal echoed.
         if (!AwaitKind(s, MSG_OFFER)) return;
         s.WriteAll(Record(MSG_REFUSE, "bob", "abc"));
         if (auto echo = AwaitKind(s, MSG_REFUSE)) got.push_back(*echo);
-        // carl offers, then takes it back.
+        // carl offers, then takes it back while it is shown.
         s.WriteAll(Record(MSG_OFFER, "carl", "abc"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        carl_shown.Wait();
         s.WriteAll(Record(MSG_WITHDRAW, "eve", "") + Record(MSG_WITHDRAW, "carl", ""));
         if (auto echo = AwaitKind(s, MSG_WITHDRAW)) got.push_back(*echo);
         // Offers at once: each shown with its own name, a repeated one once; the first refused.
@@ -242,7 +244,7 @@ TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
     Connect();
     driver.Add("offer to bob", [] { return true; }, [&] { game.OfferGameTo("bob"); });
     // carl's offer is taken back while shown; then eve's is refused and carl's second cancelled.
-    OnOffer("carl", [](CNetOfferDlg&) {});
+    OnOffer("carl", [&](CNetOfferDlg&) { carl_shown.Raise(); });
     OnOffer("eve", [](CNetOfferDlg& d) { d.OnButton("DONT_ACCEPT", 2001); });
     OnOffer("carl", [](CNetOfferDlg& d) { d.OnCancelHook(); });
     driver.Add("offer to bob again", [&] { return !game.playing() && doc.OpponentName().empty(); },
@@ -262,7 +264,7 @@ TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
 }
 
 TEST_F(GameFlowTest, ChatInformationPagesAndPrivateMessages) {
-    bool server_done = false;
+    std::atomic<bool> server_done{false};
     std::vector<test::PeerRecord> got;
     peer.Serve([&](plat::TcpConnection& s) {
         if (!AcceptLogin(s, kLobby)) return;

@@ -42,9 +42,7 @@ std::optional<plat::TcpConnection> Dial(uint16_t port) {
 
 struct ServerFlowTest : test::NetFixture {
     ServerFlowTest() { CServerSocket::Port() = server.Port(); }
-    ~ServerFlowTest() override {
-        if (bob_thread.joinable()) bob_thread.join();
-    }
+    ~ServerFlowTest() override { Finish(); }
 
     // bob logs in on his own connection and runs his script.
     void Bob(std::function<void(plat::TcpConnection&)> script) {
@@ -57,7 +55,7 @@ struct ServerFlowTest : test::NetFixture {
             script(*c);
             bob_done = true;
             // Stays online until the test ends, so that abc keeps seeing him.
-            while (!test_over) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            test_over.Wait(std::chrono::minutes(2));
         });
     }
     void RunUntil(const std::function<bool()>& done, int seconds = 20) {
@@ -71,13 +69,14 @@ struct ServerFlowTest : test::NetFixture {
         doc.OnUserMove();
     }
     void Finish() {
-        test_over = true;
+        test_over.Raise();
         if (bob_thread.joinable()) bob_thread.join();
     }
 
     testsupport::RunningServer server;
     std::thread bob_thread;
-    std::atomic<bool> bob_ready{false}, bob_done{false}, test_over{false};
+    std::atomic<bool> bob_ready{false}, bob_done{false};
+    test::Signal test_over;
 };
 
 TEST_F(ServerFlowTest, RegistrationThenAWrongStoredPassword) {
@@ -128,12 +127,10 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
         else if (!play(stalemate, 1)) bob_failure = "stalemate";
         else if (!AwaitKind(c, MSG_OFFER)) bob_failure = "third offer";
         else {
-            c.WriteAll(Record(MSG_ACCEPT, "bob", "abc"));
-            // abc to move: a reminder reaches him; then bob gives up.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            c.WriteAll(Record(MSG_REMIND, "bob", "abc"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            c.WriteAll(Record(MSG_GIVE_UP, "bob", "abc"));
+            // abc to move: a reminder reaches him; then bob gives up. The
+            // server hands them on in order, after the acceptance.
+            c.WriteAll(Record(MSG_ACCEPT, "bob", "abc") + Record(MSG_REMIND, "bob", "abc") +
+                       Record(MSG_GIVE_UP, "bob", "abc"));
         }
     });
     RunUntil([&] { return bob_ready.load(); });
