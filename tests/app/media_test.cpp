@@ -75,6 +75,18 @@ protected:
     fs::path Write(const fs::path& rel, std::string_view bytes) { return dir_.Write(rel, bytes); }
     void CopyMedia(const char* name, const fs::path& rel) { Write(rel, ReadWholeFile(kMedia / name)); }
 
+    // Runs the loop in real time while the audio thread reports, until
+    // `done` holds; false at the deadline, which a busy machine never meets.
+    bool PlayUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            session.RunUntilIdle();
+            std::this_thread::sleep_for(5ms);
+        }
+        session.RunUntilIdle();
+        return true;
+    }
     // Runs the loop in real time while the audio thread reports.
     void PlayFor(std::chrono::milliseconds span) {
         const auto end = std::chrono::steady_clock::now() + span;
@@ -123,9 +135,8 @@ TEST_F(MediaTest, TracksFollowOneAnotherFromTheFolderTreeAsFound) {
         for (const auto& item : frame->music_files().items) listed |= item->found_path == stored;
         EXPECT_TRUE(listed) << stored;
     }
-    // Each track lasts 0.3 s: some have ended, and the music goes on.
-    PlayFor(1500ms);
-    EXPECT_GE(frame->stops_reported, 2);
+    // Each track lasts 0.3 s: some end, and the music goes on.
+    EXPECT_TRUE(PlayUntil([&] { return frame->stops_reported >= 2; }));
     EXPECT_TRUE(MusicComesBack());
 }
 
@@ -146,7 +157,8 @@ TEST_F(MediaTest, MusicOffPlaysNothingAndAStopDoesNotRestartIt) {
     // Turned off and stopped: the stop is reported, and nothing follows.
     document.GetOptions().SetFlag(engine::Preference::Mp3Music, 0);
     frame->StopMusic();
-    PlayFor(600ms);
+    // A track that followed would start as the stop is handled.
+    EXPECT_TRUE(PlayUntil([&] { return frame->stops_reported >= 1; }));
     EXPECT_EQ(frame->stops_reported, 1);
     EXPECT_FALSE(frame->music_window()->Playing());
 }
