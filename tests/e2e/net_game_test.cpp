@@ -489,19 +489,17 @@ protected:
         p.MoveAway();
     }
 
-    // Drags a move until the player's own list shows it (a notice may hold
-    // input for a moment), then waits for the opponent's list to show it.
+    // Drags a move, waits until the player's own list shows it, then until
+    // the opponent's list shows it. A notice still up ends at the press,
+    // which goes on to the board.
     void PlayMove(const Player& mover, int turned, const Player& other, const char* from, const char* to) {
         const Rect list = OnScreen(kMoveList);
         const plat::Surface mover_before = mover.Shot(), other_before = other.Shot();
-        bool shown = false;
-        for (int attempt = 0; attempt < 4 && !shown; ++attempt) {
-            mover.Drag(OnScreen(geometry.centres[0][turned][Sq(from).Value()]),
-                       OnScreen(geometry.centres[0][turned][Sq(to).Value()]));
-            mover.MoveAway();
-            shown = mover.WaitForChange(mover_before, list, 5000).has_value();
-        }
-        ASSERT_TRUE(shown) << mover.Name() << " could not play " << from << "-" << to;
+        mover.Drag(OnScreen(geometry.centres[0][turned][Sq(from).Value()]),
+                   OnScreen(geometry.centres[0][turned][Sq(to).Value()]));
+        mover.MoveAway();
+        ASSERT_TRUE(mover.WaitForChange(mover_before, list, 30000))
+            << mover.Name() << " could not play " << from << "-" << to;
         ASSERT_TRUE(other.WaitForChange(other_before, list, 30000))
             << other.Name() << " never saw " << from << "-" << to;
     }
