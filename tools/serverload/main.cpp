@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "server/record.h"
+#include "tools/serverload/process_memory.h"
 #include "server/record_codec.h"
 
 extern char** environ;
@@ -62,17 +63,7 @@ struct Client {
     Clock::time_point next_chat{};
 };
 
-// Reads the server's memory from /proc: current and peak resident size.
-std::pair<long, long> ResidentKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long rss = 0, peak = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") status >> rss;
-        if (key == "VmHWM:") status >> peak;
-    }
-    return {rss, peak};
-}
+using serverload::ResidentKb;
 
 // Each client from a loopback address of its own (all of 127/8 is this
 // machine), as players on their own hosts.

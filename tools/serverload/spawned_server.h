@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/serverload/process_memory.h"
+
 extern char** environ;
 
 namespace serverload {
@@ -64,16 +66,7 @@ public:
     }
 
     // Resident memory now and at its peak, in KiB.
-    std::pair<long, long> ResidentKb() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string key;
-        long rss = 0, peak = 0;
-        while (status >> key) {
-            if (key == "VmRSS:") status >> rss;
-            if (key == "VmHWM:") status >> peak;
-        }
-        return {rss, peak};
-    }
+    std::pair<long, long> ResidentKb() const { return serverload::ResidentKb(pid_); }
 
     // Processor time used so far (user and system), in seconds.
     double CpuSeconds() const {
