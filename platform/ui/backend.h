@@ -20,6 +20,11 @@ public:
     virtual SurfaceView ScreenBuffer() = 0;
     // Shows the given areas of the screen buffer.
     virtual void Present(std::span<const Rect> damage) = 0;
+    // Shows the given areas straight from one window's pixels, when that
+    // window alone covers the desktop there (and a pixel around, which an
+    // enlarged presentation reads); false when the backend would rather have
+    // them composed into ScreenBuffer.
+    virtual bool PresentFrom(SurfaceView /*desktop*/, std::span<const Rect> /*damage*/) { return false; }
     // Queues pending native input (QueueInput) without waiting.
     virtual void PollInput() = 0;
     // Waits until native input is queued, one of `fds` is ready, or the clock

@@ -44,6 +44,32 @@ void ComposeRect(SurfaceView screen, const Rect& area) {
     }
 }
 
+// Pixels around a presented area that an enlarged presentation mixes in.
+constexpr int kReadMargin = 1;
+
+Rect WithMargin(const Rect& area, Size desktop) {
+    return Rect{area.left - kReadMargin, area.top - kReadMargin, area.right + kReadMargin, area.bottom + kReadMargin}
+        .Intersect(Rect::FromSize(desktop));
+}
+
+// The pixels of the window that alone shows every damaged area and its
+// margin: opaque, at the desktop's size, with no visible window above it
+// there. Null when the areas need composing.
+const Surface* SoleWindowShowing(const std::vector<Rect>& damage, Size desktop) {
+    const auto& tops = S().top_levels;
+    for (size_t i = tops.size(); i-- > 0;) {
+        const Window* w = tops[i];
+        if (!w->IsVisible()) continue;
+        if (w->GetRect() == Rect::FromSize(desktop) && !w->GetRegion()) {
+            const Surface* backing = WindowAccess::Backing(*w);
+            return backing && backing->GetSize() == desktop ? backing : nullptr;
+        }
+        for (const Rect& area : damage)
+            if (!w->GetRect().Intersect(WithMargin(area, desktop)).Empty()) return nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void AddDamage(const Window& top, const Rect& area) {
@@ -82,9 +108,13 @@ void ComposeAndPresent() {
     auto& s = S();
     s.last_present_ms = NowMs();
     if (s.damage.empty()) return;
-    SurfaceView screen = s.backend->ScreenBuffer();
-    for (const Rect& r : s.damage) ComposeRect(screen, r);
-    s.backend->Present(s.damage);
+    const Size desktop = s.backend->DesktopSize();
+    const Surface* sole = SoleWindowShowing(s.damage, desktop);
+    if (!sole || !s.backend->PresentFrom(sole->View(), s.damage)) {
+        SurfaceView screen = s.backend->ScreenBuffer();
+        for (const Rect& r : s.damage) ComposeRect(screen, WithMargin(r, desktop));
+        s.backend->Present(s.damage);
+    }
     s.damage.clear();
 }
 

@@ -146,14 +146,14 @@ void SdlBackend::AcquireSurface() {
               !SDL_MUSTLOCK(surface_);
     const Size shown{std::min(display_.width, surface_->w), std::min(display_.height, surface_->h)};
     desktop_ = scale_.LogicalSize(shown);
-    if (!direct_ || Enlarged()) shadow_.Resize(desktop_);
+    shadow_ = Surface();  // made again at the new size when next composed into
     if (!direct_ && Enlarged()) scaled_.Resize(shown);
     if (Enlarged() && !scale_.Whole()) fractional_ = FractionalScaler(scale_, shown, desktop_);
 }
 
-Rect SdlBackend::Enlarge(const Rect& area, SurfaceView to) const {
-    if (scale_.Whole()) return ScaleCopy(shadow_.View(), to, area, scale_.Numerator());
-    return fractional_.Copy(shadow_.View(), to, area);
+Rect SdlBackend::Enlarge(SurfaceView from, const Rect& area, SurfaceView to) const {
+    if (scale_.Whole()) return ScaleCopy(from, to, area, scale_.Numerator());
+    return fractional_.Copy(from, to, area);
 }
 
 SurfaceView SdlBackend::WindowPixels() {
@@ -161,18 +161,30 @@ SurfaceView SdlBackend::WindowPixels() {
 }
 
 SurfaceView SdlBackend::ScreenBuffer() {
-    if (!direct_ || Enlarged()) return shadow_.View();
+    if (!direct_ || Enlarged()) {
+        if (shadow_.GetSize() != desktop_) shadow_.Resize(desktop_);
+        return shadow_.View();
+    }
     SurfaceView view = WindowPixels();
     view.width = desktop_.width;
     view.height = desktop_.height;
     return view;
 }
 
-void SdlBackend::Present(std::span<const Rect> damage) {
+void SdlBackend::Present(std::span<const Rect> damage) { ShowRects(damage, shadow_.View()); }
+
+bool SdlBackend::PresentFrom(SurfaceView desktop, std::span<const Rect> damage) {
+    if (!direct_ || !Enlarged()) return false;
+    shadow_ = Surface();
+    ShowRects(damage, desktop);
+    return true;
+}
+
+void SdlBackend::ShowRects(std::span<const Rect> damage, SurfaceView source) {
     std::vector<SDL_Rect> rects;
     for (const Rect& area : damage) {
         Rect r = area;
-        if (Enlarged()) r = Enlarge(area, direct_ ? WindowPixels() : scaled_.View());
+        if (Enlarged()) r = Enlarge(source, area, direct_ ? WindowPixels() : scaled_.View());
         if (!r.Empty()) rects.push_back({r.left, r.top, r.Width(), r.Height()});
     }
     if (!direct_) {

@@ -32,6 +32,7 @@ public:
     Size DesktopSize() const override { return desktop_; }
     SurfaceView ScreenBuffer() override;
     void Present(std::span<const Rect> damage) override;
+    bool PresentFrom(SurfaceView desktop, std::span<const Rect> damage) override;
     void PollInput() override;
     void Wait(int64_t deadline_ms, std::span<pollfd> fds) override;
     void SetPointerShape(CursorShape shape) override;
@@ -44,12 +45,15 @@ private:
     void AcquireSurface();
     SurfaceView WindowPixels();
     bool Enlarged() const { return scale_.Enlarges(); }
-    Rect Enlarge(const Rect& area, SurfaceView to) const;
+    Rect Enlarge(SurfaceView from, const Rect& area, SurfaceView to) const;
+    void ShowRects(std::span<const Rect> damage, SurfaceView source);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
     bool direct_ = false;             // the window surface has our pixel layout
-    Surface shadow_;                  // otherwise (or when enlarging) we compose here
+    // Otherwise (or when enlarging) we compose here; when enlarging, only
+    // while more than one window shows, and given back after.
+    Surface shadow_;
     Surface scaled_;                  // enlarged, when the window surface needs converting
     Size display_;  // the desktop mode
     Size content_;  // what the program is drawn for; empty: never enlarge
