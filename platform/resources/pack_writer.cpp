@@ -58,6 +58,9 @@ std::vector<uint8_t> WritePack(const std::vector<PackInput>& inputs) {
     std::copy(std::begin(pack::kMagic), std::end(pack::kMagic), out.begin());
     Put16(out, 4, pack::kVersion);
     Put32(out, 8, static_cast<uint32_t>(inputs.size()));
+    // Every type and name first, then the data: a reader that opens the pack
+    // touches the directory and its strings, a few pages, and not the data
+    // of every picture and sound between them.
     for (size_t i = 0; i < inputs.size(); ++i) {
         const PackInput& in = inputs[i];
         const size_t at = pack::kHeaderSize + i * pack::kRecordSize;
@@ -69,6 +72,10 @@ std::vector<uint8_t> WritePack(const std::vector<PackInput>& inputs) {
             Put16(out, at + 6, static_cast<uint32_t>(in.id.name().size()));
             Put32(out, at + 8, Append(out, in.id.name().data(), in.id.name().size()));
         }
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const PackInput& in = inputs[i];
+        const size_t at = pack::kHeaderSize + i * pack::kRecordSize;
         Put32(out, at + 12, Append(out, in.data.data(), in.data.size()));
         Put32(out, at + 16, static_cast<uint32_t>(in.data.size()));
         Put32(out, at + 20, Crc32(in.data));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -77,6 +79,24 @@ TEST(ResourcePack, ReportsWhetherTheTypeOrTheNameIsMissing) {
         EXPECT_EQ(failure, c.failure) << c.type << " " << c.id.ToString();
     }
     EXPECT_STREQ(plat::Describe(plat::LookupFailure::kTypeNotFound), "resource type not found");
+}
+
+// Opening a pack reads every type and name; kept together right after the
+// directory, they leave the data of pictures and sounds unread until used.
+TEST(ResourcePack, WriterKeepsEveryTypeAndNameBeforeAnyData) {
+    const std::vector<uint8_t> pack = SamplePack();
+    const uint32_t count = Get32(pack, 8);
+    uint32_t strings_end = 0, data_begin = UINT32_MAX;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = Record(i);
+        const uint16_t type_length = pack[at + 4] | (pack[at + 5] << 8);
+        const uint16_t name_length = pack[at + 6] | (pack[at + 7] << 8);
+        strings_end = std::max(strings_end, Get32(pack, at) + type_length);
+        if (name_length > 0) strings_end = std::max(strings_end, Get32(pack, at + 8) + name_length);
+        data_begin = std::min(data_begin, Get32(pack, at + 12));
+    }
+    EXPECT_LE(strings_end, data_begin);
+    EXPECT_EQ(Text(ResourcePack::FromBytes(pack, "t").FindBytes("jpeg", plat::ResourceId("FACE2D"))), "\xFF\xD8 picture");
 }
 
 TEST(ResourcePack, StreamEndsAtTheEntrysSize) {
