@@ -10,8 +10,7 @@ namespace engine {
 // field (only possible with promoted pieces) carries into the next one.
 class AttackCount {
 public:
-    static constexpr uint32_t kUnit[8] = {0, 1 + 4096, 4 + 4096, 16 + 4096, 64 + 4096,
-                                          256 + 4096, 2048 + 4096, 0};
+    static constexpr uint32_t kUnit[8] = {0, 1 + 4096, 4 + 4096, 16 + 4096, 64 + 4096, 256 + 4096, 2048 + 4096, 0};
     static constexpr uint32_t kSliderBits = 0x7F0;
 
     constexpr AttackCount() = default;

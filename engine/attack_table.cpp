@@ -39,8 +39,7 @@ int AttackedSquares(const Board& board, Square square, Square* out) {
     case kKing:
         for (const uint8_t* t = kSteps.king[q]; *t != kEndOfList; ++t) out[n++] = Square(*t);
         return n;
-    default:
-        break;
+    default: break;
     }
     const int type = piece.Type();
     if (type == kBishop || type == kQueen)

@@ -29,11 +29,8 @@ public:
     // Brings the table from the position before a move that is neither
     // castling nor en passant to the position after it. The board shows
     // the position after; `occupied_before` is its occupancy before.
-    void PlayNormalMove(const Board& after, int from, int to, Piece moved, Piece captured,
-                        uint64_t occupied_before);
-    int PawnCount(int square, int side) const {
-        return square < 64 ? static_cast<int>(words_[square][side] & 3) : 0;
-    }
+    void PlayNormalMove(const Board& after, int from, int to, Piece moved, Piece captured, uint64_t occupied_before);
+    int PawnCount(int square, int side) const { return square < 64 ? static_cast<int>(words_[square][side] & 3) : 0; }
 
     bool operator==(const AttackTable&) const = default;
 

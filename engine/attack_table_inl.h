@@ -25,7 +25,8 @@ inline uint64_t RayAttacks(int square, int r, uint64_t occupied) {
     const uint64_t ray = kSteps.rays[square][r];
     const uint64_t blockers = occupied & ray;
     // The sentinel square's own ray that way is empty.
-    const int first = kRayDown[r] ? 63 - std::countl_zero(blockers | 1) : std::countr_zero(blockers | (uint64_t{1} << 63));
+    const int first =
+        kRayDown[r] ? 63 - std::countl_zero(blockers | 1) : std::countr_zero(blockers | (uint64_t{1} << 63));
     return ray ^ kSteps.rays[first][r];
 }
 
@@ -175,8 +176,7 @@ inline void AttackTable::Update(const Board& board, int square, int side) {
     case kKing:
         for (const uint8_t* t = kSteps.king[square]; *t != kEndOfList; ++t) words_[*t][side] += unit;
         return;
-    default:
-        break;
+    default: break;
     }
     // Each ray up to and including its first piece.
     const uint64_t occupied = board.state_.occupied;
@@ -189,8 +189,8 @@ inline void AttackTable::Update(const Board& board, int square, int side) {
     if (type == kRook || type == kQueen)
         for (int r = 0; r < 4; ++r) {
             const int last = detail::FirstOnRay(occupied & kSteps.orthogonal_mask[square][r], kOrthogonalDown[r]);
-            AddAlongRay(square, kOrthogonalStep[r],
-                        detail::RayCount(square, last, kSteps.orthogonal_length[square][r]), side, unit);
+            AddAlongRay(square, kOrthogonalStep[r], detail::RayCount(square, last, kSteps.orthogonal_length[square][r]),
+                        side, unit);
         }
 }
 
@@ -237,8 +237,8 @@ inline void AttackTable::Lines(const Board& board, int square, int stop) {
     if (any_diagonal)
         for (int r = 0; r < 4; ++r) {
             const int o = kOppositeDiagonal[r];
-            ray(kSteps.diagonal_mask[square][r], kDiagonalDown[r], kSteps.diagonal_mask[square][o],
-                kDiagonalDown[o], kDiagonalStep[o], kSteps.diagonal_length[square][o], diagonal);
+            ray(kSteps.diagonal_mask[square][r], kDiagonalDown[r], kSteps.diagonal_mask[square][o], kDiagonalDown[o],
+                kDiagonalStep[o], kSteps.diagonal_length[square][o], diagonal);
         }
 }
 

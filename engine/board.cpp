@@ -90,20 +90,28 @@ void Board::UpdateCastlingOnRook(Side side, Square square) {
     const int queen_corner = side == kWhite ? 56 : 0;
     const int king_corner = side == kWhite ? 63 : 7;
     if (square.Value() == queen_corner) {
-        if (c == kCastleBoth) c = kCastleKingSide;
-        else if (c == kCastleQueenSide) c = kCastleNone;
+        if (c == kCastleBoth)
+            c = kCastleKingSide;
+        else if (c == kCastleQueenSide)
+            c = kCastleNone;
     } else if (square.Value() == king_corner) {
-        if (c == kCastleBoth) c = kCastleQueenSide;
-        else if (c == kCastleKingSide) c = kCastleNone;
+        if (c == kCastleBoth)
+            c = kCastleQueenSide;
+        else if (c == kCastleKingSide)
+            c = kCastleNone;
     }
 }
 
 bool Board::SamePosition(const Board& other) const {
     if (std::memcmp(squares_, other.squares_, sizeof squares_) != 0) return false;
-    if (side_ != other.side_ || state_.hash != other.state_.hash || state_.occupied != other.state_.occupied) return false;
-    if (state_.diagonal_sliders != other.state_.diagonal_sliders || state_.orthogonal_sliders != other.state_.orthogonal_sliders) return false;
+    if (side_ != other.side_ || state_.hash != other.state_.hash || state_.occupied != other.state_.occupied)
+        return false;
+    if (state_.diagonal_sliders != other.state_.diagonal_sliders ||
+        state_.orthogonal_sliders != other.state_.orthogonal_sliders)
+        return false;
     if (std::memcmp(state_.king, other.state_.king, sizeof state_.king) != 0) return false;
-    if (!(state_.material[0] == other.state_.material[0]) || !(state_.material[1] == other.state_.material[1])) return false;
+    if (!(state_.material[0] == other.state_.material[0]) || !(state_.material[1] == other.state_.material[1]))
+        return false;
     if (std::memcmp(state_.pawns_on_file, other.state_.pawns_on_file, sizeof state_.pawns_on_file) != 0) return false;
     if (std::memcmp(state_.rooks_on_file, other.state_.rooks_on_file, sizeof state_.rooks_on_file) != 0) return false;
     if (std::memcmp(state_.ep, other.state_.ep, sizeof state_.ep) != 0) return false;

@@ -49,7 +49,7 @@ void Board::DoCastling(const MoveRecord& move) {
 
     uint8_t* slots = slots_[s];
     const int i = FirstSlotHolding(slots, static_cast<uint8_t>(k));
-    QV_CHECK(i<16, "Board");
+    QV_CHECK(i < 16, "Board");
     slots[i] = static_cast<uint8_t>(king_to);
     const int j = FirstSlotHolding(slots, static_cast<uint8_t>(rook_home));
     QV_CHECK(j < 16, "Board");
@@ -134,8 +134,7 @@ void Board::DoMove(const MoveRecord& move) {
             --state_.pawns_on_file[from & 7][s];
         }
         break;
-    default:
-        break;
+    default: break;
     }
 
     if (capture) {
@@ -223,7 +222,7 @@ void Board::UndoMove(const UndoableMove& u) {
         uint8_t* slots = slots_[s];
         const int at = FirstSlotHolding(slots, static_cast<uint8_t>(to));
         const int j = at < 16 ? 1 : 0;  // slots that held `to`
-        QV_CHECK(j>0, "Board");
+        QV_CHECK(j > 0, "Board");
         const int free_slot = FirstSlotHolding(slots, kFree);
         if (free_slot < at) {
             slots[free_slot] = static_cast<uint8_t>(from);

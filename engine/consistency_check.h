@@ -8,5 +8,4 @@ namespace engine {
 
 }  // namespace engine
 
-#define QV_CHECK(expr, source) \
-    ((expr) ? static_cast<void>(0) : ::engine::ConsistencyFailure(#expr, source, __LINE__))
+#define QV_CHECK(expr, source) ((expr) ? static_cast<void>(0) : ::engine::ConsistencyFailure(#expr, source, __LINE__))

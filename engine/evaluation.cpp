@@ -20,9 +20,7 @@ constexpr int32_t kBareKingMask = 0x7FFF;  // every count field but the king's
 int FileOf(int sq) { return sq % 8 + 1; }
 int RowOf(int sq) { return sq / 8 + 1; }  // 1 = rank 8
 
-bool IsBareKing(const Board& board, Side side) {
-    return (board.Material(side).counts & kBareKingMask) == 0;
-}
+bool IsBareKing(const Board& board, Side side) { return (board.Material(side).counts & kBareKingMask) == 0; }
 
 bool HoldsPawn(const Board& board, int sq) { return sq >= 0 && board.PieceAt(sq).Type() == kPawn; }
 
@@ -54,8 +52,8 @@ struct Rays {
     uint64_t up[64][2];    // the diagonals toward higher square numbers (+7, +9)
     uint64_t down[64][2];  // and toward lower ones (-7, -9)
     uint64_t knight[64];
-    uint64_t right[64];   // along the rank toward higher square numbers (+1)
-    uint64_t left[64];    // and toward lower ones (-1)
+    uint64_t right[64];        // along the rank toward higher square numbers (+1)
+    uint64_t left[64];         // and toward lower ones (-1)
     uint8_t distance[64][64];  // king steps between two squares
 };
 
@@ -162,9 +160,12 @@ int LastQueen(const Board& board, Side side) {
 // Fills what the view derives from its square sets.
 void CompleteView(const Board& board, Side side, SideView& view) {
     const uint64_t queens = view.of_type[kQueen];
-    if (queens == 0) view.last_queen = -1;
-    else if ((queens & (queens - 1)) == 0) view.last_queen = std::countr_zero(queens);
-    else view.last_queen = LastQueen(board, side);
+    if (queens == 0)
+        view.last_queen = -1;
+    else if ((queens & (queens - 1)) == 0)
+        view.last_queen = std::countr_zero(queens);
+    else
+        view.last_queen = LastQueen(board, side);
     view.heavy_files = FilesOf(view.of_type[kRook] | view.of_type[kQueen]);
 }
 
@@ -185,8 +186,10 @@ void ReadSides(const Board& board, SideView& black, SideView& white) {
 
 void ReadSide(const Board& board, Side side, SideView& view) {
     SideView other;
-    if (side == kWhite) ReadSides(board, other, view);
-    else ReadSides(board, view, other);
+    if (side == kWhite)
+        ReadSides(board, other, view);
+    else
+        ReadSides(board, view, other);
 }
 
 // Calls f(square) for each square of the set.
@@ -278,8 +281,8 @@ int EndgameKingTerms(const Board& board, Side side) {
         const int pr = p.RelativeRank(side);
         const int er = e.RelativeRank(side);
         const int file_gap = std::abs(p.File() - e.File());
-        const bool runs = board.SideToMove() == side ? (pr >= er && file_gap >= 8 - pr)
-                                                      : (pr >= er + 1 && file_gap >= 9 - pr);
+        const bool runs =
+            board.SideToMove() == side ? (pr >= er && file_gap >= 8 - pr) : (pr >= er + 1 && file_gap >= 9 - pr);
         if (runs) return score + 450;
         if (k.RelativeRank(side) > pr && std::abs(k.File() - p.File()) <= 1) {
             score += 32;
@@ -324,8 +327,7 @@ int ScoreMaterial(const Board& board, Side side) {
 }
 
 bool IsEndgame(const Board& board, Side side) {
-    return board.Material(side).value <= kKingAndQueen &&
-           board.Material(OtherSide(side)).value <= kKingQueenTwoPawns;
+    return board.Material(side).value <= kKingAndQueen && board.Material(OtherSide(side)).value <= kKingQueenTwoPawns;
 }
 
 bool IsWinning(const Board& board, Side side) {
@@ -406,8 +408,8 @@ int PiecesTerm(const Board& board, Side side, const SideView& v, uint64_t other_
     int activity = 0;
     if (board.Material(side).CountOf(kBishop) >= 2) development += 8;
     if (middlegame) {
-        const uint64_t pieces = v.of_type[kKnight] | v.of_type[kBishop] | v.of_type[kRook] | v.of_type[kQueen] |
-                                v.of_type[kKing];
+        const uint64_t pieces =
+            v.of_type[kKnight] | v.of_type[kBishop] | v.of_type[kRook] | v.of_type[kQueen] | v.of_type[kKing];
         ForSquares(pieces & kCentreFiles34[side], [&](int sq) {
             if (BlocksCentrePawn(board, sq, side)) development -= 5;
         });
@@ -425,9 +427,12 @@ int PiecesTerm(const Board& board, Side side, const SideView& v, uint64_t other_
         const Square s(sq);
         const int r = s.RelativeRank(side);
         const int m = BishopMobility(board, sq);
-        if (m == 0) activity -= 4;
-        else if (m == 1) activity -= 2;
-        else if (m >= 4) activity += 2 * (m / 3);
+        if (m == 0)
+            activity -= 4;
+        else if (m == 1)
+            activity -= 2;
+        else if (m >= 4)
+            activity += 2 * (m / 3);
         if (r == s.File()) activity += 3;
         if (middlegame && r == 1) development -= 6;
     });
@@ -446,8 +451,10 @@ int PiecesTerm(const Board& board, Side side, const SideView& v, uint64_t other_
     // With several queens the last one in the piece list decides.
     if (middlegame && v.last_queen >= 0 && Square(v.last_queen).RelativeRank(side) != 1) {
         const CastlingStatus c = board.Castling(side);
-        if (development == 0 && (c == kCastledKingSide || c == kCastledQueenSide)) development += 2;
-        else development -= 6;
+        if (development == 0 && (c == kCastledKingSide || c == kCastledQueenSide))
+            development += 2;
+        else
+            development -= 6;
     }
     if (!middlegame) development += EndgameKingTerms(board, side);
     return development + activity;
@@ -486,8 +493,8 @@ PawnStructure ReadPawnStructure(const Board& board, Side side, uint64_t own_pawn
         if (isolated) score -= (f >= 3 && f <= 6) ? 8 : 6;
         if (!isolated && r > 2) {
             const int back = sq - forward;
-            const bool guarded = (f > 1 && board.PieceAt(back - 1) == own_pawn) ||
-                                 (f < 8 && board.PieceAt(back + 1) == own_pawn);
+            const bool guarded =
+                (f > 1 && board.PieceAt(back - 1) == own_pawn) || (f < 8 && board.PieceAt(back + 1) == own_pawn);
             if (!guarded) score -= 1;
         }
         if (passed) {
@@ -499,8 +506,10 @@ PawnStructure ReadPawnStructure(const Board& board, Side side, uint64_t own_pawn
     });
     for (int file = 0; file < 8; ++file) {
         const int n = board.PawnsOnFile(file, side);
-        if (n == 2) score -= 18;
-        else if (n >= 3) score -= 24;
+        if (n == 2)
+            score -= 18;
+        else if (n >= 3)
+            score -= 24;
     }
     return p;
 }
@@ -600,8 +609,10 @@ int KingSafetyTerm(const Board& board, Side side, const SideView& other_view) {
         const int f = kf + df;
         if (f < 1 || f > 8) continue;
         const bool on_board = ahead >= 0 && ahead < 64;
-        if (on_board && board.PieceAt(ahead + df) == Piece::Make(kPawn, side)) score += 2;
-        else if (board.PawnsOnFile(f - 1, kWhite) == 0 && board.PawnsOnFile(f - 1, kBlack) == 0) score -= 1;
+        if (on_board && board.PieceAt(ahead + df) == Piece::Make(kPawn, side))
+            score += 2;
+        else if (board.PawnsOnFile(f - 1, kWhite) == 0 && board.PawnsOnFile(f - 1, kBlack) == 0)
+            score -= 1;
     }
     // An enemy rook or queen on the king's file or a neighbouring one.
     const uint64_t near_files = uint64_t{7} << (kf - 1) >> 1;
@@ -629,8 +640,8 @@ int HungTerm(const Board& board, const SideView& v) {
     bool trapped = false;
     // Pawns are never hung. The outcome does not depend on the order: the
     // trapped test runs until one hung piece is found trapped.
-    const uint64_t pieces = v.of_type[kKnight] | v.of_type[kBishop] | v.of_type[kRook] | v.of_type[kQueen] |
-                            v.of_type[kKing];
+    const uint64_t pieces =
+        v.of_type[kKnight] | v.of_type[kBishop] | v.of_type[kRook] | v.of_type[kQueen] | v.of_type[kKing];
     ForSquares(pieces, [&](int sq) {
         const Square s(sq);
         const Piece piece = board.PieceAt(s);

@@ -43,9 +43,12 @@ FenError Parse(const char* p, Board& board) {
     }
 
     p = SkipBlanks(p);
-    if (*p == 'w' || *p == 'W') board.SetSideToMove(kWhite);
-    else if (*p == 'b' || *p == 'B') board.SetSideToMove(kBlack);
-    else return FenError::kBadSide;
+    if (*p == 'w' || *p == 'W')
+        board.SetSideToMove(kWhite);
+    else if (*p == 'b' || *p == 'B')
+        board.SetSideToMove(kBlack);
+    else
+        return FenError::kBadSide;
     p = SkipBlanks(p + 1);
 
     if (*p == '-') {

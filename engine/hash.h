@@ -31,13 +31,12 @@ inline uint32_t UpdateHash(const Board& board, const MoveRecord& move, uint32_t 
         const int king = Piece::Make(kKing, s).Code();
         const int dir = move.Kind() == kCastleKing ? 1 : -1;
         const int rook_home = move.Kind() == kCastleKing ? k + 3 : k - 4;
-        h ^= kHashKeys[rook_home][rook] ^ kHashKeys[k][king] ^ kHashKeys[k + dir][rook] ^
-             kHashKeys[k + 2 * dir][king];
+        h ^= kHashKeys[rook_home][rook] ^ kHashKeys[k][king] ^ kHashKeys[k + dir][rook] ^ kHashKeys[k + 2 * dir][king];
         break;
     }
     case kEnPassant:
-        h ^= kHashKeys[from][moving] ^ kHashKeys[board.EpSquare(OtherSide(s)).Value()][captured] ^
-             kHashKeys[to][moving];
+        h ^=
+            kHashKeys[from][moving] ^ kHashKeys[board.EpSquare(OtherSide(s)).Value()][captured] ^ kHashKeys[to][moving];
         break;
     case kPromotion:
         h ^= kHashKeys[from][Piece::Make(kPawn, s).Code()];

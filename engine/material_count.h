@@ -32,12 +32,13 @@ struct MaterialCount {
     // Never ask for pawns: see above.
     int CountOf(int type) const {
         switch (type) {
-        case kPawn: case kKnight: case kBishop: case kRook: case kQueen:
-            return (counts >> (3 * (type - 1))) & 7;
-        case kKing:
-            return (counts >> 15) & 1;
-        default:
-            return 0;
+        case kPawn:
+        case kKnight:
+        case kBishop:
+        case kRook:
+        case kQueen: return (counts >> (3 * (type - 1))) & 7;
+        case kKing: return (counts >> 15) & 1;
+        default: return 0;
         }
     }
     bool operator==(const MaterialCount&) const = default;

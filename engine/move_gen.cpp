@@ -51,11 +51,10 @@ inline void ForEachReachable(const Board& board, int q, Emit&& emit) {
             if (p.IsEmpty() || p.Side() != side) emit(*t);
         }
         return;
-    default:
-        break;
+    default: break;
     }
     const int type = piece.Type();
-    auto slide = [&](const uint8_t (&rays)[4][8]) {
+    auto slide = [&](const uint8_t(&rays)[4][8]) {
         for (const auto& ray : rays)
             for (const uint8_t* t = ray; *t != kEndOfList; ++t) {
                 const Piece p = board.PieceAt(*t);
@@ -171,8 +170,10 @@ int MoveGen::GenerateEvasions(MoveList& moves) const {
             if (p == k) {
                 if (b.AttackCount(c, o) == 0) out.Add(k, c);
             } else if (!IsPinnedMove(b, Square(p), Square(c))) {
-                if (b.PieceAt(p).Type() == kPawn) out.AddPawnMove(p, c, s);
-                else out.Add(p, c);
+                if (b.PieceAt(p).Type() == kPawn)
+                    out.AddPawnMove(p, c, s);
+                else
+                    out.Add(p, c);
             }
         }
 
@@ -198,8 +199,10 @@ int MoveGen::GenerateEvasions(MoveList& moves) const {
                 for (int j = 0; j < count; ++j) {
                     const int p = movers[j].Value();
                     if (p == k || IsPinnedMove(b, movers[j], between[i])) continue;
-                    if (b.PieceAt(p).Type() == kPawn) out.AddPawnMove(p, block, s);
-                    else out.Add(p, block);
+                    if (b.PieceAt(p).Type() == kPawn)
+                        out.AddPawnMove(p, block, s);
+                    else
+                        out.Add(p, block);
                 }
             }
         }
@@ -300,10 +303,8 @@ bool FindPinner(const Board& board, Square square, Square* pinner, Piece* pinner
         return true;
     };
 
-    if ((q & 7) == (k & 7))
-        return try_line(d <= 0 ? -8 : 8, kSteps.orthogonal[q][d <= 0 ? 0 : 1], kRook);
-    if ((q >> 3) == (k >> 3))
-        return try_line(d <= 0 ? -1 : 1, kSteps.orthogonal[q][d <= 0 ? 3 : 2], kRook);
+    if ((q & 7) == (k & 7)) return try_line(d <= 0 ? -8 : 8, kSteps.orthogonal[q][d <= 0 ? 0 : 1], kRook);
+    if ((q >> 3) == (k >> 3)) return try_line(d <= 0 ? -1 : 1, kSteps.orthogonal[q][d <= 0 ? 3 : 2], kRook);
     if (kSquareColour[q] != kSquareColour[k]) return false;
     if (d % 9 == 0) return try_line(d <= 0 ? -9 : 9, kSteps.diagonal[q][d <= 0 ? 1 : 2], kBishop);
     if (d % 7 == 0) return try_line(d <= 0 ? -7 : 7, kSteps.diagonal[q][d <= 0 ? 0 : 3], kBishop);

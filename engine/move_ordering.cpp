@@ -61,9 +61,12 @@ void OrderMoves(const Board& board, Move* moves, int count, int ply) {
             // A king capture is valued as a pawn's: it risks nothing.
             const int a = mover.Type() == kKing ? PieceValue(kPawn) : PieceValue(mover.Type());
             const int v = PieceValue(captured.Type());
-            if (IsHung(board, moves[j].To(), captured)) g = v;
-            else if (v > a) g = v - a;
-            else g = (v - a) / 16 + 30;
+            if (IsHung(board, moves[j].To(), captured))
+                g = v;
+            else if (v > a)
+                g = v - a;
+            else
+                g = (v - a) / 16 + 30;
             if (moves[j] == killer) g += 30;
         } else if (moves[j] == killer) {
             g = 30;

@@ -118,8 +118,7 @@ void Search::EasyMove() {
     if (control_.type != TimeControlType::Game && control_.type != TimeControlType::Tournament) return;
     if (stop_ || root_count_ < 2 || start_depth_ < 3) return;
     if (3 * (host_.NowSeconds() - start_time_) > limit_ && root_scores_[0] > root_scores_[1] + 128 &&
-        root_moves_[0] == iteration_best_[start_depth_] &&
-        root_scores_[0] >= iteration_value_[start_depth_] - 32) {
+        root_moves_[0] == iteration_best_[start_depth_] && root_scores_[0] >= iteration_value_[start_depth_] - 32) {
         stop_ = true;
     }
 }
@@ -248,8 +247,8 @@ int Search::AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal
             continue;
         }
         node.child_line[ply + 1] = Move();
-        const int c = SearchMove(board, m, ply, alpha, beta, i, principal && first, no_filter, aborted,
-                                 node.child_line);
+        const int c =
+            SearchMove(board, m, ply, alpha, beta, i, principal && first, no_filter, aborted, node.child_line);
         if (c == kVoidScore || (aborted && !first)) continue;
         ++i;
         const int score = std::max(c, cap_score);

@@ -26,8 +26,7 @@ PositionProblem CheckPosition(const Board& board) {
     if (kings[0] != 1 || kings[1] != 1) return PositionProblem::kKingCount;
     if (pieces[0] > 16 || pieces[1] > 16) return PositionProblem::kTooManyPieces;
     const Side waiting = board.Opponent();
-    if (board.AttackCount(board.KingSquare(waiting), board.SideToMove()) != 0)
-        return PositionProblem::kOpponentInCheck;
+    if (board.AttackCount(board.KingSquare(waiting), board.SideToMove()) != 0) return PositionProblem::kOpponentInCheck;
     return PositionProblem::kNone;
 }
 
@@ -42,9 +41,9 @@ void DropImpossibleCastling(Board& board) {
         const bool king_side = MayCastleKingSide(c) && king_home && board.PieceAt(home + 3) == rook;
         const bool queen_side = MayCastleQueenSide(c) && king_home && board.PieceAt(home - 4) == rook;
         board.SetCastling(side, king_side && queen_side ? kCastleBoth
-                                : king_side            ? kCastleKingSide
-                                : queen_side           ? kCastleQueenSide
-                                                       : kCastleNone);
+                                : king_side             ? kCastleKingSide
+                                : queen_side            ? kCastleQueenSide
+                                                        : kCastleNone);
     }
 }
 

@@ -18,8 +18,7 @@ struct HistoryEntry {
 
     // Same position: hash and both castling states; the move is not compared.
     bool SamePositionAs(const HistoryEntry& other) const {
-        return hash == other.hash && castling_black == other.castling_black &&
-               castling_white == other.castling_white;
+        return hash == other.hash && castling_black == other.castling_black && castling_white == other.castling_white;
     }
 };
 

@@ -20,15 +20,13 @@ constexpr unsigned kFirstTimerId = 2;
 constexpr int kTimedMaxDepth = kMaxSearchPly;
 
 bool IsTimed(TimeControlType type) {
-    return type == TimeControlType::Time || type == TimeControlType::Game ||
-           type == TimeControlType::Tournament;
+    return type == TimeControlType::Time || type == TimeControlType::Game || type == TimeControlType::Tournament;
 }
 
 // Seconds allowed for one move.
 int64_t TimeLimit(const TimeControl& control, int moves_played, int used_seconds) {
     switch (control.type) {
-    case TimeControlType::Time:
-        return control.value;
+    case TimeControlType::Time: return control.value;
     case TimeControlType::Game: {
         // Past the expected game length the formula would divide by zero or
         // go negative; keep a reserve of ten moves and never less than 1 s.
@@ -41,8 +39,7 @@ int64_t TimeLimit(const TimeControl& control, int moves_played, int used_seconds
         const int64_t moves = std::max(1, control.value);
         return int64_t{control.minutes} * 480 / (moves * 10);
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -130,8 +127,7 @@ Move Search::FindBestMove(const Board& board, const PositionHistory& history, co
     BeginSearch(control.type == TimeControlType::None ? TimeControl() : control, history, background);
     const int played = history.Count() / 2;
     const Side side = board.SideToMove();
-    limit_ = TimeLimit(control_, played,
-                       control_.type == TimeControlType::Game ? host_.UsedSeconds(side) : 0);
+    limit_ = TimeLimit(control_, played, control_.type == TimeControlType::Game ? host_.UsedSeconds(side) : 0);
     bool aborted = false;
     const int max_depth = IsTimed(control_.type) ? kTimedMaxDepth : std::clamp(control_.value, 1, kMaxSearchPly);
     if (continues) {

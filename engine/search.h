@@ -45,9 +45,8 @@ public:
     // start one short of that search's depth, its killers move one ply up);
     // otherwise it starts afresh. The result's line holds the principal
     // variation found, up to its length.
-    Move FindBestMove(const Board& board, const PositionHistory& history, const TimeControl& control,
-                      bool background, SearchResult& result, const Move& predicted = Move::Null(),
-                      bool reuse = false);
+    Move FindBestMove(const Board& board, const PositionHistory& history, const TimeControl& control, bool background,
+                      SearchResult& result, const Move& predicted = Move::Null(), bool reuse = false);
 
     // One-ply ranking of the root moves for hints, best first; returns how
     // many were written (at most `maximum`).
@@ -75,8 +74,8 @@ private:
 
     int AlphaBeta(Board& board, int alpha, int beta, int ply, bool principal, bool& aborted, Move* line);
     static void CopyChildLine(const Move* child_line, int ply, Move* line);
-    int SearchMove(Board& board, const Move& move, int ply, int& alpha, int& beta, int i, bool principal,
-                   bool extend, bool& aborted, Move* child_line);
+    int SearchMove(Board& board, const Move& move, int ply, int& alpha, int& beta, int i, bool principal, bool extend,
+                   bool& aborted, Move* child_line);
     int GenerateOrdered(Board& board, const MoveGen& gen, int ply, Move* list, bool captures_only);
     bool SkipInCaptureSearch(const Board& board, int ply, int j, const MoveRecord& move, bool in_check) const;
     bool IsDraw(const Board& board, int* repetitions) const;

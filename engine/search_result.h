@@ -9,14 +9,14 @@ namespace engine {
 // Outcome of a search.
 enum GameState : int32_t {
     kNormal = 0,
-    kInterrupted = 1,   // the search was aborted
-    kInCheck = 2,       // set by the document after a book move
-    kEngineMated = 3,   // the engine is checkmated
-    kEngineMates = 4,   // the engine's move gives mate
+    kInterrupted = 1,  // the search was aborted
+    kInCheck = 2,      // set by the document after a book move
+    kEngineMated = 3,  // the engine is checkmated
+    kEngineMates = 4,  // the engine's move gives mate
     kStalemate = 5,
-    kDraw = 6,          // repetition or insufficient material
+    kDraw = 6,  // repetition or insufficient material
     kEngineResigns = 7,
-    kSpareState = 8,    // nothing sets it; still an end of game
+    kSpareState = 8,  // nothing sets it; still an end of game
 };
 
 inline constexpr int kGameStateCount = 9;
@@ -33,9 +33,9 @@ struct SearchResult {
     GameState state = kNormal;
     int32_t value = 0;
     std::array<Move, kResultLineLength> line{};  // principal variation, ended by a null move when shorter
-    int32_t elapsed = 0;                          // whole seconds
-    int32_t depth = 0;                            // completed depth
-    int32_t last_depth = 0;                       // depth of the last iteration begun
+    int32_t elapsed = 0;                         // whole seconds
+    int32_t depth = 0;                           // completed depth
+    int32_t last_depth = 0;                      // depth of the last iteration begun
     // Counters are 64-bit: a long search passes 2^31 moves generated.
     int64_t nodes = 0;        // moves generated
     int64_t evaluations = 0;  // static evaluations

@@ -21,8 +21,8 @@ inline constexpr auto kSquareFile = detail::SquareTable([](int file, int) { retu
 // 1 on rank 8 .. 8 on rank 1.
 inline constexpr auto kSquareRowFromTop = detail::SquareTable([](int, int row) { return row; });
 // 1 on the 28 border squares.
-inline constexpr auto kSquareEdge = detail::SquareTable(
-    [](int file, int row) { return (file == 1 || file == 8 || row == 1 || row == 8) ? 1 : 0; });
+inline constexpr auto kSquareEdge =
+    detail::SquareTable([](int file, int row) { return (file == 1 || file == 8 || row == 1 || row == 8) ? 1 : 0; });
 // 1 light, 0 dark; a8 is light.
 inline constexpr auto kSquareColour =
     detail::SquareTable([](int file, int row) { return (file + row) % 2 == 0 ? 1 : 0; });

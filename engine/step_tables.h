@@ -8,9 +8,9 @@ namespace engine {
 inline constexpr uint8_t kEndOfList = 255;
 
 struct StepTables {
-    uint8_t knight[64][9];       // steps -15, +15, -17, +17, -6, +6, +10, -10
-    uint8_t king[64][9];         // steps -7, -9, +9, +7, -8, +8, +1, -1
-    uint8_t diagonal[64][4][8];  // rays -7, -9, +9, +7, nearest first
+    uint8_t knight[64][9];         // steps -15, +15, -17, +17, -6, +6, +10, -10
+    uint8_t king[64][9];           // steps -7, -9, +9, +7, -8, +8, +1, -1
+    uint8_t diagonal[64][4][8];    // rays -7, -9, +9, +7, nearest first
     uint8_t orthogonal[64][4][8];  // rays -8, +8, +1, -1, nearest first
     // The same rays as sets of squares (bit n for square n), so the first
     // occupied square of a ray is one bit scan of the occupied squares.
@@ -54,7 +54,7 @@ inline constexpr int kDiagonalStep[4] = {-7, -9, 9, 7};
 inline constexpr bool kDiagonalDown[4] = {true, true, false, false};
 inline constexpr bool kOrthogonalDown[4] = {true, false, false, true};
 inline constexpr int kOrthogonalStep[4] = {-8, 8, 1, -1};
-inline constexpr int kOppositeRay[4] = {1, 0, 3, 2};        // orthogonal
+inline constexpr int kOppositeRay[4] = {1, 0, 3, 2};       // orthogonal
 inline constexpr int kOppositeDiagonal[4] = {3, 2, 1, 0};  // diagonal
 
 }  // namespace engine

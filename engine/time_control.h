@@ -18,8 +18,8 @@ enum class TimeControlType : int32_t {
 inline constexpr int kTimeControlTypeCount = 5;
 
 // The names stored in the settings, index = type.
-inline constexpr std::array<std::string_view, kTimeControlTypeCount> kTimeControlTypeNames = {
-    "Ply", "Time", "Game", "Tournament", "None"};
+inline constexpr std::array<std::string_view, kTimeControlTypeCount> kTimeControlTypeNames = {"Ply", "Time", "Game",
+                                                                                              "Tournament", "None"};
 
 // Empty for a value outside the five types.
 std::string_view TimeControlTypeName(TimeControlType type);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/document/chess.h"
-#include "app/chess_app.h"
 #include "app/board/display.h"
-#include "app/dialogs/game_dialogs.h"
-#include "app/face/main_frame.h"
 #include "app/board/piece_sprite.h"
+#include "app/chess_app.h"
+#include "app/dialogs/game_dialogs.h"
+#include "app/document/chess.h"
+#include "app/face/main_frame.h"
 #include "net/net_environment.h"
 #include "net/network_game.h"
 #include "net/server_list_dialog.h"

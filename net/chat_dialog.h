@@ -27,8 +27,7 @@ public:
 // one of its own handlers.
 class CChatDialog : public tk::CSkinDialog {
 public:
-    static constexpr int kTop20 = 2000, kStatistic = 2001, kNews = 2002, kChat = 2003, kByName = 2004,
-                         kByRating = 2005;
+    static constexpr int kTop20 = 2000, kStatistic = 2001, kNews = 2002, kChat = 2003, kByName = 2004, kByRating = 2005;
 
     CChatDialog(ChatOwner* owner, tk::Point origin, plat::Window* parent);
     ~CChatDialog() override;

@@ -59,10 +59,9 @@ void SortPlayers(std::vector<PlayerEntry>& rows, int mode) {
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.rating > b.rating; });
     else
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-            return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                                [](char x, char y) {
-                                                    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                                });
+            return std::lexicographical_compare(
+                a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
         });
 }
 
@@ -126,9 +125,12 @@ void CPlayersView::OnPaint(plat::Canvas& canvas) {
         DrawClipped(canvas, {0, y, kNameRight, y + h}, {0, y}, row.name, *font_, style);
         DrawClipped(canvas, {kNameRight, y, kRatingRight, y + h}, {kNameRight, y},
                     "(" + std::to_string(row.rating) + ")", *font_, style);
-        if (message_icon.GetWidth() > 0) message_icon.DrawTopLeft(canvas, tk::Rect::FromSize({kMessageLeft, y}, {message_icon.GetWidth(), message_icon.GetHeight()}));
+        if (message_icon.GetWidth() > 0)
+            message_icon.DrawTopLeft(
+                canvas, tk::Rect::FromSize({kMessageLeft, y}, {message_icon.GetWidth(), message_icon.GetHeight()}));
         if (row.accessible && offer_icon.GetWidth() > 0)
-            offer_icon.DrawTopLeft(canvas, tk::Rect::FromSize({kOfferLeft, y}, {offer_icon.GetWidth(), offer_icon.GetHeight()}));
+            offer_icon.DrawTopLeft(
+                canvas, tk::Rect::FromSize({kOfferLeft, y}, {offer_icon.GetWidth(), offer_icon.GetHeight()}));
     }
 }
 

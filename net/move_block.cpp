@@ -31,7 +31,8 @@ std::optional<engine::Move> ReadMoveBlock(std::span<const uint8_t> block) {
     if (block.size() < kMoveBlockNeeded) return std::nullopt;
     const int from = block[kFromAt], to = block[kToAt];
     int32_t promotion = 0;
-    for (int i = 3; i >= 0; --i) promotion = static_cast<int32_t>(static_cast<uint32_t>(promotion) << 8 | block[kPromotionAt + i]);
+    for (int i = 3; i >= 0; --i)
+        promotion = static_cast<int32_t>(static_cast<uint32_t>(promotion) << 8 | block[kPromotionAt + i]);
     if (from >= kSquares || to >= kSquares || !IsPromotionType(promotion)) return std::nullopt;
     return engine::Move(from, to, promotion);
 }

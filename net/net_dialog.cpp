@@ -47,9 +47,7 @@ void CNetDialog::OnNetMessage(const CMessage& message) {
     if (message.kind == MSG_LOGIN && players) *players = SplitPlayerList(message.Text(), own_name);
 }
 
-void CNetDialog::NotifyConnectionBroken() {
-    Send(plat::msg::kCommand, plat::CommandParam(ID_NET_BROKEN), 0);
-}
+void CNetDialog::NotifyConnectionBroken() { Send(plat::msg::kCommand, plat::CommandParam(ID_NET_BROKEN), 0); }
 
 bool CNetDialog::OnDialogCommand(int command_id, int notification, plat::WindowId /*sender*/) {
     if (command_id != ID_NET_BROKEN || notification != 0) return false;
@@ -227,8 +225,8 @@ void CNetConnectDlg::OnNetMessage(const CMessage& message) {
     if (finished()) return;
     // Each login is answered once; a server that answers again is not
     // heard, so it cannot pile notices on the player.
-    const bool answer = message.kind == MSG_LOGIN || message.kind == MSG_WRONG_NAME ||
-                        message.kind == MSG_PASSWORD_REQUIRED;
+    const bool answer =
+        message.kind == MSG_LOGIN || message.kind == MSG_WRONG_NAME || message.kind == MSG_PASSWORD_REQUIRED;
     if (answer && !login_waiting_) return;
     if (answer) login_waiting_ = false;
     switch (message.kind) {

@@ -106,8 +106,8 @@ void NetworkGame::Connect() {
     doc_.SetPlayers(std::move(list));
     if (!poster_) poster_ = std::make_unique<OfferPoster>(this);
     if (!chat_dialog()) {
-        auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); },
-                                                          this, NetEnv().face_origin, NetEnv().main_window);
+        auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); }, this,
+                                                          NetEnv().face_origin, NetEnv().main_window);
         if (chat) chat_ = chat->Handle();
     }
     RefreshChatPlayers();

@@ -78,8 +78,8 @@ private:
     bool showing_offer_ = false;
     bool playing_ = false;
     engine::Side local_side_ = engine::kWhite;  // the colour of this end's player
-    int in_record_ = 0;          // a record's handler is running
-    bool offer_waits_ = false;   // an offer dialog waits for that handler
+    int in_record_ = 0;                         // a record's handler is running
+    bool offer_waits_ = false;                  // an offer dialog waits for that handler
     bool departure_told_ = false;
 };
 

@@ -10,8 +10,8 @@ namespace net {
 // Shows an offer another player made; accepting or refusing answers it.
 class CNetOfferDlg : public CNetDialog {
 public:
-    CNetOfferDlg(std::string offering_player, tk::Point origin, SocketSlot* slot,
-                 std::vector<std::string>* player_list, plat::Window* parent);
+    CNetOfferDlg(std::string offering_player, tk::Point origin, SocketSlot* slot, std::vector<std::string>* player_list,
+                 plat::Window* parent);
 
     int OnButton(const std::string& button_name, int command_id) override;
     int OnOkHook() override;

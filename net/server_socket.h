@@ -83,12 +83,12 @@ private:
     std::vector<NetListener*> dialogs_;
     NetListener* document_ = nullptr;
     plat::WindowId pump_ = plat::kNoWindow;
-    int depth_ = 0;           // notifications of this object running
-    bool delivering_ = false; // a record's or the loss's handler is running
+    int depth_ = 0;                   // notifications of this object running
+    bool delivering_ = false;         // a record's or the loss's handler is running
     std::vector<std::string> boxes_;  // asked for, first one showing when showing_
     bool showing_box_ = false;
-    bool disposed_ = false;   // its owner let go: nothing more is delivered
-    bool gone_ = false;       // the peer closed or broke the protocol
+    bool disposed_ = false;  // its owner let go: nothing more is delivered
+    bool gone_ = false;      // the peer closed or broke the protocol
     bool loss_reported_ = false;
     std::string protocol_error_;
 };

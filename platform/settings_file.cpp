@@ -104,9 +104,8 @@ private:
 SettingsFile::~SettingsFile() { Close(); }
 
 SettingsFile::Stamp SettingsFile::StampOf(const struct stat& st) {
-    return Stamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                 static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
-                 static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    return Stamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+                 static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
 }
 
 void SettingsFile::Close() {
@@ -261,8 +260,7 @@ int SettingsFile::Save(const SettingsMap& values) {
     if (fd < 0) return errno;
     struct stat st {};
     int err = 0;
-    if (fchmod(fd, 0600) != 0 || (err = WriteAll(fd, bytes)) != 0 || fsync(fd) != 0 ||
-        fstat(fd, &st) != 0) {
+    if (fchmod(fd, 0600) != 0 || (err = WriteAll(fd, bytes)) != 0 || fsync(fd) != 0 || fstat(fd, &st) != 0) {
         err = err ? err : errno;
         close(fd);
         unlink(name.c_str());
@@ -293,19 +291,16 @@ void SettingsFile::SetAside(const std::string& reason) {
             continue;
         } else {
             struct stat st {};
-            kept = lstat(to.c_str(), &st) != 0 && errno == ENOENT &&
-                   rename(from.c_str(), to.c_str()) == 0;
+            kept = lstat(to.c_str(), &st) != 0 && errno == ENOENT && rename(from.c_str(), to.c_str()) == 0;
         }
         if (!kept) break;
         fsync(dir_fd_);
         if (!damaged_file_) damaged_file_ = to;
-        Report("\"" + from + "\" is unreadable (" + reason + "); kept as \"" + to +
-               "\", starting with no settings");
+        Report("\"" + from + "\" is unreadable (" + reason + "); kept as \"" + to + "\", starting with no settings");
         return;
     }
     if (!damaged_file_) damaged_file_ = std::filesystem::path();
-    Report("\"" + from + "\" is unreadable (" + reason +
-           ") and could not be set aside; starting with no settings");
+    Report("\"" + from + "\" is unreadable (" + reason + ") and could not be set aside; starting with no settings");
 }
 
 }  // namespace plat

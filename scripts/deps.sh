@@ -8,7 +8,7 @@ declare -A groups=(
            libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
            fonts-liberation fonts-dejavu-core python3"
   [run]="xdg-utils"
-  [test]="clang libclang-rt-14-dev xvfb xauth xdotool ffmpeg"
+  [test]="clang clang-format libclang-rt-14-dev xvfb xauth xdotool ffmpeg"
   [art]="povray imagemagick espeak-ng sox python3-numpy python3-pil"
   [measure]="stockfish fairymax phalanx"
 )

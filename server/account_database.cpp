@@ -62,7 +62,8 @@ void Create(sqlite3* db, const std::filesystem::path& file, const std::vector<Ac
         const Account& a = earlier[i];
         sqlite3_reset(insert.s);
         BindName(insert.s, 1, a.name);
-        sqlite3_bind_text(insert.s, 2, a.password_hash.data(), static_cast<int>(a.password_hash.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert.s, 2, a.password_hash.data(), static_cast<int>(a.password_hash.size()),
+                          SQLITE_TRANSIENT);
         BindFigures(insert.s, a, 3);
         ok = sqlite3_step(insert.s) == SQLITE_DONE;
     }
@@ -86,14 +87,16 @@ std::vector<Account> Load(sqlite3* db, const std::filesystem::path& file) {
     int rc;
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
         Account a;
-        a.name.assign(static_cast<const char*>(sqlite3_column_blob(q.s, 0)), static_cast<size_t>(sqlite3_column_bytes(q.s, 0)));
+        a.name.assign(static_cast<const char*>(sqlite3_column_blob(q.s, 0)),
+                      static_cast<size_t>(sqlite3_column_bytes(q.s, 0)));
         a.password_hash.assign(reinterpret_cast<const char*>(sqlite3_column_text(q.s, 1)),
                                static_cast<size_t>(sqlite3_column_bytes(q.s, 1)));
         a.rating = sqlite3_column_int(q.s, 2);
         a.wins = sqlite3_column_int(q.s, 3);
         a.losses = sqlite3_column_int(q.s, 4);
         a.stalemates = sqlite3_column_int(q.s, 5);
-        if (!IsValidPlayerName(a.name)) Fail(file, nullptr, "invalid player name in account " + std::to_string(accounts.size() + 1));
+        if (!IsValidPlayerName(a.name))
+            Fail(file, nullptr, "invalid player name in account " + std::to_string(accounts.size() + 1));
         if (!LooksLikePasswordHash(a.password_hash)) Fail(file, nullptr, "invalid password hash of " + a.name);
         accounts.push_back(std::move(a));
     }

@@ -36,8 +36,9 @@ bool ParseCount(std::string_view text, int32_t& out) {
 
 bool IsTemporaryName(const std::string& name, const std::string& base) {
     if (name.size() != base.size() + 1 + kTemporarySuffix || !name.starts_with(base + '.')) return false;
-    return std::all_of(name.end() - kTemporarySuffix, name.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+    return std::all_of(name.end() - kTemporarySuffix, name.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
 }
 
 // What such a temporary holds: nothing yet, or the start of an accounts file.
@@ -78,8 +79,8 @@ std::vector<Account> ReadAccountFile(const std::filesystem::path& file) {
         a.password_hash = std::string(fields[1]);
         if (!IsValidPlayerName(a.name)) fail("invalid player name");
         if (!LooksLikePasswordHash(a.password_hash)) fail("invalid password hash");
-        if (!ParseCount(fields[2], a.rating) || !ParseCount(fields[3], a.wins) ||
-            !ParseCount(fields[4], a.losses) || !ParseCount(fields[5], a.stalemates)) {
+        if (!ParseCount(fields[2], a.rating) || !ParseCount(fields[3], a.wins) || !ParseCount(fields[4], a.losses) ||
+            !ParseCount(fields[5], a.stalemates)) {
             fail("invalid number");
         }
         if (!names.insert(a.name).second) fail("repeated player name");

@@ -49,8 +49,13 @@ void Earliest(int64_t& next, int64_t candidate) {
 
 struct GameServer::Connection {
     Connection(ConnId id_, int fd_, std::string address_, std::string host_, const ServerConfig& config, int64_t now)
-        : id(id_), fd(fd_), address(std::move(address_)), host(std::move(host_)),
-          reader(RecordLimits{}), bucket(config.records_per_second, config.record_burst, now), connected_ms(now) {}
+        : id(id_),
+          fd(fd_),
+          address(std::move(address_)),
+          host(std::move(host_)),
+          reader(RecordLimits{}),
+          bucket(config.records_per_second, config.record_burst, now),
+          connected_ms(now) {}
 
     ConnId id;
     int fd;
@@ -138,8 +143,8 @@ bool GameServer::Start(std::string& error) {
 bool GameServer::OpenAccounts(std::string& error) {
     std::vector<Account> all;
     try {
-        auto database = AccountDatabase::Open(config_.data_dir / kAccountDatabase,
-                                              config_.data_dir / kEarlierAccountFile, all);
+        auto database =
+            AccountDatabase::Open(config_.data_dir / kAccountDatabase, config_.data_dir / kEarlierAccountFile, all);
         writer_ = std::make_unique<AccountWriter>(std::move(database));
     } catch (const AccountFileError& e) {
         error = e.what();
@@ -410,9 +415,7 @@ void GameServer::CheckPassword(ConnId conn, PasswordWorker::Job job) {
     worker_->Submit(std::move(job));
 }
 
-void GameServer::StoreAccount(ConnId conn, AccountChange change) {
-    writer_->Submit({conn, std::move(change)});
-}
+void GameServer::StoreAccount(ConnId conn, AccountChange change) { writer_->Submit({conn, std::move(change)}); }
 
 void GameServer::CloseMarked(int64_t now) {
     std::vector<ConnId> done;

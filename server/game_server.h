@@ -22,8 +22,8 @@ namespace server {
 
 struct ServerConfig {
     std::string address = "0.0.0.0";  // every IPv4 address
-    uint16_t port = 1301;              // 0: any free port
-    std::filesystem::path data_dir;    // accounts, news; made when missing
+    uint16_t port = 1301;             // 0: any free port
+    std::filesystem::path data_dir;   // accounts, news; made when missing
     HashCost hash_cost = HashCost::kInteractive;
     int hash_threads = 2;
     size_t max_connections = 1000;

@@ -45,7 +45,8 @@ std::string StatisticsPage(const AccountBook& accounts, const ServerFigures& f) 
                   static_cast<long long>(s / 3600 % 24), static_cast<long long>(s / 60 % 60),
                   static_cast<long long>(s % 60));
     return "Statistics: Online:" + std::to_string(f.online) + " Playing:" + std::to_string(f.games_now) +
-           " Accounts:" + std::to_string(accounts.Count()) + " Games_played:" + std::to_string(accounts.PlayerGames() / 2) +
+           " Accounts:" + std::to_string(accounts.Count()) +
+           " Games_played:" + std::to_string(accounts.PlayerGames() / 2) +
            " Moves_relayed:" + std::to_string(f.moves_relayed) + " Chat_lines:" + std::to_string(f.chat_lines) +
            " Uptime:" + uptime;
 }

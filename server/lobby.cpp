@@ -16,8 +16,8 @@ constexpr size_t kMaxMoveBytes = 64;
 constexpr int32_t kWin = 2, kStalemate = 1, kLoss = -2;
 
 int32_t ReadInt32(const std::vector<uint8_t>& p) {
-    uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+                 static_cast<uint32_t>(p[3]) << 24;
     return static_cast<int32_t>(v);
 }
 
@@ -39,7 +39,7 @@ struct Lobby::Game {
 struct Lobby::Session {
     ConnId id = 0;
     std::string address;
-    std::string name;      // empty until logged in
+    std::string name;         // empty until logged in
     bool logging_in = false;  // a password check runs, or the new account is being stored
     int failed_logins = 0;
     std::shared_ptr<Game> game;  // a game this player has not yet reported the end of
@@ -80,17 +80,17 @@ void Lobby::OnRecord(ConnId conn, const Record& r, int64_t now_ms) {
     // Every record names its sender; only the logged-in name may be used.
     if (r.from != s.name) return;
     switch (static_cast<Kind>(r.kind)) {
-        case Kind::kOffer: HandleOffer(s, r); break;
-        case Kind::kAccept: HandleAccept(s, r); break;
-        case Kind::kRefuse: HandleRefuse(s, r); break;
-        case Kind::kWithdraw: HandleWithdraw(s, r); break;
-        case Kind::kMove: HandleMove(s, r); break;
-        case Kind::kGiveUp: HandleGiveUp(s, r); break;
-        case Kind::kChat: HandleChat(s, r); break;
-        case Kind::kRemind: HandleRemind(s, r); break;
-        case Kind::kRating: HandleRating(s, r); break;
-        case Kind::kServerInfo: HandleInfo(s, r, now_ms); break;
-        default: break;  // a second login, waiting for offers, server kinds, unknown kinds
+    case Kind::kOffer: HandleOffer(s, r); break;
+    case Kind::kAccept: HandleAccept(s, r); break;
+    case Kind::kRefuse: HandleRefuse(s, r); break;
+    case Kind::kWithdraw: HandleWithdraw(s, r); break;
+    case Kind::kMove: HandleMove(s, r); break;
+    case Kind::kGiveUp: HandleGiveUp(s, r); break;
+    case Kind::kChat: HandleChat(s, r); break;
+    case Kind::kRemind: HandleRemind(s, r); break;
+    case Kind::kRating: HandleRating(s, r); break;
+    case Kind::kServerInfo: HandleInfo(s, r, now_ms); break;
+    default: break;  // a second login, waiting for offers, server kinds, unknown kinds
     }
 }
 
@@ -189,8 +189,8 @@ void Lobby::OnAccountStored(const AccountWriter::Finished& result) {
     s.logging_in = false;
     if (!result.ok) {
         // Accepting it would lose the account at the next start.
-        log_ << "registration of " << account.name << " from " << s.address << " refused: not stored: "
-             << result.error << '\n';
+        log_ << "registration of " << account.name << " from " << s.address << " refused: not stored: " << result.error
+             << '\n';
         host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", account.name));
         return;
     }

@@ -49,10 +49,10 @@ class Lobby {
 public:
     struct Settings {
         std::filesystem::path news_file;
-        int max_failed_logins = 5;            // per connection, then it is closed
+        int max_failed_logins = 5;  // per connection, then it is closed
         int max_failed_logins_per_address = 30;
         int64_t failed_login_window_ms = 10 * 60 * 1000;
-        int64_t list_interval_ms = 250;       // player lists go out at most this often
+        int64_t list_interval_ms = 250;  // player lists go out at most this often
     };
 
     Lobby(AccountBook& accounts, LobbyHost& host, Settings settings, std::ostream& log);
@@ -113,9 +113,9 @@ private:
     Settings settings_;
     std::ostream& log_;
     std::unordered_map<ConnId, std::unique_ptr<Session>> sessions_;
-    std::map<std::string, ConnId> players_;          // logged-in names
-    std::map<std::string, std::string> offers_;      // offering player -> offered player
-    std::set<std::string> registering_;               // new accounts being stored
+    std::map<std::string, ConnId> players_;      // logged-in names
+    std::map<std::string, std::string> offers_;  // offering player -> offered player
+    std::set<std::string> registering_;          // new accounts being stored
     struct Failures {
         int count = 0;
         int64_t since_ms = 0;

@@ -31,7 +31,7 @@ public:
         uint64_t ticket = 0;
         std::string name;
         bool registering = false;
-        bool ok = false;          // password matches, or a new hash was made
+        bool ok = false;  // password matches, or a new hash was made
         std::string new_hash;
     };
 

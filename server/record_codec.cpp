@@ -5,9 +5,9 @@
 namespace server {
 namespace {
 
-constexpr uint8_t kLongLength = 0xFF;        // a 16-bit length follows
-constexpr uint16_t kWideLength = 0xFFFF;     // a 32-bit length follows
-constexpr uint16_t kUtf16Mark = 0xFFFE;      // UTF-16 text follows
+constexpr uint8_t kLongLength = 0xFF;     // a 16-bit length follows
+constexpr uint16_t kWideLength = 0xFFFF;  // a 32-bit length follows
+constexpr uint16_t kUtf16Mark = 0xFFFE;   // UTF-16 text follows
 constexpr char kUnmappable = '?';
 
 // Reads little-endian fields from the front of a byte span; every read

@@ -13,7 +13,7 @@ namespace server {
 // error as soon as its field has arrived, so a peer cannot make the reader
 // wait for (or allocate) a huge record.
 struct RecordLimits {
-    uint32_t max_text_bytes = 256;    // a name, after conversion from UTF-16
+    uint32_t max_text_bytes = 256;  // a name, after conversion from UTF-16
     uint32_t max_payload_bytes = 4096;
 };
 
@@ -21,8 +21,8 @@ enum class ParseStatus { kComplete, kIncomplete, kMalformed };
 
 struct ParseResult {
     ParseStatus status = ParseStatus::kIncomplete;
-    size_t consumed = 0;       // bytes of the record when complete
-    const char* error = "";    // why, when malformed
+    size_t consumed = 0;     // bytes of the record when complete
+    const char* error = "";  // why, when malformed
 };
 
 // Reads one record from the front of `bytes`. Incomplete when the bytes end

@@ -15,14 +15,9 @@ void RecordReader::Append(std::span<const uint8_t> bytes) {
 RecordReader::Result RecordReader::Next(Record& out) {
     ParseResult r = ParseRecord(std::span(buffer_).subspan(start_), limits_, out);
     switch (r.status) {
-        case ParseStatus::kComplete:
-            start_ += r.consumed;
-            return Result::kRecord;
-        case ParseStatus::kIncomplete:
-            return Result::kNeedMore;
-        case ParseStatus::kMalformed:
-            error_ = r.error;
-            return Result::kMalformed;
+    case ParseStatus::kComplete: start_ += r.consumed; return Result::kRecord;
+    case ParseStatus::kIncomplete: return Result::kNeedMore;
+    case ParseStatus::kMalformed: error_ = r.error; return Result::kMalformed;
     }
     return Result::kMalformed;
 }

@@ -9,7 +9,8 @@ namespace server {
 // some again, so floods slow the flooder and nobody else.
 class TokenBucket {
 public:
-    TokenBucket(double rate, double burst, int64_t now_ms) : rate_(rate), burst_(burst), tokens_(burst), at_ms_(now_ms) {}
+    TokenBucket(double rate, double burst, int64_t now_ms)
+        : rate_(rate), burst_(burst), tokens_(burst), at_ms_(now_ms) {}
 
     bool Take(double cost, int64_t now_ms) {
         Refill(now_ms);

@@ -12,9 +12,7 @@ Environment& Env() {
     return environment;
 }
 
-const plat::ResourcePack& ProgramPack() {
-    return Env().resources ? *Env().resources : plat::ProgramResources();
-}
+const plat::ResourcePack& ProgramPack() { return Env().resources ? *Env().resources : plat::ProgramResources(); }
 
 const plat::ResourcePack& PackOf(const plat::ResourcePack* module) { return module ? *module : ProgramPack(); }
 

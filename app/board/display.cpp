@@ -34,8 +34,7 @@ engine::Square SquareOfCell(int row, int column, bool turned) {
 
 // Words for the states of an engine move; an unknown state gets blanks.
 constexpr const char* kStateWords[engine::kGameStateCount] = {
-    "         ", "         ", "Check!   ", "Mate!    ", "Mate!    ",
-    "Stalemate", "Draw!    ", "I resign!", "         ",
+    "         ", "         ", "Check!   ", "Mate!    ", "Mate!    ", "Stalemate", "Draw!    ", "I resign!", "         ",
 };
 
 }  // namespace
@@ -124,7 +123,8 @@ const CPieceSprite* Display::GetPlainSprite(engine::Piece piece) const {
 
 std::string Display::ShowStatus(const engine::SearchResult& result) {
     std::string text;
-    if ((result.state == engine::kNormal || result.state == engine::kInCheck) && result.value > engine::kMateThreshold) {
+    if ((result.state == engine::kNormal || result.state == engine::kInCheck) &&
+        result.value > engine::kMateThreshold) {
         if (result.value == engine::kBestScore) {
             text = "Checkmate!";
         } else {
@@ -164,8 +164,7 @@ void Display::StartFadeTimer() {
 }
 
 tk::Rect Display::FlatPlayingArea() const {
-    return {board_rect.left * factor, board_rect.top * factor, board_rect.right * factor,
-            board_rect.bottom * factor};
+    return {board_rect.left * factor, board_rect.top * factor, board_rect.right * factor, board_rect.bottom * factor};
 }
 
 // ---- geometry

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/document/command_ids.h"
-#include "app/document/display_document.h"
-#include "app/document/document_views.h"
 #include "app/board/board_skin_picture.h"
 #include "app/board/highlight.h"
 #include "app/board/perspective_scale.h"
 #include "app/board/piece_sprite.h"
 #include "app/board/skin_text.h"
+#include "app/document/command_ids.h"
+#include "app/document/display_document.h"
+#include "app/document/document_views.h"
 #include "engine/piece.h"
 #include "engine/search_result.h"
 #include "platform/gfx/region.h"

@@ -47,9 +47,9 @@ void Display::OnButtonDown(tk::Point p, unsigned /*state*/) {
         h.GetRect(r);
         stale = stale.Union(r);
     }
-    drag_bounds = stale.Empty() ? tk::Rect{} : tk::Rect{stale.left / factor, stale.top / factor,
-                                                         (stale.right + factor - 1) / factor,
-                                                         (stale.bottom + factor - 1) / factor};
+    drag_bounds = stale.Empty() ? tk::Rect{}
+                                : tk::Rect{stale.left / factor, stale.top / factor, (stale.right + factor - 1) / factor,
+                                           (stale.bottom + factor - 1) / factor};
     highlights.Clear();
     highlights.AddHighlight(square, kHighlightPicked);
     HighlightLegalTargets(board, square);

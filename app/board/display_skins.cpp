@@ -108,9 +108,9 @@ bool Display::LoadSkinModules(const std::string& board, const std::string& plain
             continue;
         }
         switch (part) {
-            case 0: loaded = LoadBoardPart(*pack, name) && loaded; break;
-            case 1: loaded = LoadPlainPart(*pack, name) && loaded; break;
-            default: loaded = LoadVolumePart(*pack, name) && loaded; break;
+        case 0: loaded = LoadBoardPart(*pack, name) && loaded; break;
+        case 1: loaded = LoadPlainPart(*pack, name) && loaded; break;
+        default: loaded = LoadVolumePart(*pack, name) && loaded; break;
         }
     }
     return loaded;
@@ -132,7 +132,8 @@ bool Display::LoadBoardPart(const plat::ResourcePack& pack, const std::string& n
         if (!loader.ok()) error = loader.error();
     }
     CPerspectiveScale fresh_scale;
-    if (board && loader.ok() && !fresh_scale.Set(board->far_speed, board->near_speed)) error = "BOARD line 1 gives bad row speeds";
+    if (board && loader.ok() && !fresh_scale.Set(board->far_speed, board->near_speed))
+        error = "BOARD line 1 gives bad row speeds";
     if (!error.empty()) {
         Notify("Damaged skin " + name + ": " + error);
         return false;
@@ -185,7 +186,9 @@ bool Display::LoadVolumePart(const plat::ResourcePack& pack, const std::string& 
             if (!(*fresh)[i].LoadVolume(line, loader)) break;
             const CPieceSprite& sprite = (*fresh)[i];
             const std::pair<const tk::CSkinImage*, const std::string*> parts[] = {
-                {&sprite.piece, &line.piece}, {&sprite.reflection, &line.reflection}, {&sprite.shadow, &line.shadow_mask}};
+                {&sprite.piece, &line.piece},
+                {&sprite.reflection, &line.reflection},
+                {&sprite.shadow, &line.shadow_mask}};
             for (const auto& [picture, picture_name] : parts)
                 if (std::max(picture->GetWidth(), picture->GetHeight()) * largest_scale > kMaxSpritePictureSide)
                     loader.Fail(*picture_name, "is too large for its scale");

@@ -35,9 +35,7 @@ tk::Rect FlatSquareRect(const tk::Rect& area, int r, int c) {
 
 }  // namespace
 
-HighlightStyle StyleOf(int kind) {
-    return kind >= 0 && kind < kHighlightKinds ? kStyles[kind] : HighlightStyle{2, 0};
-}
+HighlightStyle StyleOf(int kind) { return kind >= 0 && kind < kHighlightKinds ? kStyles[kind] : HighlightStyle{2, 0}; }
 
 // ---- CHighlightCell
 
@@ -108,7 +106,7 @@ int CHighlight::Draw(plat::Canvas& dc, tk::Point origin, tk::Rect& out) {
         owner->flat_cell.Draw(dc, origin.x, origin.y, out, style.look, strength);
     } else {
         owner->cells[static_cast<size_t>(owner->CellIndex(square))].Draw(dc, origin.x, origin.y, out, style.look,
-                                                                          strength);
+                                                                         strength);
     }
     rect = out;
     if (owner->Fading() && fade_start != 0) {
@@ -175,38 +173,35 @@ void CHighlightLayer::AddHighlight(engine::Square square, int kind) {
     CHighlight fresh;
     fresh.Init(square, kind, this);
     switch (kind) {
-        case kHighlightPicked:
-        case kHighlightLegalDrop:
-        case kHighlightIllegalDrop: {
-            if (!status) return;
-            const bool fading = Fading();
-            bool reused = false;
-            for (CHighlight& h : items) {
-                if (!h.Retarget(square)) continue;
-                reused = true;
-                if (fading) {
-                    h.kind = kind;
-                    continue;
-                }
-                h.Init(square, kind, this);
-                break;
+    case kHighlightPicked:
+    case kHighlightLegalDrop:
+    case kHighlightIllegalDrop: {
+        if (!status) return;
+        const bool fading = Fading();
+        bool reused = false;
+        for (CHighlight& h : items) {
+            if (!h.Retarget(square)) continue;
+            reused = true;
+            if (fading) {
+                h.kind = kind;
+                continue;
             }
-            if (!reused) items.push_back(fresh);
-            return;
+            h.Init(square, kind, this);
+            break;
         }
-        case kHighlightTarget:
-            if (!allmoves) return;
-            if (Fading()) fresh.StartFade();
-            items.push_back(fresh);
-            return;
-        case kHighlightMove:
-            items.push_back(fresh);
-            return;
-        case kHighlightHint:
-            if (hint) items.push_back(fresh);
-            return;
-        default:
-            return;
+        if (!reused) items.push_back(fresh);
+        return;
+    }
+    case kHighlightTarget:
+        if (!allmoves) return;
+        if (Fading()) fresh.StartFade();
+        items.push_back(fresh);
+        return;
+    case kHighlightMove: items.push_back(fresh); return;
+    case kHighlightHint:
+        if (hint) items.push_back(fresh);
+        return;
+    default: return;
     }
 }
 

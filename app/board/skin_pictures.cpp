@@ -57,7 +57,8 @@ bool SkinPictures::Masked(tk::CSkinImage& out, const std::string& colour, const 
     if (!mask_picture) return Fail(mask, "is damaged");
     if (colour_picture->width() != mask_picture->width() || colour_picture->height() != mask_picture->height())
         return Fail(mask, "does not match its picture's size");
-    if (colour_picture->width() > max_side_ || colour_picture->height() > max_side_) return Fail(colour, "is too large");
+    if (colour_picture->width() > max_side_ || colour_picture->height() > max_side_)
+        return Fail(colour, "is too large");
     return out.LoadJpegWithMaskBytes(*colour_bytes, *mask_bytes, alpha) ? true : Fail(colour, "is damaged");
 }
 

@@ -83,9 +83,7 @@ bool ScaleOk(double v) { return v > 0.0 && v <= kMaxSpriteScale; }
 
 // Rows must run downward and each edge must have width, or the mappings
 // between squares and points divide by zero.
-bool TrapezoidOk(const std::array<Point, 4>& p) {
-    return p[2].y > p[0].y && p[1].x > p[0].x && p[3].x > p[2].x;
-}
+bool TrapezoidOk(const std::array<Point, 4>& p) { return p[2].y > p[0].y && p[1].x > p[0].x && p[3].x > p[2].x; }
 
 }  // namespace
 
@@ -160,8 +158,8 @@ std::optional<VolumeText> ParseVolumeText(std::string_view text, std::string* er
         const size_t n = 2 + static_cast<size_t>(i);
         if (!(words = in.Words(n, 12, error))) return std::nullopt;
         VolumeLine& line = volume.lines[static_cast<size_t>(i)];
-        std::string* names[] = {&line.name, &line.piece, &line.piece_mask, &line.reflection, &line.reflection_mask,
-                                &line.shadow_mask};
+        std::string* names[] = {&line.name,       &line.piece,           &line.piece_mask,
+                                &line.reflection, &line.reflection_mask, &line.shadow_mask};
         for (size_t w = 0; w < 6; ++w)
             if (!ReadName((*words)[w], kMaxSkinWord, *names[w])) return in.Fail(n, "is malformed", error);
         Point points[3];

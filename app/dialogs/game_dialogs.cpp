@@ -1,10 +1,10 @@
 #include "app/dialogs/game_dialogs.h"
 
-#include "app/document/chess.h"
 #include "app/dialogs/game_moves_dialog.h"
 #include "app/dialogs/preferences_dialog.h"
 #include "app/dialogs/search_limits_dialog.h"
 #include "app/dialogs/skins_dialog.h"
+#include "app/document/chess.h"
 
 namespace app {
 

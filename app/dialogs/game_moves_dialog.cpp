@@ -37,7 +37,8 @@ int CGameMovesDlg::DoModal() {
 
 bool CGameMovesDlg::OnInitDialog() {
     list_ = std::make_unique<plat::PlainList>();
-    list_->CreateList({this, kListRect, kListId, "", plat::kStyleVisible | plat::kStyleTabStop | plat::kStyleDoubleClicks});
+    list_->CreateList(
+        {this, kListRect, kListId, "", plat::kStyleVisible | plat::kStyleTabStop | plat::kStyleDoubleClicks});
     // Whole rows only, with the border round them.
     const int rows = kListRect.Height() / list_->ItemHeight();
     list_->Move(plat::Rect{kListRect.left, kListRect.top, kListRect.right, kListRect.top + rows * list_->ItemHeight()});

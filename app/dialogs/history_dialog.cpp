@@ -28,7 +28,9 @@ bool CMoveListWnd::Create(const plat::Rect& rect, plat::Window* parent, tk::CScr
     return true;
 }
 
-int CMoveListWnd::LineHeight() const { return std::max(1, font_->Metrics().height + font_->Metrics().external_leading); }
+int CMoveListWnd::LineHeight() const {
+    return std::max(1, font_->Metrics().height + font_->Metrics().external_leading);
+}
 
 CMoveListWnd::Range CMoveListWnd::ShownRows() const {
     const int fit = ClientRect().Height() / LineHeight();

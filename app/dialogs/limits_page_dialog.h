@@ -17,8 +17,8 @@ public:
 protected:
     // Built from the page `built_on` (every page shares its face), then
     // shown on the record's page.
-    LimitsPageDialog(std::string prefix, int page_count, int built_on, TimeControlText* record,
-                     tk::Point face_origin, plat::Window* parent);
+    LimitsPageDialog(std::string prefix, int page_count, int built_on, TimeControlText* record, tk::Point face_origin,
+                     plat::Window* parent);
 
     bool OnInitDialog() override;
     // Enter confirms exactly as the OK button does.

@@ -1,7 +1,7 @@
 #include "app/dialogs/position_edit_dialog.h"
 
-#include "app/document/chess.h"
 #include "app/dialogs/editor_board_view.h"
+#include "app/document/chess.h"
 #include "engine/position_check.h"
 
 namespace app {
@@ -10,8 +10,8 @@ namespace {
 constexpr int kShadow = 1;
 constexpr int kPaletteSize = 6;
 // The palette's order, and how many of each a side may have.
-constexpr int kPaletteTypes[kPaletteSize] = {engine::kKing, engine::kQueen, engine::kBishop,
-                                             engine::kKnight, engine::kRook, engine::kPawn};
+constexpr int kPaletteTypes[kPaletteSize] = {engine::kKing,   engine::kQueen, engine::kBishop,
+                                             engine::kKnight, engine::kRook,  engine::kPawn};
 constexpr int kLimits[8] = {0, 8, 2, 2, 2, 1, 1, 0};  // by piece type
 
 int PaletteButton(int type, engine::Side side) {
@@ -23,18 +23,17 @@ int PaletteButton(int type, engine::Side side) {
 
 const char* ProblemNotice(engine::PositionProblem problem) {
     switch (problem) {
-        case engine::PositionProblem::kKingCount: return "Not enough kings";
-        case engine::PositionProblem::kPawnOnLastRank: return "No pawn may stand on the first or last rank";
-        case engine::PositionProblem::kOpponentInCheck: return "The side not to move must not be in check";
-        case engine::PositionProblem::kTooManyPieces: return "Too many pieces";
-        default: return "";
+    case engine::PositionProblem::kKingCount: return "Not enough kings";
+    case engine::PositionProblem::kPawnOnLastRank: return "No pawn may stand on the first or last rank";
+    case engine::PositionProblem::kOpponentInCheck: return "The side not to move must not be in check";
+    case engine::PositionProblem::kTooManyPieces: return "Too many pieces";
+    default: return "";
     }
 }
 
 }  // namespace
 
-CPositionEditDlg::CPositionEditDlg(Chess& document, const Display* pieces, tk::Point face_origin,
-                                   plat::Window* parent)
+CPositionEditDlg::CPositionEditDlg(Chess& document, const Display* pieces, tk::Point face_origin, plat::Window* parent)
     : CSkinDialog("gameposition", face_origin, parent, false, kShadow),
       display(pieces),
       board(document.GetBoard()),

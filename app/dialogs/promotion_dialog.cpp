@@ -10,10 +10,10 @@ namespace {
 
 int PieceOfButton(int id) {
     switch (id) {
-        case cmd::kPromoteRook: return engine::kRook;
-        case cmd::kPromoteKnight: return engine::kKnight;
-        case cmd::kPromoteBishop: return engine::kBishop;
-        default: return engine::kQueen;  // the queen's button, or none checked
+    case cmd::kPromoteRook: return engine::kRook;
+    case cmd::kPromoteKnight: return engine::kKnight;
+    case cmd::kPromoteBishop: return engine::kBishop;
+    default: return engine::kQueen;  // the queen's button, or none checked
     }
 }
 

@@ -22,8 +22,8 @@ public:
     static constexpr int kGamePosition = 2008;
 
     // document is null for the loading layouts.
-    CSaveSlotDlg(const std::string& layout, tk::Point face_origin, plat::Window* parent,
-                 std::string prefix, Chess* document, plat::SettingsStore& store);
+    CSaveSlotDlg(const std::string& layout, tk::Point face_origin, plat::Window* parent, std::string prefix,
+                 Chess* document, plat::SettingsStore& store);
 
     Chess* document;
     std::string prefix;

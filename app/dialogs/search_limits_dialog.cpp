@@ -29,8 +29,8 @@ CSearchLimitsDlg::CSearchLimitsDlg(plat::Window* parent, tk::Point face_origin, 
 int CSearchLimitsDlg::RunPresets() {
     tk::CSkinDialog presets("aipresets", face_origin_, parent_window, false, kShadow);
     const int result = presets.DoModal();
-    const auto preset = std::find_if(std::begin(kPresets), std::end(kPresets),
-                                     [result](const Preset& p) { return p.id == result; });
+    const auto preset =
+        std::find_if(std::begin(kPresets), std::end(kPresets), [result](const Preset& p) { return p.id == result; });
     if (preset == std::end(kPresets)) return 1;
     record_->kind = preset->kind;
     record_->first = preset->first;

@@ -9,8 +9,7 @@ namespace app {
 // "SEARCH4"), with the presets and the secondary limit one button away.
 class CSearchLimitsDlg : public LimitsPageDialog {
 public:
-    CSearchLimitsDlg(plat::Window* parent, tk::Point face_origin, TimeControlText* primary,
-                     TimeControlText* secondary);
+    CSearchLimitsDlg(plat::Window* parent, tk::Point face_origin, TimeControlText* primary, TimeControlText* secondary);
 
     static constexpr int kPresetsId = 2010;
 

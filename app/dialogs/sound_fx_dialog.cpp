@@ -11,8 +11,8 @@ constexpr const char* kChooserTitle = "Select dir 1";
 
 }  // namespace
 
-CSoundFxDlg::CSoundFxDlg(const std::string& folder_text, const engine::Options* sound_options,
-                         tk::Point face_origin, plat::Window* parent)
+CSoundFxDlg::CSoundFxDlg(const std::string& folder_text, const engine::Options* sound_options, tk::Point face_origin,
+                         plat::Window* parent)
     : CSkinDialog("soundfx", face_origin, parent, false, kShadow), options(sound_options), folder(folder_text) {}
 
 bool CSoundFxDlg::OnInitDialog() {

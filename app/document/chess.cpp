@@ -5,8 +5,8 @@
 #include <ctime>
 #include <utility>
 
-#include "app/face/clock.h"
 #include "app/document/game_search_host.h"
+#include "app/face/clock.h"
 #include "platform/random.h"
 #include "platform/resources/program_resources.h"
 #include "platform/ui/message_box.h"
@@ -22,8 +22,7 @@ std::unique_ptr<engine::OpeningBook> ProgramBooks() {
     const plat::ResourcePack& pack = plat::ProgramResources();
     return std::make_unique<engine::OpeningBook>(
         pack.FindBytes("BOOK", plat::ResourceId("BOOKW")), pack.FindBytes("BOOK", plat::ResourceId("BOOKB")),
-        ProgramRandom,
-        [](std::string_view text) { plat::ShowMessageBox(text, "", plat::MessageBoxButtons::Ok); });
+        ProgramRandom, [](std::string_view text) { plat::ShowMessageBox(text, "", plat::MessageBoxButtons::Ok); });
 }
 
 }  // namespace
@@ -78,8 +77,8 @@ engine::SearchSettings Chess::Settings() const {
 // What a command asks before it runs.
 enum class Chess::Guard {
     kNone,
-    kNotInNetGame,    // refused with a notice while connected
-    kLeavesNetGame,   // asks "Interrupt Connection?" first; refused when the player stays
+    kNotInNetGame,   // refused with a notice while connected
+    kLeavesNetGame,  // asks "Interrupt Connection?" first; refused when the player stays
 };
 
 struct Chess::CommandEntry {
@@ -172,13 +171,13 @@ bool Chess::Perform(int id) {
 
 void Chess::Run(const CommandEntry& entry) {
     switch (entry.guard) {
-        case Guard::kNone: break;
-        case Guard::kNotInNetGame:
-            if (RefuseInNetGame()) return;
-            break;
-        case Guard::kLeavesNetGame:
-            if (!MayInterruptConnection()) return;
-            break;
+    case Guard::kNone: break;
+    case Guard::kNotInNetGame:
+        if (RefuseInNetGame()) return;
+        break;
+    case Guard::kLeavesNetGame:
+        if (!MayInterruptConnection()) return;
+        break;
     }
     if (entry.taken_by_search && entry.taken_by_search(*this)) return;
     if (entry.waits && Defer(entry.id)) return;
@@ -408,11 +407,11 @@ void Chess::OnNewGameChoice(int choice) {
     // Another kind of game ends the network game, for both players: the
     // engine and two-player games ask first (their table entries' guard).
     switch (choice) {
-        case cmd::kChoiceBlack: Perform(cmd::kNewGameEngineWhite); break;
-        case cmd::kChoiceWhite: Perform(cmd::kNewGameEngineBlack); break;
-        case cmd::kChoiceTwoPlayers: Perform(cmd::kNewGameTwoPlayers); break;
-        case cmd::kChoiceNetwork: Perform(cmd::kConnect); break;
-        default: break;
+    case cmd::kChoiceBlack: Perform(cmd::kNewGameEngineWhite); break;
+    case cmd::kChoiceWhite: Perform(cmd::kNewGameEngineBlack); break;
+    case cmd::kChoiceTwoPlayers: Perform(cmd::kNewGameTwoPlayers); break;
+    case cmd::kChoiceNetwork: Perform(cmd::kConnect); break;
+    default: break;
     }
 }
 
@@ -423,26 +422,26 @@ void Chess::OnConnect() {
 
 void Chess::StartNewGame(int id) {
     switch (id) {
-        case cmd::kNewGameEngineWhite:
-            session_.local_to_move = true;
-            session_.game_mode = kAgainstEngine;
-            View().SetTurned(true);
-            OnNewGame();
-            RefreshViews();
-            OnComputerPlays();
-            break;
-        case cmd::kNewGameEngineBlack:
-            session_.game_mode = kAgainstEngine;
-            View().SetTurned(false);
-            OnNewGame();
-            RefreshViews();
-            break;
-        case cmd::kNewGameTwoPlayers:
-            session_.game_mode = kTwoPlayers;
-            OnNewGame();
-            RefreshViews();
-            break;
-        default: break;
+    case cmd::kNewGameEngineWhite:
+        session_.local_to_move = true;
+        session_.game_mode = kAgainstEngine;
+        View().SetTurned(true);
+        OnNewGame();
+        RefreshViews();
+        OnComputerPlays();
+        break;
+    case cmd::kNewGameEngineBlack:
+        session_.game_mode = kAgainstEngine;
+        View().SetTurned(false);
+        OnNewGame();
+        RefreshViews();
+        break;
+    case cmd::kNewGameTwoPlayers:
+        session_.game_mode = kTwoPlayers;
+        OnNewGame();
+        RefreshViews();
+        break;
+    default: break;
     }
 }
 

@@ -20,7 +20,7 @@ engine::TimeControl FixedDepth(int plies) {
 }  // namespace
 
 engine::Move Chess::RunSearch(const engine::Board& position, const engine::PositionHistory& history,
-                             const engine::TimeControl& control, bool background, engine::SearchResult& result) {
+                              const engine::TimeControl& control, bool background, engine::SearchResult& result) {
     EnterSearch();
     // The search's own timer ticks the clock meanwhile.
     if (clock) clock->StopTicking();

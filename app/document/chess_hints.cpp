@@ -97,10 +97,10 @@ bool Chess::OnTakeBack() {
     InvalidateClock();
     ShowMoveCount();
     switch (session_.game_mode) {
-        // Against the engine the turn is the player's unless the engine's side is to move.
-        case kAgainstEngine: session_.local_to_move = board.SideToMove() != session_.other_side; break;
-        case kTwoPlayers: session_.local_to_move = true; break;
-        default: session_.local_to_move = !session_.local_to_move; break;
+    // Against the engine the turn is the player's unless the engine's side is to move.
+    case kAgainstEngine: session_.local_to_move = board.SideToMove() != session_.other_side; break;
+    case kTwoPlayers: session_.local_to_move = true; break;
+    default: session_.local_to_move = !session_.local_to_move; break;
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/dialogs/promotion_dialog.h"
 #include "app/document/chess.h"
 #include "app/face/clock.h"
-#include "app/dialogs/promotion_dialog.h"
 #include "engine/legal_moves.h"
 #include "engine/san.h"
 
@@ -50,18 +50,18 @@ void Chess::OnUserMove() {
     ApplyMove(record, nullptr, true);
     Announce(record, options_->Flag(engine::Preference::BeepAfterMove) != 0, options_->Speech());
     switch (session_.game_mode) {
-        case kAgainstEngine: PostToView(cmd::kGo); break;
-        case kTwoPlayers:
-            CheckGameEnd();
-            session_.local_to_move = true;
-            break;
-        case kNetworkGame:
-            if (!Connected()) break;
-            Net().SendMove(record);
-            session_.local_to_move = false;
-            Frame().SetThinking(true);
-            if (const GameResult result = CheckGameEnd(); result != GameResult::kUndecided) Net().GameOver(result);
-            break;
+    case kAgainstEngine: PostToView(cmd::kGo); break;
+    case kTwoPlayers:
+        CheckGameEnd();
+        session_.local_to_move = true;
+        break;
+    case kNetworkGame:
+        if (!Connected()) break;
+        Net().SendMove(record);
+        session_.local_to_move = false;
+        Frame().SetThinking(true);
+        if (const GameResult result = CheckGameEnd(); result != GameResult::kUndecided) Net().GameOver(result);
+        break;
     }
     Frame().SetPlayer(board.SideToMove(), OpponentKind(session_.game_mode));
     ShowMoveCount();
@@ -96,19 +96,19 @@ void Chess::ApplyMove(const engine::MoveRecord& move, const engine::SearchResult
     }
     if (result && engine::IsEndOfGame(result->state)) {
         switch (result->state) {
-            case engine::kEngineMated:
-            case engine::kEngineMates: ShowStatus("Checkmate!"); break;
-            case engine::kStalemate: ShowStatus("Stalemate!"); break;
-            case engine::kDraw: ShowStatus("Draw!"); break;
-            case engine::kEngineResigns: {
-                // The engine's side: it has just moved, or it is to move.
-                const engine::Side engine_side = played ? board.Opponent() : board.SideToMove();
-                char text[64];
-                std::snprintf(text, sizeof text, "%s resigns!", engine::SideName(engine_side));
-                ShowStatus(text);
-                break;
-            }
-            default: break;
+        case engine::kEngineMated:
+        case engine::kEngineMates: ShowStatus("Checkmate!"); break;
+        case engine::kStalemate: ShowStatus("Stalemate!"); break;
+        case engine::kDraw: ShowStatus("Draw!"); break;
+        case engine::kEngineResigns: {
+            // The engine's side: it has just moved, or it is to move.
+            const engine::Side engine_side = played ? board.Opponent() : board.SideToMove();
+            char text[64];
+            std::snprintf(text, sizeof text, "%s resigns!", engine::SideName(engine_side));
+            ShowStatus(text);
+            break;
+        }
+        default: break;
         }
         StopClock();
         return;

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/document/chess.h"
-#include "app/face/clock.h"
 #include "app/dialogs/save_slot_dialog.h"
+#include "app/document/chess.h"
 #include "app/document/slot_text.h"
+#include "app/face/clock.h"
 #include "engine/fen.h"
 #include "platform/dialogs/file_chooser.h"
 #include "platform/ui/message_box.h"
@@ -97,9 +97,7 @@ void Chess::SavePositionToSlots(const engine::Board& position) {
     if (result != tk::IDCANCEL) SetSlotsOpenCentre(false);
 }
 
-void Chess::OnSaveGame() {
-    RunSlotDialog("save", "game", true);
-}
+void Chess::OnSaveGame() { RunSlotDialog("save", "game", true); }
 
 void Chess::OnLoadGame() {
     ClearHint();

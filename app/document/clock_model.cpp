@@ -43,9 +43,9 @@ void ClockModel::SetState(State state) {
 
 int64_t ClockModel::Stint() const {
     switch (state_) {
-        case State::kRunning: return Now() - start_;
-        case State::kPaused: return paused_stint_;
-        case State::kStopped: return 0;
+    case State::kRunning: return Now() - start_;
+    case State::kPaused: return paused_stint_;
+    case State::kStopped: return 0;
     }
     return 0;
 }
@@ -83,9 +83,7 @@ void ClockModel::TogglePause() {
     }
 }
 
-void ClockModel::Stop() {
-    SetState(State::kStopped);
-}
+void ClockModel::Stop() { SetState(State::kStopped); }
 
 void ClockModel::SetCountUp(engine::Side side) { countdown_[Index(side)] = false; }
 

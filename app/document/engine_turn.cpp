@@ -29,8 +29,7 @@ engine::Move EngineTurn::Search(const engine::Board& position, const engine::Pos
     const bool was_running = search_running;
     search_running = true;
     if (reuse) result = prediction;
-    const engine::Move m =
-        search_->FindBestMove(position, history, control, background, result, predicted_move, reuse);
+    const engine::Move m = search_->FindBestMove(position, history, control, background, result, predicted_move, reuse);
     search_running = was_running;
     return m;
 }

@@ -21,8 +21,8 @@ public:
     // expects, found while the player thinks.
     struct Ponder {
         bool searching = false;
-        bool hit = false;    // the player made the expected move during the search
-        bool done = false;   // the search ended on its own: reply is ready
+        bool hit = false;   // the player made the expected move during the search
+        bool done = false;  // the search ended on its own: reply is ready
         engine::Board position;
         int history_count = 0;
         engine::MoveRecord reply;
@@ -48,13 +48,13 @@ public:
     void Reset();
 
     std::unique_ptr<engine::OpeningBook> book;
-    engine::SearchResult search_result;     // the last engine turn's
-    engine::MoveRecord predicted_move;      // the player's expected move
-    engine::SearchResult prediction;        // the search that found predicted_move
+    engine::SearchResult search_result;  // the last engine turn's
+    engine::MoveRecord predicted_move;   // the player's expected move
+    engine::SearchResult prediction;     // the search that found predicted_move
     bool search_running = false;
     bool book_allowed = true;
-    bool ranking_hints = false;             // a hint list is being ranked
-    bool reply_from_ponder = false;         // the last reply came from the search on the player's time
+    bool ranking_hints = false;      // a hint list is being ranked
+    bool reply_from_ponder = false;  // the last reply came from the search on the player's time
     Ponder ponder;
 
 private:

@@ -7,7 +7,7 @@ namespace app {
 
 namespace {
 
-constexpr int kCtrlH = 8;   // also Backspace
+constexpr int kCtrlH = 8;  // also Backspace
 constexpr int kCtrlM = 13;
 constexpr int kCtrlR = 18;
 constexpr int kCtrlS = 19;

@@ -18,9 +18,9 @@ enum GameMode : int32_t {
 // engine, the second player at this board, or the remote player.
 constexpr PlayerKind OpponentKind(GameMode mode) {
     switch (mode) {
-        case kAgainstEngine: return kPlayerEngine;
-        case kTwoPlayers: return kPlayerLocal;
-        case kNetworkGame: return kPlayerRemote;
+    case kAgainstEngine: return kPlayerEngine;
+    case kTwoPlayers: return kPlayerLocal;
+    case kNetworkGame: return kPlayerRemote;
     }
     return kPlayerLocal;
 }

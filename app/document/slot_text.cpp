@@ -97,20 +97,16 @@ bool ReadPositionSlot(std::span<const uint8_t> bytes, engine::Board& board) {
     return ReadBoardFileText(AfterCaption(AsText(bytes)), board);
 }
 
-std::optional<std::string> GameSlotText(const GameSlotHeader& header,
-                                        const std::vector<std::string>& move_texts) {
+std::optional<std::string> GameSlotText(const GameSlotHeader& header, const std::vector<std::string>& move_texts) {
     char date[48];
     std::snprintf(date, sizeof date, "%d.%02d.%02d", header.year, header.month, header.day);
     const std::string engine_tag = std::string("\"") + kEngineName + "\"]\n";
     std::string text = header.caption + "\n[Event \"?\"]\n[Site \"?\"]\n[Date \"" + date +
-                       "\"]\n[Round \"nil\"]\n[White " +
-                       (header.engine_plays_white ? engine_tag : "\"?\"]\n") + "[Black " +
-                       (header.engine_plays_white ? "\"?\"]\n" : engine_tag) +
-                       "[Result \"*\"]\n\n";
+                       "\"]\n[Round \"nil\"]\n[White " + (header.engine_plays_white ? engine_tag : "\"?\"]\n") +
+                       "[Black " + (header.engine_plays_white ? "\"?\"]\n" : engine_tag) + "[Result \"*\"]\n\n";
     std::string line;
     for (size_t i = 0; i < move_texts.size(); ++i) {
-        std::string item = i % 2 == 0 ? std::to_string(i / 2 + 1) + ". " + move_texts[i]
-                                       : move_texts[i];
+        std::string item = i % 2 == 0 ? std::to_string(i / 2 + 1) + ". " + move_texts[i] : move_texts[i];
         if (!line.empty() && line.size() + 1 + item.size() >= kMoveLineLimit) {
             text += line + '\n';
             line.clear();

@@ -47,14 +47,13 @@ struct GameSlotHeader {
 
 // The tag lines and the numbered moves, lines of at most 69 characters; no
 // value when the text would not fit the slot limit.
-std::optional<std::string> GameSlotText(const GameSlotHeader& header,
-                                        const std::vector<std::string>& move_texts);
+std::optional<std::string> GameSlotText(const GameSlotHeader& header, const std::vector<std::string>& move_texts);
 
 // A game slot replayed from the initial position.
 struct GameReplay {
-    std::vector<engine::Move> moves;        // the legal moves read, in order
-    std::vector<std::string> move_texts;    // their tokens as written
-    std::string bad_token;                  // the first token that is no legal move
+    std::vector<engine::Move> moves;      // the legal moves read, in order
+    std::vector<std::string> move_texts;  // their tokens as written
+    std::string bad_token;                // the first token that is no legal move
 };
 GameReplay ReplayGameSlot(std::span<const uint8_t> bytes);
 

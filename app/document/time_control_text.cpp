@@ -34,17 +34,17 @@ int32_t ClampSigned(int64_t value, Limits limits) {
 
 TimeControlType SecondaryType(int32_t kind) {
     switch (kind) {
-        case 1: return TimeControlType::Game;
-        case 2: return TimeControlType::Tournament;
-        default: return TimeControlType::None;
+    case 1: return TimeControlType::Game;
+    case 2: return TimeControlType::Tournament;
+    default: return TimeControlType::None;
     }
 }
 
 int32_t SecondaryKind(TimeControlType type) {
     switch (type) {
-        case TimeControlType::Game: return 1;
-        case TimeControlType::Tournament: return 2;
-        default: return 0;
+    case TimeControlType::Game: return 1;
+    case TimeControlType::Tournament: return 2;
+    default: return 0;
     }
 }
 
@@ -69,30 +69,29 @@ void TimeControlText::FromTimeControl(const engine::TimeControl& control, bool s
     kind = secondary ? SecondaryKind(type) : static_cast<int32_t>(type);
     second.clear();
     switch (type) {
-        case TimeControlType::Ply:
-        case TimeControlType::Time: first = std::to_string(control.value); break;
-        case TimeControlType::Game: first = std::to_string(control.minutes); break;
-        case TimeControlType::Tournament:
-            first = std::to_string(control.value);
-            second = std::to_string(control.minutes);
-            break;
-        default: first.clear(); break;
+    case TimeControlType::Ply:
+    case TimeControlType::Time: first = std::to_string(control.value); break;
+    case TimeControlType::Game: first = std::to_string(control.minutes); break;
+    case TimeControlType::Tournament:
+        first = std::to_string(control.value);
+        second = std::to_string(control.minutes);
+        break;
+    default: first.clear(); break;
     }
 }
 
 void TimeControlText::ToTimeControl(engine::TimeControl& control, bool secondary) const {
-    const TimeControlType type = secondary ? SecondaryType(kind)
-                                           : static_cast<TimeControlType>(std::clamp(kind, 0, 4));
+    const TimeControlType type = secondary ? SecondaryType(kind) : static_cast<TimeControlType>(std::clamp(kind, 0, 4));
     control.type = type;
     switch (type) {
-        case TimeControlType::Ply: control.value = ClampUnsigned(ReadDecimal(first), kPlies); break;
-        case TimeControlType::Time: control.value = ClampUnsigned(ReadDecimal(first), kSeconds); break;
-        case TimeControlType::Game: control.minutes = ClampSigned(ReadDecimal(first), kMinutes); break;
-        case TimeControlType::Tournament:
-            control.value = ClampSigned(ReadDecimal(first), kMoves);
-            control.minutes = ClampSigned(ReadDecimal(second), kMinutes);
-            break;
-        case TimeControlType::None: break;
+    case TimeControlType::Ply: control.value = ClampUnsigned(ReadDecimal(first), kPlies); break;
+    case TimeControlType::Time: control.value = ClampUnsigned(ReadDecimal(first), kSeconds); break;
+    case TimeControlType::Game: control.minutes = ClampSigned(ReadDecimal(first), kMinutes); break;
+    case TimeControlType::Tournament:
+        control.value = ClampSigned(ReadDecimal(first), kMoves);
+        control.minutes = ClampSigned(ReadDecimal(second), kMinutes);
+        break;
+    case TimeControlType::None: break;
     }
 }
 

@@ -20,13 +20,13 @@ void TimeControls::Reset(const engine::Options& options) {
 void TimeControls::SetClockBudget(engine::Side side) {
     const engine::TimeControlState& state = time_state[side];
     switch (state.control.type) {
-        case engine::TimeControlType::Ply:
-        case engine::TimeControlType::Time: clock_model.SetCountUp(side); break;
-        case engine::TimeControlType::Game:
-        case engine::TimeControlType::Tournament:
-            clock_model.SetLimit(int64_t{state.control.minutes} * kSecondsPerMinute + state.carried_seconds, side);
-            break;
-        case engine::TimeControlType::None: break;
+    case engine::TimeControlType::Ply:
+    case engine::TimeControlType::Time: clock_model.SetCountUp(side); break;
+    case engine::TimeControlType::Game:
+    case engine::TimeControlType::Tournament:
+        clock_model.SetLimit(int64_t{state.control.minutes} * kSecondsPerMinute + state.carried_seconds, side);
+        break;
+    case engine::TimeControlType::None: break;
     }
 }
 

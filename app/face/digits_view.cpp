@@ -9,8 +9,7 @@ void DrawOverFace(plat::Canvas& canvas, const tk::CSkinImage* face, const plat::
 }
 
 bool CDigitsView::CreateFromLayout(plat::Window& parent, const tk::CSkinImage* face_picture,
-                                   const std::string& font_name, const plat::Rect& face_rect,
-                                   plat::Point face_origin) {
+                                   const std::string& font_name, const plat::Rect& face_rect, plat::Point face_origin) {
     face = face_picture;
     font.Load(font_name);
     rect = face_rect;

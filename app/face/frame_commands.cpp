@@ -1,8 +1,8 @@
+#include "app/dialogs/exit_dialog.h"
+#include "app/dialogs/new_game_dialog.h"
 #include "app/document/chess.h"
 #include "app/document/command_ids.h"
-#include "app/dialogs/exit_dialog.h"
 #include "app/face/main_frame.h"
-#include "app/dialogs/new_game_dialog.h"
 #include "platform/files/current_directory.h"
 #include "platform/ui/message_box.h"
 

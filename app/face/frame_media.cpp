@@ -1,13 +1,13 @@
 #include "app/dialogs/avi_clip_dialog.h"
-#include "app/document/chess.h"
 #include "app/dialogs/history_dialog.h"
+#include "app/document/chess.h"
 #include "app/face/main_frame.h"
 #include "platform/files/path_resolution.h"
 #include "platform/media/clip_window.h"
 #include "platform/random.h"
 #include "platform/shell/launch.h"
-#include "platform/ui/message_queue.h"
 #include "platform/ui/loops.h"
+#include "platform/ui/message_queue.h"
 #include "toolkit/controls/img_view.h"
 
 namespace app {

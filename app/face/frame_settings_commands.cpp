@@ -1,8 +1,8 @@
-#include "app/document/chess.h"
 #include "app/board/display.h"
-#include "app/face/main_frame.h"
 #include "app/dialogs/sound_fx_dialog.h"
 #include "app/dialogs/visual_fx_dialog.h"
+#include "app/document/chess.h"
+#include "app/face/main_frame.h"
 
 namespace app {
 

@@ -55,8 +55,7 @@ void CLogView::MoveLogChanged() {
 }
 
 void CLogView::UpdateFirstRow() {
-    first_row_ = log_scroll::FirstVisibleRow(Count(), ClientRect().Height(), row_height_, thumb_offset_,
-                                              max_offset_);
+    first_row_ = log_scroll::FirstVisibleRow(Count(), ClientRect().Height(), row_height_, thumb_offset_, max_offset_);
 }
 
 void CLogView::MoveThumbTo(int offset) {
@@ -80,7 +79,8 @@ void CLogView::OnPaint(plat::Canvas& canvas) {
         const int y = (i - first_row_) * row_height_ + kTopMargin;
         if (y >= client.bottom) break;  // the rest would fall outside the panel
         const engine::LogEntry& entry = log_->Entry(i);
-        if (draw_piece_ && icon > 0) draw_piece_(out, entry.MovingPiece(), plat::Rect::FromSize({kIconLeft, y}, {icon, icon}));
+        if (draw_piece_ && icon > 0)
+            draw_piece_(out, entry.MovingPiece(), plat::Rect::FromSize({kIconLeft, y}, {icon, icon}));
         font_.DrawText(kIconLeft + icon + kTextGap, y, entry.Image(), out);
     }
     if (!thumb_.empty()) thumb_.Draw(out, thumb_rect(), plat::Rect::FromSize(thumb_.GetSize()));

@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "app/document/move_log.h"
 #include "app/board/piece_drawer.h"
+#include "app/document/move_log.h"
 #include "platform/ui/command_routing.h"
 #include "toolkit/glyphs/glyph_font.h"
 #include "toolkit/picture/skin_image.h"

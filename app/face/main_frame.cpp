@@ -1,11 +1,11 @@
 #include "app/face/main_frame.h"
 
-#include "app/face/blink_view.h"
 #include "app/document/chess.h"
+#include "app/document/game_keys.h"
+#include "app/face/blink_view.h"
 #include "app/face/clock.h"
 #include "app/face/digits_view.h"
 #include "app/face/figures_view.h"
-#include "app/document/game_keys.h"
 #include "app/face/log_view.h"
 #include "app/face/player_info_view.h"
 #include "platform/gfx/blit.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/board/piece_drawer.h"
 #include "app/document/document_views.h"
 #include "app/document/game_commands.h"
-#include "app/board/piece_drawer.h"
 #include "platform/gfx/pixel.h"
 #include "platform/media/music_window.h"
 #include "platform/settings_store.h"
@@ -31,8 +31,7 @@ class Clock;
 // Makes the board view from the face's "display" line; the new view (owned
 // by the window tree) or null. The board view is its own part
 // of the game, so the program hands the frame the way to make it.
-using BoardViewMaker =
-    std::function<plat::ViewWindow*(plat::Window& frame, std::string_view line, plat::Point origin)>;
+using BoardViewMaker = std::function<plat::ViewWindow*(plat::Window& frame, std::string_view line, plat::Point origin)>;
 
 // The borderless full-desktop window with the face centred on it: picture
 // buttons, the six views and the player indicator, built from the "BUTTONS"

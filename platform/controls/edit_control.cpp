@@ -41,9 +41,7 @@ std::vector<int> EditControl::CaretPlaces(std::string_view shown) const {
 
 int EditControl::TextWidth(std::string_view shown) const { return MeasureText(*font_, shown).width; }
 
-std::string EditControl::Shown() const {
-    return Masked() ? std::string(Text().size(), kMaskCharacter) : Text();
-}
+std::string EditControl::Shown() const { return Masked() ? std::string(Text().size(), kMaskCharacter) : Text(); }
 
 void EditControl::Clamp() {
     const int n = static_cast<int>(Text().size());

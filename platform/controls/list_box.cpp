@@ -166,8 +166,8 @@ bool ListBox::OnEraseBackground(Canvas& /*canvas*/) { return true; }
 void ListBox::OnPaint(Canvas& canvas) {
     if (const std::optional<ScrollBarParts> parts = ScrollBar()) DrawScrollBar(canvas, *parts);
     if (rows_.empty()) {
-        DrawItem(canvas, ListItem{-1, KeyboardFocus() == this ? kItemFocus : 0u,
-                                  Rect{0, 0, RowArea().Width(), item_height_}});
+        DrawItem(canvas,
+                 ListItem{-1, KeyboardFocus() == this ? kItemFocus : 0u, Rect{0, 0, RowArea().Width(), item_height_}});
         return;
     }
     for (int i = top_; i < RowCount(); ++i) {

@@ -68,7 +68,8 @@ bool FileChooser::Open() {
     if (!Create(params)) return false;
     const bool folders_only = options_.mode == ChooserMode::Folder;
     path_ = MakeChild<PlainLabel>(this, {80, 28, 410, 44}, kPath, folder_);
-    list_ = MakeChild<PlainList>(this, {10, 50, 410, 230}, kList, "", kStyleVisible | kStyleTabStop | kStyleDoubleClicks);
+    list_ =
+        MakeChild<PlainList>(this, {10, 50, 410, 230}, kList, "", kStyleVisible | kStyleTabStop | kStyleDoubleClicks);
     list_->on_activate = [this](int row) { Activate(row); };
     list_->on_select = [this](int row) { Select(row); };
     if (!folders_only) {
@@ -189,7 +190,8 @@ bool FileChooser::OnEraseBackground(Canvas& canvas) {
     Fill(canvas, Rect{2, 2, client.right - 2, 22}, plain::kSelection);
     DrawText(canvas, {8, 4}, Text(), *plat::Font::Default(), TextStyle(plain::kLight));
     const plat::Font& font = plain::TextFont();
-    DrawText(canvas, {10, 29}, options_.mode == ChooserMode::Folder ? "Folder:" : "Look in:", font, TextStyle(plain::kText));
+    DrawText(canvas, {10, 29}, options_.mode == ChooserMode::Folder ? "Folder:" : "Look in:", font,
+             TextStyle(plain::kText));
     if (options_.mode != ChooserMode::Folder) DrawText(canvas, {10, 240}, "File name:", font, TextStyle(plain::kText));
     return true;
 }

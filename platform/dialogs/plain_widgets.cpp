@@ -26,8 +26,8 @@ void PlainButton::DrawItem(Canvas& canvas, const Rect& rect, unsigned item_state
     const plat::Font& font = plain::TextFont();
     const int shift = down ? 1 : 0;
     const Size size = MeasureText(font, Text());
-    DrawText(canvas, {(rect.Width() - size.width) / 2 + shift, (rect.Height() - size.height) / 2 + shift}, Text(),
-             font, TextStyle(plain::kText));
+    DrawText(canvas, {(rect.Width() - size.width) / 2 + shift, (rect.Height() - size.height) / 2 + shift}, Text(), font,
+             TextStyle(plain::kText));
 }
 
 void PlainLabel::OnPaint(Canvas& canvas) {

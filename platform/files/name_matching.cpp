@@ -31,8 +31,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     if (name == "." || name == "..") return pattern == "*" || pattern == "*.";
     // A trailing "." asks for names without an extension.
     if (pattern.size() > 1 && pattern.back() == '.' && pattern[pattern.size() - 2] != '.')
-        return name.find('.') == std::string_view::npos &&
-               Wildcard(name, pattern.substr(0, pattern.size() - 1));
+        return name.find('.') == std::string_view::npos && Wildcard(name, pattern.substr(0, pattern.size() - 1));
     return Wildcard(name, pattern);
 }
 

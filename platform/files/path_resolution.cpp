@@ -18,8 +18,7 @@ namespace {
 // The entry of `folder` equal to `name` without regard to ASCII case.
 std::optional<std::string> FindNoCase(const fs::path& folder, const std::string& name) {
     std::error_code ec;
-    if (fs::symlink_status(folder / name, ec).type() != fs::file_type::not_found && !ec)
-        return name;
+    if (fs::symlink_status(folder / name, ec).type() != fs::file_type::not_found && !ec) return name;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return std::nullopt;
     std::optional<std::string> best;

@@ -50,8 +50,8 @@ inline Pixel BlendOpaqueConstant(Pixel s, Pixel d) {
 
 }  // namespace
 
-void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& source_rect,
-           int constant_alpha, AlphaSource alpha_source) {
+void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& source_rect, int constant_alpha,
+           AlphaSource alpha_source) {
     if (dest.Empty() || source_rect.Empty() || source.Empty()) return;
     uint32_t k = static_cast<uint32_t>(std::clamp(constant_alpha, 0, 255));
     bool per_pixel = alpha_source == AlphaSource::PerPixel;

@@ -15,7 +15,7 @@ enum class AlphaSource {
 //   PerPixel:  c = src * k / 255 + dst * (1 - srcA * k / 255^2)
 // Source pixels outside the source picture are skipped; the canvas clip,
 // clip regions included, applies.
-void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& source_rect,
-           int constant_alpha, AlphaSource alpha_source);
+void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& source_rect, int constant_alpha,
+           AlphaSource alpha_source);
 
 }  // namespace plat

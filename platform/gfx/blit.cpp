@@ -8,9 +8,8 @@ namespace plat {
 
 void Fill(Canvas& canvas, const Rect& rect, Pixel colour) {
     SurfaceView t = canvas.Target();
-    ForEachClippedRun(canvas, rect.Offset(canvas.Origin()), [&](int y, int left, int right) {
-        std::fill(t.Row(y) + left, t.Row(y) + right, colour);
-    });
+    ForEachClippedRun(canvas, rect.Offset(canvas.Origin()),
+                      [&](int y, int left, int right) { std::fill(t.Row(y) + left, t.Row(y) + right, colour); });
 }
 
 void Copy(Canvas& canvas, Point at, SurfaceView source, const Rect& source_rect) {

@@ -116,8 +116,7 @@ const Font::Glyph& Font::GlyphFor(unsigned char byte) const {
         return *slot;
     }
     FT_UInt index = FT_Get_Char_Index(face, CodePointOf(byte));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return *slot;
     const FT_GlyphSlot g = face->glyph;
     slot->left = g->bitmap_left;

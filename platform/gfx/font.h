@@ -23,11 +23,11 @@ struct FontMetrics {
 class Font {
 public:
     struct Glyph {
-        int left = 0;     // from the pen position
-        int top = 0;      // above the baseline
+        int left = 0;  // from the pen position
+        int top = 0;   // above the baseline
         int width = 0;
         int rows = 0;
-        int advance = 0;  // whole pixels
+        int advance = 0;                // whole pixels
         std::vector<uint8_t> coverage;  // width * rows, 0..255
     };
 

@@ -38,16 +38,14 @@ struct Rect {
 
     Rect Offset(Point d) const { return {left + d.x, top + d.y, right + d.x, bottom + d.y}; }
     Rect Intersect(const Rect& o) const {
-        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-               std::min(bottom, o.bottom)};
+        Rect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
         return r.Empty() ? Rect{} : r;
     }
     // Smallest rectangle covering both; an empty side does not count.
     Rect Union(const Rect& o) const {
         if (Empty()) return o;
         if (o.Empty()) return *this;
-        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-                std::max(bottom, o.bottom)};
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };

@@ -12,8 +12,7 @@ constexpr Pixel Rgb(int r, int g, int b) {
 }
 // Premultiplied components are given as they are stored.
 constexpr Pixel Argb(int a, int r, int g, int b) {
-    return (uint32_t(a & 255) << 24) | (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) |
-           uint32_t(b & 255);
+    return (uint32_t(a & 255) << 24) | (uint32_t(r & 255) << 16) | (uint32_t(g & 255) << 8) | uint32_t(b & 255);
 }
 constexpr int AlphaOf(Pixel p) { return int(p >> 24); }
 constexpr int RedOf(Pixel p) { return int((p >> 16) & 255); }

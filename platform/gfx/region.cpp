@@ -28,8 +28,7 @@ Span PixelsBetween(double a, double b) {
 
 void AddRowSpans(std::vector<Crossing>& crossings, FillRule rule, std::vector<Span>& out) {
     const size_t row_start = out.size();
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     int winding = 0;
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
         winding += rule == FillRule::Winding ? crossings[i].direction : 1;
@@ -123,7 +122,10 @@ Region Region::Intersect(const Region& other) const {
             int left = std::max(a[i].left, b[j].left);
             int right = std::min(a[i].right, b[j].right);
             if (left < right) r.spans_.push_back({left, right});
-            if (a[i].right < b[j].right) ++i; else ++j;
+            if (a[i].right < b[j].right)
+                ++i;
+            else
+                ++j;
         }
     }
     r.row_start_.push_back(static_cast<unsigned>(r.spans_.size()));

@@ -44,7 +44,7 @@ private:
 
     Rect bounds_;
     bool rectangular_ = true;
-    Span whole_row_;                 // the one span of a rectangular region
+    Span whole_row_;                   // the one span of a rectangular region
     std::vector<unsigned> row_start_;  // per row of bounds_, plus one end entry
     std::vector<Span> spans_;
 };

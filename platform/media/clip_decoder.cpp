@@ -33,9 +33,9 @@ ClipDecoder::Next ClipDecoder::NextFrame(Surface& frame, int64_t& at_ms) {
     const Size size = FrameSize();
     if (frame.GetSize().width != size.width || frame.GetSize().height != size.height) frame.Resize(size);
     switch (source_->NextFrame(frame.Row(0), frame.View().stride, at_ms)) {
-        case ClipSource::Next::kFrame: return Next::kFrame;
-        case ClipSource::Next::kEnd: return Next::kEnd;
-        case ClipSource::Next::kError: break;
+    case ClipSource::Next::kFrame: return Next::kFrame;
+    case ClipSource::Next::kEnd: return Next::kEnd;
+    case ClipSource::Next::kError: break;
     }
     return Next::kError;
 }

@@ -96,15 +96,15 @@ void ClipWindow::OnTimer(int timer_id) {
     for (;;) {
         if (next_at_ < 0) {
             switch (clip_->NextFrame(next_, next_at_)) {
-                case ClipDecoder::Next::kFrame: break;
-                case ClipDecoder::Next::kEnd:
-                    ended_ = true;
-                    Finish(kMediaModeStopped);
-                    return;
-                case ClipDecoder::Next::kError:
-                    ended_ = true;
-                    Finish(kMediaModeNotReady);
-                    return;
+            case ClipDecoder::Next::kFrame: break;
+            case ClipDecoder::Next::kEnd:
+                ended_ = true;
+                Finish(kMediaModeStopped);
+                return;
+            case ClipDecoder::Next::kError:
+                ended_ = true;
+                Finish(kMediaModeNotReady);
+                return;
             }
         }
         if (next_at_ > now) break;
@@ -115,16 +115,15 @@ void ClipWindow::OnTimer(int timer_id) {
     if (shown) Invalidate(false);
 }
 
-void ClipWindow::OnPaint(Canvas& canvas) {
-    Copy(canvas, {0, 0}, frame_.View(), Rect::FromSize(frame_.GetSize()));
-}
+void ClipWindow::OnPaint(Canvas& canvas) { Copy(canvas, {0, 0}, frame_.View(), Rect::FromSize(frame_.GetSize())); }
 
 void ClipWindow::StartSound(int64_t from_ms) {
     StopSound();
     const auto& sound = clip_->Sound();
     const size_t skip = static_cast<size_t>(from_ms) * kBytesPerMs;
     if (sound.size() <= skip || !AudioDevice::Acquire()) return;
-    chunk_ = Mixer()->QuickLoad_RAW(const_cast<uint8_t*>(sound.data() + skip), static_cast<Uint32>(sound.size() - skip));
+    chunk_ =
+        Mixer()->QuickLoad_RAW(const_cast<uint8_t*>(sound.data() + skip), static_cast<Uint32>(sound.size() - skip));
     if (chunk_ && AudioDevice::Play(chunk_, AudioDevice::kClipChannel) < 0) StopSound();
     AudioDevice::Release();
 }

@@ -47,8 +47,8 @@ private:
     void StopSound();
 
     std::unique_ptr<ClipDecoder> clip_;
-    Surface frame_;       // the frame on show
-    Surface next_;        // decoded, waiting for its time
+    Surface frame_;  // the frame on show
+    Surface next_;   // decoded, waiting for its time
     int64_t next_at_ = -1;
     int64_t started_at_ = 0;  // clock time of the clip's start
     int64_t position_ = 0;    // clip time reached when stopped

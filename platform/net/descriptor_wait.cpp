@@ -55,8 +55,7 @@ int MakeDeadline(int timeout_ms) {
 DescriptorWait WaitForDescriptor(int fd, unsigned events, int timeout_ms) {
     if (!WindowSystemRunning()) return PlainPoll(fd, events, timeout_ms);
     WaitWindow window;
-    if (!window.Create(WindowParams(nullptr, Rect{0, 0, 1, 1}, 0, "wait", 0)))
-        return PlainPoll(fd, events, timeout_ms);
+    if (!window.Create(WindowParams(nullptr, Rect{0, 0, 1, 1}, 0, "wait", 0))) return PlainPoll(fd, events, timeout_ms);
     FdWatchId ready = WatchFd(fd, events, window.Handle(), kReadyCode);
     int deadline = timeout_ms >= 0 ? MakeDeadline(timeout_ms) : -1;
     FdWatchId expiry = deadline >= 0 ? WatchFd(deadline, kFdReadable, window.Handle(), kDeadlineCode) : 0;

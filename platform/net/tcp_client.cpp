@@ -59,8 +59,8 @@ struct Lookup {
 
 // Name lookup on a worker thread, so that a slow resolver counts against the
 // connect timeout instead of freezing the program.
-bool Resolve(const std::string& host, uint16_t port, Clock::time_point deadline,
-             std::vector<sockaddr_storage>& out, bool& timed_out) {
+bool Resolve(const std::string& host, uint16_t port, Clock::time_point deadline, std::vector<sockaddr_storage>& out,
+             bool& timed_out) {
     auto lookup = std::make_shared<Lookup>();
     lookup->done_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (lookup->done_fd < 0) return false;

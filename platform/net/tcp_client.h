@@ -75,8 +75,8 @@ private:
     std::string outbox_;
     bool sending_ = false;
     int holds_ = 0;
-    bool peer_closed_ = false;  // reported once
-    uint64_t generation_ = 0;  // counts closes, so a wait notices one
+    bool peer_closed_ = false;    // reported once
+    uint64_t generation_ = 0;     // counts closes, so a wait notices one
     std::shared_ptr<int> alive_;  // expires with the object: handlers may delete it
 };
 

@@ -60,9 +60,8 @@ std::vector<ManifestLine> ParseManifest(std::string_view text, const std::string
         ResourceId id = ParseName(fields[1]);
         if (!id.valid()) fail("bad resource name or id \"" + fields[1] + "\"");
         std::string_view file = fields[2];
-        std::filesystem::path path = file.starts_with(kBuildPrefix)
-                                         ? build_dir / file.substr(kBuildPrefix.size())
-                                         : source_dir / file;
+        std::filesystem::path path =
+            file.starts_with(kBuildPrefix) ? build_dir / file.substr(kBuildPrefix.size()) : source_dir / file;
         lines.push_back({fields[0], id, path, number});
     }
     return lines;

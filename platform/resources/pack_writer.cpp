@@ -31,8 +31,8 @@ void CheckInput(const PackInput& in) {
     if (in.type.empty() || in.type.size() > pack::kMaxTypeLength || !PrintableText(in.type, false))
         throw std::invalid_argument("bad resource type \"" + in.type + "\"");
     if (!in.id.valid()) throw std::invalid_argument("bad resource name or id in " + label);
-    if (!in.id.numeric() && (in.id.name().size() > pack::kMaxNameLength ||
-                             !PrintableText(in.id.name(), true) || in.id.name()[0] == '#'))
+    if (!in.id.numeric() &&
+        (in.id.name().size() > pack::kMaxNameLength || !PrintableText(in.id.name(), true) || in.id.name()[0] == '#'))
         throw std::invalid_argument("bad resource name \"" + in.id.name() + "\"");
 }
 
@@ -51,8 +51,7 @@ std::vector<uint8_t> WritePack(const std::vector<PackInput>& inputs) {
     for (const auto& in : inputs) {
         CheckInput(in);
         if (!seen.insert(UpperAscii(in.type) + '\n' + UpperAscii(in.id.ToString())).second)
-            throw std::invalid_argument("resource " + in.type + " " + in.id.ToString() +
-                                        " is listed twice");
+            throw std::invalid_argument("resource " + in.type + " " + in.id.ToString() + " is listed twice");
     }
     std::vector<uint8_t> out(pack::kHeaderSize + inputs.size() * pack::kRecordSize);
     std::copy(std::begin(pack::kMagic), std::end(pack::kMagic), out.begin());

@@ -9,8 +9,6 @@ namespace plat {
 const ResourcePack& ProgramResources();
 
 // Resources of `module`, or the program's own when it is null.
-inline const ResourcePack& ResourcesOf(const ResourcePack* module) {
-    return module ? *module : ProgramResources();
-}
+inline const ResourcePack& ResourcesOf(const ResourcePack* module) { return module ? *module : ProgramResources(); }
 
 }  // namespace plat

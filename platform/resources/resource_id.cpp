@@ -24,8 +24,6 @@ ResourceId::ResourceId(std::string_view name) {
     valid_ = !name.empty();
 }
 
-std::string ResourceId::ToString() const {
-    return numeric_ ? "#" + std::to_string(id_) : name_;
-}
+std::string ResourceId::ToString() const { return numeric_ ? "#" + std::to_string(id_) : name_; }
 
 }  // namespace plat

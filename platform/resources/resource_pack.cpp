@@ -11,9 +11,7 @@
 namespace plat {
 namespace {
 
-uint16_t Read16(std::span<const uint8_t> b, size_t at) {
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+uint16_t Read16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 uint32_t Read32(std::span<const uint8_t> b, size_t at) {
     return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
@@ -21,9 +19,8 @@ uint32_t Read32(std::span<const uint8_t> b, size_t at) {
 }
 
 bool Printable(std::span<const uint8_t> text, bool allow_blank) {
-    return std::all_of(text.begin(), text.end(), [&](uint8_t c) {
-        return (c > 0x20 && c < 0x7F) || (allow_blank && c == 0x20);
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [&](uint8_t c) { return (c > 0x20 && c < 0x7F) || (allow_blank && c == 0x20); });
 }
 
 struct Region {
@@ -33,8 +30,7 @@ struct Region {
 
 class Validator {
 public:
-    Validator(std::span<const uint8_t> bytes, const std::string& origin)
-        : bytes_(bytes), origin_(origin) {}
+    Validator(std::span<const uint8_t> bytes, const std::string& origin) : bytes_(bytes), origin_(origin) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
         throw PackError("resource pack \"" + origin_ + "\" is damaged: " + what);
@@ -50,8 +46,8 @@ public:
             Fail("unknown version " + std::to_string(Read16(bytes_, 4)));
         uint32_t declared = Read32(bytes_, 12);
         if (declared != bytes_.size())
-            Fail("size is " + std::to_string(bytes_.size()) + " bytes, header says " +
-                 std::to_string(declared) + " (truncated?)");
+            Fail("size is " + std::to_string(bytes_.size()) + " bytes, header says " + std::to_string(declared) +
+                 " (truncated?)");
         uint64_t count = Read32(bytes_, 8);
         if (count > (bytes_.size() - pack::kHeaderSize) / pack::kRecordSize)
             Fail("directory of " + std::to_string(count) + " entries does not fit the file");
@@ -59,20 +55,18 @@ public:
     }
 
     // Checks that [offset, offset + size) lies after the directory and inside the file.
-    void CheckRange(size_t i, const char* what, uint64_t offset, uint64_t size,
-                    uint64_t directory_end) {
+    void CheckRange(size_t i, const char* what, uint64_t offset, uint64_t size, uint64_t directory_end) {
         if (offset < directory_end || offset + size > bytes_.size())
             FailEntry(i, std::string(what) + " lies outside the file");
         if (size > 0) regions_.push_back({offset, offset + size, i});
     }
 
     void CheckNoOverlap() {
-        std::sort(regions_.begin(), regions_.end(),
-                  [](const Region& a, const Region& b) { return a.begin < b.begin; });
+        std::sort(regions_.begin(), regions_.end(), [](const Region& a, const Region& b) { return a.begin < b.begin; });
         for (size_t k = 1; k < regions_.size(); ++k)
             if (regions_[k].begin < regions_[k - 1].end)
-                Fail("entries " + std::to_string(regions_[k - 1].entry) + " and " +
-                     std::to_string(regions_[k].entry) + " overlap");
+                Fail("entries " + std::to_string(regions_[k - 1].entry) + " and " + std::to_string(regions_[k].entry) +
+                     " overlap");
     }
 
 private:
@@ -85,9 +79,9 @@ private:
 
 const char* Describe(LookupFailure failure) {
     switch (failure) {
-        case LookupFailure::kNone: return "resource found";
-        case LookupFailure::kTypeNotFound: return "resource type not found";
-        case LookupFailure::kNameNotFound: return "resource name not found";
+    case LookupFailure::kNone: return "resource found";
+    case LookupFailure::kTypeNotFound: return "resource type not found";
+    case LookupFailure::kNameNotFound: return "resource name not found";
     }
     return "resource not found";
 }
@@ -158,14 +152,12 @@ void ResourcePack::Parse(DataCheck data) {
 
         auto type_bytes = bytes_.subspan(type_offset, type_length);
         if (!Printable(type_bytes, false)) check.FailEntry(i, "has an unreadable type");
-        ResourceEntry entry{std::string(type_bytes.begin(), type_bytes.end()), ResourceId(0),
-                            data_offset, data_size};
+        ResourceEntry entry{std::string(type_bytes.begin(), type_bytes.end()), ResourceId(0), data_offset, data_size};
         if (name_length > 0) {
             auto name_bytes = bytes_.subspan(name_or_id, name_length);
-            if (!Printable(name_bytes, true) || name_bytes[0] == '#')
-                check.FailEntry(i, "has an unreadable name");
-            entry.id = ResourceId(std::string_view(reinterpret_cast<const char*>(name_bytes.data()),
-                                                   name_bytes.size()));
+            if (!Printable(name_bytes, true) || name_bytes[0] == '#') check.FailEntry(i, "has an unreadable name");
+            entry.id =
+                ResourceId(std::string_view(reinterpret_cast<const char*>(name_bytes.data()), name_bytes.size()));
         } else {
             entry.id = ResourceId(static_cast<int>(name_or_id));
         }
@@ -184,8 +176,7 @@ std::string ResourcePack::Key(std::string_view type, const ResourceId& id) {
     return UpperAscii(type) + '\n' + UpperAscii(id.ToString());
 }
 
-const ResourceEntry* ResourcePack::Find(std::string_view type, const ResourceId& id,
-                                        LookupFailure* failure) const {
+const ResourceEntry* ResourcePack::Find(std::string_view type, const ResourceId& id, LookupFailure* failure) const {
     auto set = [&](LookupFailure f) {
         if (failure) *failure = f;
     };
@@ -195,8 +186,7 @@ const ResourceEntry* ResourcePack::Find(std::string_view type, const ResourceId&
             return &entries_[it->second];
         }
     }
-    set(types_.count(UpperAscii(type)) ? LookupFailure::kNameNotFound
-                                       : LookupFailure::kTypeNotFound);
+    set(types_.count(UpperAscii(type)) ? LookupFailure::kNameNotFound : LookupFailure::kTypeNotFound);
     return nullptr;
 }
 

@@ -51,8 +51,7 @@ public:
     ResourcePack(const ResourcePack&) = delete;
     ResourcePack& operator=(const ResourcePack&) = delete;
 
-    const ResourceEntry* Find(std::string_view type, const ResourceId& id,
-                              LookupFailure* failure = nullptr) const;
+    const ResourceEntry* Find(std::string_view type, const ResourceId& id, LookupFailure* failure = nullptr) const;
     std::span<const uint8_t> Bytes(const ResourceEntry& entry) const;
     // The bytes of a resource, or an empty span when it does not exist.
     std::span<const uint8_t> FindBytes(std::string_view type, const ResourceId& id) const;

@@ -13,8 +13,7 @@ public:
     explicit ByteSpanBuf(std::span<const uint8_t> bytes);
 
 protected:
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
-                     std::ios_base::openmode which) override;
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
     pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 };
 

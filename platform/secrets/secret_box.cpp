@@ -53,8 +53,9 @@ bool CreateKey(const fs::path& file, bool replace) {
     bool ok = write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && fsync(fd) == 0;
     sodium_memzero(key.data(), key.size());
     close(fd);
-    if (ok) ok = replace ? rename(temp.c_str(), file.c_str()) == 0
-                         : link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST;
+    if (ok)
+        ok = replace ? rename(temp.c_str(), file.c_str()) == 0
+                     : link(temp.c_str(), file.c_str()) == 0 || errno == EEXIST;
     unlink(temp.c_str());
     return ok;
 }
@@ -92,8 +93,8 @@ std::optional<std::string> SecretBox::Seal(std::string_view secret) {
     std::vector<uint8_t> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size());
     uint8_t* nonce = box.data();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const uint8_t*>(secret.data()), secret.size(), nonce, key_.data());
+    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES, reinterpret_cast<const uint8_t*>(secret.data()),
+                          secret.size(), nonce, key_.data());
     std::string text(sodium_base64_encoded_len(box.size(), kBase64), '\0');
     sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), kBase64);
     text.resize(text.size() - 1);  // the encoder's terminating NUL
@@ -106,15 +107,13 @@ std::optional<std::string> SecretBox::Open(std::string_view sealed) {
     if (text.empty()) return std::nullopt;
     std::vector<uint8_t> box(text.size());
     size_t length = 0;
-    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &length, nullptr,
-                          kBase64) != 0 ||
+    if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &length, nullptr, kBase64) != 0 ||
         length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
         return std::nullopt;
     const size_t cipher_length = length - crypto_secretbox_NONCEBYTES;
     std::string plain(cipher_length - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<uint8_t*>(plain.data()),
-                                   box.data() + crypto_secretbox_NONCEBYTES, cipher_length, box.data(),
-                                   key_.data()) != 0)
+    if (crypto_secretbox_open_easy(reinterpret_cast<uint8_t*>(plain.data()), box.data() + crypto_secretbox_NONCEBYTES,
+                                   cipher_length, box.data(), key_.data()) != 0)
         return std::nullopt;
     return plain;
 }

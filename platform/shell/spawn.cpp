@@ -7,8 +7,8 @@ extern char** environ;
 
 namespace plat::detail {
 
-int SpawnChild(const std::string& file, const std::vector<std::string>& argv, bool search_path,
-               ChildSession session, pid_t& pid) {
+int SpawnChild(const std::string& file, const std::vector<std::string>& argv, bool search_path, ChildSession session,
+               pid_t& pid) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -14,7 +14,7 @@ enum class ChildSession { kOwn, kShared };
 // shell, with an empty signal mask and SIGPIPE and SIGTERM at their
 // defaults. Returns 0 or the errno of the failed spawn (glibc reports exec
 // failures); `search_path` looks `file` up along PATH.
-int SpawnChild(const std::string& file, const std::vector<std::string>& argv, bool search_path,
-               ChildSession session, pid_t& pid);
+int SpawnChild(const std::string& file, const std::vector<std::string>& argv, bool search_path, ChildSession session,
+               pid_t& pid);
 
 }  // namespace plat::detail

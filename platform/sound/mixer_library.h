@@ -27,7 +27,9 @@ struct MixerLibrary {
     decltype(&Mix_HaltMusic) HaltMusic;
     decltype(&Mix_HookMusicFinished) HookMusicFinished;
 
-    int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const { return PlayChannelTimed(channel, chunk, loops, -1); }
+    int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const {
+        return PlayChannelTimed(channel, chunk, loops, -1);
+    }
 };
 
 // The library, loaded on first call from any thread; null when it cannot be.

@@ -28,8 +28,8 @@ std::vector<int16_t> WarningBeepSamples() {
         if (i < edge) envelope = static_cast<double>(i) / edge;
         if (frames - 1 - i < edge) envelope = static_cast<double>(frames - 1 - i) / edge;
         // A touch of the octave above makes the tone less bare.
-        const double wave = 0.8 * std::sin(2 * std::numbers::pi * kToneHz * t) +
-                            0.2 * std::sin(4 * std::numbers::pi * kToneHz * t);
+        const double wave =
+            0.8 * std::sin(2 * std::numbers::pi * kToneHz * t) + 0.2 * std::sin(4 * std::numbers::pi * kToneHz * t);
         const auto value = static_cast<int16_t>(std::lround(wave * envelope * kLoudness * 32767));
         for (int c = 0; c < AudioDevice::kChannels; ++c) samples.push_back(value);
     }

@@ -35,8 +35,6 @@ std::atomic<Clock*> installed{&system_clock};
 
 Clock& CurrentClock() { return *installed.load(std::memory_order_acquire); }
 
-void InstallClock(Clock* clock) {
-    installed.store(clock ? clock : &system_clock, std::memory_order_release);
-}
+void InstallClock(Clock* clock) { installed.store(clock ? clock : &system_clock, std::memory_order_release); }
 
 }  // namespace plat

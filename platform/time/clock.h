@@ -37,8 +37,12 @@ public:
     int64_t NowMs() const override { return now_.load(); }
     int64_t WallSeconds() const override { return wall_base_ + now_.load() / 1000; }
     void Sleep(int64_t ms) override { Advance(ms); }
-    void Advance(int64_t ms) { if (ms > 0) now_ += ms; }
-    void AdvanceTo(int64_t ms) { if (ms > now_.load()) now_ = ms; }
+    void Advance(int64_t ms) {
+        if (ms > 0) now_ += ms;
+    }
+    void AdvanceTo(int64_t ms) {
+        if (ms > now_.load()) now_ = ms;
+    }
 
 private:
     std::atomic<int64_t> now_;

@@ -26,5 +26,4 @@ void ClearAccelerators();
 // True when the message matched and its command was sent.
 bool ApplyAccelerators(const Message& message);
 
-
 }  // namespace plat

@@ -47,9 +47,7 @@ intptr_t ViewWindow::WindowProc(const Message& message) {
     return result;
 }
 
-ViewWindow* FrameWindow::ActiveView() const {
-    return dynamic_cast<ViewWindow*>(WindowFromId(active_view_));
-}
+ViewWindow* FrameWindow::ActiveView() const { return dynamic_cast<ViewWindow*>(WindowFromId(active_view_)); }
 
 bool FrameWindow::RouteCommand(int id, int notification, WindowId sender) {
     if (ViewWindow* view = ActiveView(); view && view->RouteCommand(id, notification, sender)) return true;

@@ -36,8 +36,8 @@ void ComposeRect(SurfaceView screen, const Rect& area) {
         if (!w->IsVisible()) continue;
         Rect r = w->GetRect();
         if (r.Intersect(area).Empty()) continue;
-        Region clip = w->GetRegion() ? w->GetRegion()->Offset(r.TopLeft()).Intersect(area)
-                                     : Region::FromRect(r.Intersect(area));
+        Region clip =
+            w->GetRegion() ? w->GetRegion()->Offset(r.TopLeft()).Intersect(area) : Region::FromRect(r.Intersect(area));
         Canvas canvas(screen, {0, 0}, clip);
         const Surface* backing = WindowAccess::Backing(*w);
         Copy(canvas, r.TopLeft(), backing->View(), backing->Bounds());

@@ -8,5 +8,4 @@ namespace plat {
 CursorShape SetPointerShape(CursorShape shape);
 CursorShape CurrentPointerShape();
 
-
 }  // namespace plat

@@ -10,8 +10,7 @@ namespace plat {
 namespace {
 
 bool IsUserInput(MessageCode code) {
-    return (code >= msg::kMouseMove && code <= msg::kMouseWheel) ||
-           (code >= msg::kKeyDown && code <= msg::kAltChar);
+    return (code >= msg::kMouseMove && code <= msg::kMouseWheel) || (code >= msg::kKeyDown && code <= msg::kAltChar);
 }
 
 // The target's FilterMessage first, then its ancestors'.
@@ -37,7 +36,7 @@ void TranslateAndDispatch(const Message& m) {
     }
     if ((m.code == msg::kKeyDown || m.code == msg::kAltKeyDown) && m.character >= 0)
         PostTo(m.window, m.code == msg::kKeyDown ? msg::kChar : msg::kAltChar,
-                    static_cast<uintptr_t>(m.character & 0xFF));
+               static_cast<uintptr_t>(m.character & 0xFF));
     Dispatch(m);
 }
 

@@ -24,8 +24,8 @@ DisplayScale DisplayScale::ToFit(Size display, Size content) {
     if (content.width <= 0 || content.height <= 0 || display.width <= 0 || display.height <= 0) return {};
     // The tighter of display.width / content.width and display.height / content.height.
     const bool width_limits = int64_t{display.width} * content.height <= int64_t{display.height} * content.width;
-    const DisplayScale fit = width_limits ? DisplayScale(display.width, content.width)
-                                          : DisplayScale(display.height, content.height);
+    const DisplayScale fit =
+        width_limits ? DisplayScale(display.width, content.width) : DisplayScale(display.height, content.height);
     return fit.Enlarges() ? fit : DisplayScale();
 }
 

@@ -53,7 +53,8 @@ void HandlePollResults(const std::vector<pollfd>& fds) {
     auto& s = S();
     if (!fds.empty() && (fds[0].revents & POLLIN)) {
         uint64_t count;
-        while (read(s.wake_fd, &count, sizeof count) > 0) {}
+        while (read(s.wake_fd, &count, sizeof count) > 0) {
+        }
     }
     for (size_t i = 1; i < fds.size(); ++i) {
         if (fds[i].revents == 0) continue;

@@ -44,9 +44,8 @@ std::vector<FractionalScaler::Tap> FractionalScaler::Taps(int display, int logic
 
 std::pair<int, int> FractionalScaler::Reached(const std::vector<Tap>& taps, int from, int to) {
     // Taps run in order, so the reached indices are one run.
-    auto begin = std::partition_point(taps.begin(), taps.end(), [from](const Tap& t) {
-        return t.first + (t.weight < kWhole ? 1 : 0) < from;
-    });
+    auto begin = std::partition_point(taps.begin(), taps.end(),
+                                      [from](const Tap& t) { return t.first + (t.weight < kWhole ? 1 : 0) < from; });
     auto end = std::partition_point(begin, taps.end(), [to](const Tap& t) { return t.first < to; });
     return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
@@ -67,8 +66,9 @@ Rect FractionalScaler::Copy(SurfaceView from, SurfaceView to, const Rect& area) 
             const Tap& column = columns_[static_cast<size_t>(x)];
             const int next = std::min(column.first + 1, from.width - 1);
             const Pixel top_mix = Mix(upper[column.first], upper[next], column.weight);
-            out[x] = row.weight < kWhole ? Mix(top_mix, Mix(lower[column.first], lower[next], column.weight), row.weight)
-                                         : top_mix;
+            out[x] = row.weight < kWhole
+                         ? Mix(top_mix, Mix(lower[column.first], lower[next], column.weight), row.weight)
+                         : top_mix;
         }
     }
     return written;

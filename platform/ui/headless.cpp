@@ -68,7 +68,8 @@ HeadlessSession::HeadlessSession(Size desktop) {
 HeadlessSession::~HeadlessSession() { StopWindowSystem(); }
 
 void HeadlessSession::RunUntilIdle() {
-    while (PumpOne()) {}
+    while (PumpOne()) {
+    }
     detail::ComposeAndPresent();  // as a real loop does before it waits
 }
 

@@ -8,8 +8,7 @@ namespace plat {
 // coordinates. The window system turns it into messages when it is
 // retrieved, so capture and focus set by earlier handlers apply.
 struct InputEvent {
-    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character,
-                      CloseRequest, AppActivate };
+    enum class Kind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character, CloseRequest, AppActivate };
     InputEvent() = default;
     InputEvent(Kind k, Point p = {}, Key k_key = Key::None, unsigned mods = 0, int ch = -1)
         : kind(k), point(p), key(k_key), modifiers(mods), character(ch) {}

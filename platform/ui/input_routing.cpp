@@ -100,13 +100,10 @@ bool ConvertKey(const InputEvent& e, Message& out) {
         out = Message{target->Handle(), alt ? msg::kAltKeyDown : msg::kKeyDown, static_cast<uintptr_t>(e.key)};
         out.character = e.character;
         break;
-    case InputEvent::Kind::KeyUp:
-        out = Message{target->Handle(), msg::kKeyUp, static_cast<uintptr_t>(e.key)};
-        break;
+    case InputEvent::Kind::KeyUp: out = Message{target->Handle(), msg::kKeyUp, static_cast<uintptr_t>(e.key)}; break;
     default:
         if (e.character < 0) return false;
-        out = Message{target->Handle(), alt ? msg::kAltChar : msg::kChar,
-                      static_cast<uintptr_t>(e.character & 0xFF)};
+        out = Message{target->Handle(), alt ? msg::kAltChar : msg::kChar, static_cast<uintptr_t>(e.character & 0xFF)};
         break;
     }
     out.modifiers = e.modifiers;
@@ -127,10 +124,8 @@ bool ConvertInput(const InputEvent& e, Message& out) {
         return false;
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
-    case InputEvent::Kind::Character:
-        return ConvertKey(e, out);
-    default:
-        return ConvertMouse(e, out);
+    case InputEvent::Kind::Character: return ConvertKey(e, out);
+    default: return ConvertMouse(e, out);
     }
 }
 

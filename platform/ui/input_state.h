@@ -21,5 +21,4 @@ void Activate(Window* top_level);
 // The last pointer position in desktop coordinates.
 Point CursorPosition();
 
-
 }  // namespace plat

@@ -45,7 +45,8 @@ int RunModal(Window& dialog, std::optional<int> result_by_press) {
     dialog.Enable(true);
     dialog.Show(true);
     Activate(&dialog);
-    if (Window* f = KeyboardFocus(); !f || !dialog.IsSelfOrAncestorOf(f)) SetKeyboardFocus(detail::FirstTabStop(dialog));
+    if (Window* f = KeyboardFocus(); !f || !dialog.IsSelfOrAncestorOf(f))
+        SetKeyboardFocus(detail::FirstTabStop(dialog));
 
     int result = 0;
     bool quit = false;
@@ -67,8 +68,8 @@ int RunModal(Window& dialog, std::optional<int> result_by_press) {
         if (Window* top = WindowFromId(w)) top->Enable(true);
     if (Window* previous = WindowFromId(previous_active); previous && previous->IsVisible()) Activate(previous);
     // The focus goes back where it was before the dialog took it.
-    if (Window* focus = WindowFromId(previous_focus); focus && focus->IsShown() && focus->IsEnabled() &&
-                                                    ActiveWindow() && ActiveWindow()->IsSelfOrAncestorOf(focus))
+    if (Window* focus = WindowFromId(previous_focus);
+        focus && focus->IsShown() && focus->IsEnabled() && ActiveWindow() && ActiveWindow()->IsSelfOrAncestorOf(focus))
         SetKeyboardFocus(focus);
     if (quit) RequestQuit(static_cast<int>(m.wparam));
     return result;

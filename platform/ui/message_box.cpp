@@ -79,8 +79,8 @@ MessageBoxWindow::MessageBoxWindow(std::string_view text, std::string_view capti
     int buttons_width = static_cast<int>(buttons_.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
     width = std::max(width, buttons_width + 2 * kMargin);
     int line_height = font_->Metrics().height + font_->Metrics().external_leading;
-    int height = kCaptionHeight + kMargin + static_cast<int>(lines_.size()) * line_height + kMargin +
-                 kButtonHeight + kMargin;
+    int height =
+        kCaptionHeight + kMargin + static_cast<int>(lines_.size()) * line_height + kMargin + kButtonHeight + kMargin;
     size_ = {width, height};
 }
 
@@ -116,7 +116,8 @@ void MessageBoxWindow::OnPaint(Canvas& canvas) {
         int label_top = r.top + (r.Height() - font_->Metrics().height) / 2 + (down ? 1 : 0);
         DrawText(canvas, {(r.left + r.right) / 2, label_top}, buttons_[i].label, *font_,
                  {kText, std::nullopt, TextAlign::Centre});
-        if (static_cast<int>(i) == highlighted_) DrawFocusRect(canvas, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
+        if (static_cast<int>(i) == highlighted_)
+            DrawFocusRect(canvas, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
     }
     // A one-pixel frame round the box.
     Fill(canvas, {0, 0, all.right, 1}, kFrame);

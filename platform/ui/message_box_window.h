@@ -47,7 +47,7 @@ private:
     std::vector<Button> buttons_;
     Size size_;
     int highlighted_ = 0;
-    int pressed_ = -1;      // button held down, or -1
+    int pressed_ = -1;  // button held down, or -1
     bool pressed_inside_ = false;
 };
 

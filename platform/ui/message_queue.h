@@ -32,5 +32,4 @@ bool TakeNextMessage(Message& out, unsigned filter = kRetrieveAll);
 // Waits for the next message; false when it is msg::kQuit (still stored in out).
 bool WaitNextMessage(Message& out, unsigned filter = kRetrieveAll);
 
-
 }  // namespace plat

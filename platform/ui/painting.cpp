@@ -18,8 +18,8 @@ Point OriginInTopLevel(const Window& w) {
 
 Region VisibleRegion(const Window& w) {
     Rect own_rect = Rect::FromSize(OriginInTopLevel(w), w.GetRect().GetSize());
-    Region own = w.GetRegion() ? w.GetRegion()->Offset(own_rect.TopLeft()).Intersect(own_rect)
-                               : Region::FromRect(own_rect);
+    Region own =
+        w.GetRegion() ? w.GetRegion()->Offset(own_rect.TopLeft()).Intersect(own_rect) : Region::FromRect(own_rect);
     if (w.IsTopLevel()) return own;
     if (!w.IsVisible()) return {};
     return VisibleRegion(*w.Parent()).Intersect(own);

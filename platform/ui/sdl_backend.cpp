@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/gfx/codepage.h"
+#include "platform/sound/warning_beep.h"
 #include "platform/time/clock.h"
 #include "platform/ui/input_event.h"
 #include "platform/ui/sdl_x11_fd.h"
 #include "platform/ui/whole_scale.h"
 #include "platform/ui/window_system.h"
-#include "platform/sound/warning_beep.h"
 
 namespace plat {
 
@@ -27,7 +27,8 @@ Key MapKey(SDL_Keycode sym) {
     if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<Key>('0' + (sym - SDLK_0));
     if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sym - SDLK_F1));
     switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_TAB: return Key::Tab;
@@ -42,10 +43,14 @@ Key MapKey(SDL_Keycode sym) {
     case SDLK_PAGEDOWN: return Key::PageDown;
     case SDLK_INSERT: return Key::Insert;
     case SDLK_DELETE: return Key::Delete;
-    case SDLK_PAUSE: case SDLK_CANCEL: return Key::Cancel;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Control;
-    case SDLK_LALT: case SDLK_RALT: return Key::Alt;
+    case SDLK_PAUSE:
+    case SDLK_CANCEL: return Key::Cancel;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Control;
+    case SDLK_LALT:
+    case SDLK_RALT: return Key::Alt;
     default: return Key::Other;
     }
 }
@@ -189,9 +194,9 @@ void SdlBackend::ShowRects(std::span<const Rect> damage, SurfaceView source) {
     }
     if (!direct_) {
         const Surface& composed = Enlarged() ? scaled_ : shadow_;
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(composed.Row(0)), composed.Width(),
-                                                               composed.Height(), 32, composed.Width() * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* from =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(composed.Row(0)), composed.Width(), composed.Height(),
+                                               32, composed.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!from) return;
         for (SDL_Rect r : rects) SDL_BlitSurface(from, &r, surface_, &r);
         SDL_FreeSurface(from);
@@ -216,8 +221,7 @@ void SdlBackend::HandleEvent(const void* raw) {
         if (e.button.button != SDL_BUTTON_LEFT) break;
         const Point at = scale_.ToLogical({e.button.x, e.button.y});
         QueueInput({Kind::MouseMove, at, Key::None, held_modifiers_});
-        QueueInput({e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp, at, Key::None,
-                    held_modifiers_});
+        QueueInput({e.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp, at, Key::None, held_modifiers_});
         break;
     }
     case SDL_MOUSEWHEEL: {
@@ -244,9 +248,7 @@ void SdlBackend::HandleEvent(const void* raw) {
         if (held_modifiers_ & (kModControl | kModAlt)) break;
         for (unsigned char c : Utf8ToCodePage(e.text.text)) QueueInput({Kind::Character, {}, Key::None, 0, c});
         break;
-    case SDL_QUIT:
-        QueueInput({Kind::CloseRequest});
-        break;
+    case SDL_QUIT: QueueInput({Kind::CloseRequest}); break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: QueueInput({Kind::CloseRequest}); break;
@@ -278,7 +280,8 @@ void SdlBackend::Wait(int64_t deadline_ms, std::span<pollfd> fds) {
     // SDL has taken everything the X library had read, so the connection's
     // descriptor wakes us for the next event: an idle game sleeps until
     // input, a descriptor or its next timer (-1: no timer, no time limit).
-    int64_t left = deadline_ms < 0 ? -1 : std::clamp<int64_t>(deadline_ms - NowMs(), 0, std::numeric_limits<int>::max());
+    int64_t left =
+        deadline_ms < 0 ? -1 : std::clamp<int64_t>(deadline_ms - NowMs(), 0, std::numeric_limits<int>::max());
     std::vector<pollfd> all(fds.begin(), fds.end());
     if (x11_fd_ >= 0)
         all.push_back({x11_fd_, POLLIN, 0});

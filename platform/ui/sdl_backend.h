@@ -54,12 +54,12 @@ private:
     // Otherwise (or when enlarging) we compose here; when enlarging, only
     // while more than one window shows, and given back after.
     Surface shadow_;
-    Surface scaled_;                  // enlarged, when the window surface needs converting
-    Size display_;  // the desktop mode
-    Size content_;  // what the program is drawn for; empty: never enlarge
+    Surface scaled_;  // enlarged, when the window surface needs converting
+    Size display_;    // the desktop mode
+    Size content_;    // what the program is drawn for; empty: never enlarge
     DisplayScale scale_;
     FractionalScaler fractional_;  // for a scale that is not whole
-    Size desktop_;  // what the window system sees of the window surface
+    Size desktop_;                 // what the window system sees of the window surface
     int x11_fd_ = -1;
     SDL_Cursor* cursors_[2] = {nullptr, nullptr};
     unsigned held_modifiers_ = 0;

@@ -13,9 +13,7 @@ using detail::S;
 
 namespace {
 
-Rect Normalised(const Rect& r) {
-    return {r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom)};
-}
+Rect Normalised(const Rect& r) { return {r.left, r.top, std::max(r.left, r.right), std::max(r.top, r.bottom)}; }
 
 }  // namespace
 
@@ -217,9 +215,7 @@ void Window::Enable(bool enable) {
     if (Window* f = KeyboardFocus(); f && IsSelfOrAncestorOf(f)) SetKeyboardFocus(nullptr);
 }
 
-intptr_t Window::Send(MessageCode code, uintptr_t wparam, intptr_t lparam) {
-    return SendTo(id_, code, wparam, lparam);
-}
+intptr_t Window::Send(MessageCode code, uintptr_t wparam, intptr_t lparam) { return SendTo(id_, code, wparam, lparam); }
 
 bool Window::Post(MessageCode code, uintptr_t wparam, intptr_t lparam) {
     return Alive() && PostTo(id_, code, wparam, lparam);
@@ -231,9 +227,7 @@ bool Window::FilterMessage(const Message& /*message*/) { return false; }
 
 bool Window::WantsKey(Key /*key*/) const { return false; }
 
-bool Window::RouteCommand(int id, int notification, WindowId sender) {
-    return OnCommand(id, notification, sender);
-}
+bool Window::RouteCommand(int id, int notification, WindowId sender) { return OnCommand(id, notification, sender); }
 
 bool Window::OnEraseBackground(Canvas& canvas) {
     if (!background_) return false;
@@ -253,8 +247,9 @@ intptr_t Window::DefaultProc(const Message& m) {
     case msg::kCaptureLost: OnCaptureLost(); return 0;
     case msg::kAppActivate: OnAppActivate(m.wparam != 0); return 0;
     case msg::kCommand:
-        return RouteCommand(CommandIdOf(m.wparam), CommandNotificationOf(m.wparam),
-                            static_cast<WindowId>(m.lparam)) ? 1 : 0;
+        return RouteCommand(CommandIdOf(m.wparam), CommandNotificationOf(m.wparam), static_cast<WindowId>(m.lparam))
+                   ? 1
+                   : 0;
     case msg::kTimer: OnTimer(static_cast<int>(m.wparam)); return 0;
     case msg::kMouseMove: OnMouseMove(m.point, static_cast<unsigned>(m.wparam)); return 0;
     case msg::kButtonDown: OnButtonDown(m.point, static_cast<unsigned>(m.wparam)); return 0;

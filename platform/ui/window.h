@@ -35,7 +35,11 @@ struct WindowParams {
     WindowParams() = default;
     WindowParams(Window* parent_window, Rect r, int id = 0, std::string window_text = {},
                  unsigned window_style = kStyleVisible, std::optional<Pixel> background_colour = std::nullopt)
-        : parent(parent_window), rect(r), control_id(id), text(std::move(window_text)), style(window_style),
+        : parent(parent_window),
+          rect(r),
+          control_id(id),
+          text(std::move(window_text)),
+          style(window_style),
           background(background_colour) {}
 
     Window* parent = nullptr;  // nullptr: a top-level window in desktop coordinates

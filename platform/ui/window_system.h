@@ -33,5 +33,4 @@ void PresentScreen();
 // The short warning sound.
 void SoundWarning();
 
-
 }  // namespace plat

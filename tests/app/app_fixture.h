@@ -97,8 +97,9 @@ public:
 class StandInView : public plat::ViewWindow {
 public:
     static StandInView* Make(plat::Window& frame, const plat::Rect& rect, plat::Document* document) {
-        auto* view = plat::CreateOwnedWindow<StandInView>(
-            [&](StandInView& made) { return made.Create({&frame, rect, 0, "", plat::kStyleVisible}); });
+        auto* view = plat::CreateOwnedWindow<StandInView>([&](StandInView& made) {
+            return made.Create({&frame, rect, 0, "", plat::kStyleVisible});
+        });
         if (view && document) view->AttachDocument(document);
         return view;
     }

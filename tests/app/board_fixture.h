@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/board/perspective_scale.h"
+#include "jpeg_fixture.h"
 #include "platform/files/current_directory.h"
 #include "platform/resources/pack_writer.h"
-#include "jpeg_fixture.h"
 #include "temp_dir.h"
 
 namespace app::test {
@@ -33,9 +33,7 @@ inline constexpr uint32_t kPerspectiveTurnedColour = 0x305040;
 inline constexpr uint32_t kLookColours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
 
 // Sprite i (Black pawn 0 ... White king 11) has its own colour.
-inline uint32_t SpriteColour(int i) {
-    return static_cast<uint32_t>((40 + i * 16) << 16 | (220 - i * 12) << 8 | 60);
-}
+inline uint32_t SpriteColour(int i) { return static_cast<uint32_t>((40 + i * 16) << 16 | (220 - i * 12) << 8 | 60); }
 inline uint32_t ReflectionColour(int i) { return SpriteColour(i) ^ 0x808080; }
 
 inline std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -138,8 +136,8 @@ public:
     void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
         const auto path = root_ / "skin" / relative;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void WritePack(const std::string& relative, const std::vector<plat::PackInput>& inputs) const {
         Write(relative, plat::WritePack(inputs));

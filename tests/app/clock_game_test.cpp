@@ -76,9 +76,7 @@ TEST_F(GameTest, FlagFallWhileTheEngineThinksStopsItsSearch) {
     Start(Control("Game"));
     chess->OnNewGameChoice(cmd::kChoiceWhite);
     session.RunUntilIdle();
-    frame.on_thinking = [this]() {
-        actions.Queue([this]() { session.Clock().Advance(kTenMinutes + 5 * kSecond); });
-    };
+    frame.on_thinking = [this]() { actions.Queue([this]() { session.Clock().Advance(kTenMinutes + 5 * kSecond); }); };
     std::vector<int> moves_at_notice;
     frame.on_notice = [&](const std::string&) { moves_at_notice.push_back(chess->GetMoveLog().Current()); };
     Play("e2", "e4");

@@ -228,10 +228,10 @@ TEST_F(DeferralTest, NetworkGameSendsTheLocalMoveAndRefusesIllegalRemoteOnes) {
     EXPECT_EQ(Notices("Disable in Network Game"), 1);
     // A remote move that cannot be played changes nothing.
     SetPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
-    EXPECT_FALSE(chess->ApplyRemoteMove(engine::MoveRecord(chess->GetBoard(), engine::Move(engine::SquareFromText("e2"),
-                                                                                      engine::SquareFromText("e4")))));
-    EXPECT_TRUE(chess->ApplyRemoteMove(engine::MoveRecord(chess->GetBoard(), engine::Move(engine::SquareFromText("e7"),
-                                                                                     engine::SquareFromText("e5")))));
+    EXPECT_FALSE(chess->ApplyRemoteMove(engine::MoveRecord(
+        chess->GetBoard(), engine::Move(engine::SquareFromText("e2"), engine::SquareFromText("e4")))));
+    EXPECT_TRUE(chess->ApplyRemoteMove(engine::MoveRecord(
+        chess->GetBoard(), engine::Move(engine::SquareFromText("e7"), engine::SquareFromText("e5")))));
     EXPECT_EQ(chess->GetMoveLog().Current(), 1);
     chess->SetNetwork(nullptr);
 }

@@ -30,8 +30,8 @@ TEST(DisplayGeometry, SquareCentres) {
         tk::Point centre;
     };
     const Case cases[] = {
-        {true, false, "a8", {45, 45}},   {true, false, "h1", {395, 395}},  {true, true, "h1", {45, 45}},
-        {true, true, "a8", {395, 395}},  {false, false, "e2", {332, 359}}, {false, true, "d7", {332, 359}},
+        {true, false, "a8", {45, 45}},  {true, false, "h1", {395, 395}},  {true, true, "h1", {45, 45}},
+        {true, true, "a8", {395, 395}}, {false, false, "e2", {332, 359}}, {false, true, "d7", {332, 359}},
     };
     for (const Case& c : cases) {
         Geometry g(c.flat, c.turned);
@@ -73,12 +73,21 @@ TEST(DisplayGeometry, PointsOffTheBoard) {
         const char* square;  // nullptr: no square
     };
     const Case cases[] = {
-        {true, false, {30, 30}, "a8"},    {true, true, {30, 30}, "h1"},     {true, false, {19, 100}, nullptr},
-        {true, false, {420, 100}, nullptr}, {true, false, {100, -5}, nullptr}, {true, false, {-30, -30}, nullptr},
-        {false, false, {300, 49}, nullptr}, {false, false, {300, 450}, nullptr},
+        {true, false, {30, 30}, "a8"},
+        {true, true, {30, 30}, "h1"},
+        {true, false, {19, 100}, nullptr},
+        {true, false, {420, 100}, nullptr},
+        {true, false, {100, -5}, nullptr},
+        {true, false, {-30, -30}, nullptr},
+        {false, false, {300, 49}, nullptr},
+        {false, false, {300, 450}, nullptr},
         // Far above the far edge no depth exists at all.
-        {false, false, {300, -500}, nullptr}, {false, false, {300, -100000}, nullptr},
-        {false, false, {90, 60}, nullptr}, {false, false, {99, 60}, "a8"}, {false, false, {-100000, 300}, nullptr}, {false, false, {100000, 300}, nullptr},
+        {false, false, {300, -500}, nullptr},
+        {false, false, {300, -100000}, nullptr},
+        {false, false, {90, 60}, nullptr},
+        {false, false, {99, 60}, "a8"},
+        {false, false, {-100000, 300}, nullptr},
+        {false, false, {100000, 300}, nullptr},
         {false, true, {300, 449}, "d8"},
     };
     for (const Case& c : cases) {

@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/document/chess.h"
 #include "app/board/display.h"
+#include "app/document/chess.h"
 #include "board_fixture.h"
 #include "engine/legal_moves.h"
 #include "fake_document.h"
 #include "pixel_probe.h"
-#include "temp_dir.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
+#include "temp_dir.h"
 #include "test_resources.h"
 
 namespace app {
@@ -97,7 +97,8 @@ TEST_F(DisplayView, PiecesStandOnTheirSquaresEitherWayUp) {
     for (bool flat : {true, false}) {
         for (bool turned : {false, true}) {
             Open(flat, turned);
-            EXPECT_TRUE(test::Near(At(Body("e2")), test::SpriteColour(6))) << flat << turned << test::Hex(At(Body("e2")));
+            EXPECT_TRUE(test::Near(At(Body("e2")), test::SpriteColour(6)))
+                << flat << turned << test::Hex(At(Body("e2")));
             EXPECT_TRUE(test::Near(At(Body("d8")), test::SpriteColour(4))) << flat << turned;
             const uint32_t board = flat ? (turned ? test::kFlatTurnedColour : test::kFlatBoardColour)
                                         : (turned ? test::kPerspectiveTurnedColour : test::kPerspectiveColour);
@@ -215,10 +216,8 @@ TEST_F(DisplayView, PickingUpMarksThePieceAndItsTargets) {
     session.RunUntilIdle();
     std::vector<std::pair<int, int>> marks;
     for (const CHighlight& h : view->highlights.items) marks.push_back({h.square.Value(), h.kind});
-    EXPECT_EQ(marks, (std::vector<std::pair<int, int>>{{Sq("e2").Value(), 0},
-                                                       {Sq("e3").Value(), 3},
-                                                       {Sq("e4").Value(), 3},
-                                                       {Sq("e2").Value(), 2}}));
+    EXPECT_EQ(marks, (std::vector<std::pair<int, int>>{
+                         {Sq("e2").Value(), 0}, {Sq("e3").Value(), 3}, {Sq("e4").Value(), 3}, {Sq("e2").Value(), 2}}));
     // Moving without the button held changes nothing.
     const auto before = view->drag_pos;
     view->Send(plat::msg::kMouseMove, 0, 0);

@@ -101,34 +101,35 @@ TEST_P(EngineTurnTest, AStoppedTurnGoesOnAfterTheCommand) {
     std::function<void()> inside_search;
     std::deque<std::function<void()>> dialog;
     switch (GetParam()) {
-        case Interruption::kExitCancelled:
-            inside_search = [this] { ClickButton(cmd::kExit); };
-            dialog = {[this] { driver.Press("CANCEL_EXIT"); }};
-            break;
-        case Interruption::kSaveGameCancelled:
-            inside_search = [this] { ClickButton(cmd::kSaveGameButton); };
-            dialog = {[this] { driver.Press("SAVE_CANCEL1"); }};
-            break;
-        case Interruption::kProblemsBoardFile:  // asked for during a search, it is dropped
-            inside_search = [this] {
-                frame->on_thinking = [this] { frame->Post(plat::msg::kCommand, plat::CommandParam(cmd::kProblems)); };
+    case Interruption::kExitCancelled:
+        inside_search = [this] { ClickButton(cmd::kExit); };
+        dialog = {[this] { driver.Press("CANCEL_EXIT"); }};
+        break;
+    case Interruption::kSaveGameCancelled:
+        inside_search = [this] { ClickButton(cmd::kSaveGameButton); };
+        dialog = {[this] { driver.Press("SAVE_CANCEL1"); }};
+        break;
+    case Interruption::kProblemsBoardFile:  // asked for during a search, it is dropped
+        inside_search = [this] {
+            frame->on_thinking = [this] { frame->Post(plat::msg::kCommand, plat::CommandParam(cmd::kProblems)); };
+        };
+        break;
+    case Interruption::kHintAccepted:  // the hint is for the engine's side: dropped
+        inside_search = [this] {
+            frame->on_button = [this](int id, bool show) {
+                if (id == cmd::kAcceptHint && show) ClickButton(cmd::kAcceptHint);
             };
-            break;
-        case Interruption::kHintAccepted:  // the hint is for the engine's side: dropped
-            inside_search = [this] {
-                frame->on_button = [this](int id, bool show) {
-                    if (id == cmd::kAcceptHint && show) ClickButton(cmd::kAcceptHint);
-                };
-                ClickButton(cmd::kShowHint);
-            };
-            break;
+            ClickButton(cmd::kShowHint);
+        };
+        break;
     }
     const size_t steps = dialog.size();
     size_t answered = 0;
-    for (auto& step : dialog) step = [&answered, step] {
-        ++answered;
-        step();
-    };
+    for (auto& step : dialog)
+        step = [&answered, step] {
+            ++answered;
+            step();
+        };
     int engine_moves_after_command = 0;
     driver.Run(
         [&] {
@@ -150,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, EngineTurnTest,
                                            Interruption::kProblemsBoardFile, Interruption::kHintAccepted),
                          [](const ::testing::TestParamInfo<Interruption>& param) -> std::string {
                              switch (param.param) {
-                                 case Interruption::kExitCancelled: return "ExitCancelled";
-                                 case Interruption::kSaveGameCancelled: return "SaveGameCancelled";
-                                 case Interruption::kProblemsBoardFile: return "ProblemsBoardFile";
-                                 case Interruption::kHintAccepted: return "HintAccepted";
+                             case Interruption::kExitCancelled: return "ExitCancelled";
+                             case Interruption::kSaveGameCancelled: return "SaveGameCancelled";
+                             case Interruption::kProblemsBoardFile: return "ProblemsBoardFile";
+                             case Interruption::kHintAccepted: return "HintAccepted";
                              }
                              return "Unknown";
                          });

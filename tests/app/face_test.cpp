@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/face/blink_view.h"
 #include "app/document/chess.h"
+#include "app/face/blink_view.h"
 #include "app/face/clock.h"
 #include "app/face/digits_view.h"
 #include "app/face/figures_view.h"
@@ -75,13 +75,13 @@ TEST_F(FaceTest, DeliveredScriptBuildsTwentyOneButtonsSixViewsAndTheIndicator) {
         int id;
         Point at;
     } expected[] = {
-        {"NEW_GAME", 2010, {696, 160}},   {"LOAD_GAME", 2008, {696, 174}}, {"SAVE_GAME", 2012, {696, 189}},
-        {"EXIT", 2000, {696, 203}},       {"UNDO_MOVE", 2046, {696, 431}}, {"REDO_MOVE", 2047, {696, 445}},
-        {"HILIGHT", 2055, {696, 479}},    {"SHOW_HINT", 2004, {696, 493}}, {"ACCEPT", 2040, {696, 493}},
-        {"ANOTHER", 2041, {696, 507}},    {"PREFERENCES", 2051, {44, 241}}, {"SEARCH", 2042, {44, 255}},
-        {"NETWORK", 2014, {44, 270}},     {"SOUND_FX", 2053, {44, 284}},   {"VISUAL_FX", 2060, {44, 299}},
-        {"2D_3D_VIEW", 2050, {44, 339}},  {"SKINS", 2054, {44, 353}},      {"ROTATE_BOARD", 2029, {44, 367}},
-        {"SERVER", 2058, {44, 401}},      {"PAUSE", 2052, {44, 442}},      {"RULES_HELP", 2056, {44, 481}},
+        {"NEW_GAME", 2010, {696, 160}},  {"LOAD_GAME", 2008, {696, 174}},  {"SAVE_GAME", 2012, {696, 189}},
+        {"EXIT", 2000, {696, 203}},      {"UNDO_MOVE", 2046, {696, 431}},  {"REDO_MOVE", 2047, {696, 445}},
+        {"HILIGHT", 2055, {696, 479}},   {"SHOW_HINT", 2004, {696, 493}},  {"ACCEPT", 2040, {696, 493}},
+        {"ANOTHER", 2041, {696, 507}},   {"PREFERENCES", 2051, {44, 241}}, {"SEARCH", 2042, {44, 255}},
+        {"NETWORK", 2014, {44, 270}},    {"SOUND_FX", 2053, {44, 284}},    {"VISUAL_FX", 2060, {44, 299}},
+        {"2D_3D_VIEW", 2050, {44, 339}}, {"SKINS", 2054, {44, 353}},       {"ROTATE_BOARD", 2029, {44, 367}},
+        {"SERVER", 2058, {44, 401}},     {"PAUSE", 2052, {44, 442}},       {"RULES_HELP", 2056, {44, 481}},
     };
     ASSERT_EQ(frame->buttons().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

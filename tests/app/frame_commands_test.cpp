@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -226,8 +226,9 @@ bool Accepts(int port) {
 // becomes the real one on a free loopback port, noting each start first.
 TEST_F(FrameCommandTest, ServerButtonStartsTheBuiltServerWhichEndsWithTheGame) {
     TempDir folder;
-    chmod(folder.Write("server", "#!/bin/sh\necho $$ >> starts\nexec '" QV_SERVER_PROGRAM
-                                 "' --port 0 --address 127.0.0.1 --data data > listening\n")
+    chmod(folder
+              .Write("server", "#!/bin/sh\necho $$ >> starts\nexec '" QV_SERVER_PROGRAM
+                               "' --port 0 --address 127.0.0.1 --data data > listening\n")
               .c_str(),
           0755);
     plat::CurrentDirectoryGuard restore_for_other_tests;

@@ -3,16 +3,16 @@
 
 #include <algorithm>
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/document/chess.h"
-#include "app/face/clock.h"
 #include "app/document/document_views.h"
+#include "app/face/clock.h"
 #include "engine/fen.h"
 #include "engine/legal_moves.h"
 #include "engine/opening_book.h"

@@ -72,11 +72,8 @@ TEST(MoveListWindow, TheThumbPicksTheFirstRowWhenRowsOverflow) {
         int first, last;
     } cases[] = {
         {5, 10, 0.7, 0, 5},  // all fit: every row from the top
-        {10, 10, 1.0, 0, 10},
-        {30, 10, 0.0, 0, 10},
-        {30, 10, 1.0, 20, 30},
-        {30, 10, 0.5, 10, 20},
-        {30, 10, 0.99, 19, 29},  // the whole part
+        {10, 10, 1.0, 0, 10},  {30, 10, 0.0, 0, 10},   {30, 10, 1.0, 20, 30},
+        {30, 10, 0.5, 10, 20}, {30, 10, 0.99, 19, 29},  // the whole part
         {0, 10, 0.0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -166,7 +163,9 @@ TEST_F(HistoryDialogsTest, GameMovesListsPairsAndKeepsTheChosenRow) {
             Screenshot("game_moves");
             ClickOn(list, {10, list.ItemHeight() * 4 + 2});  // the fifth row
         },
-        [&] { ClickOn(*dialog.FindChild(CGameMovesDlg::kOkId), {10, 10}); },
+        [&] {
+            ClickOn(*dialog.FindChild(CGameMovesDlg::kOkId), {10, 10});
+        },
     });
     EXPECT_EQ(dialog.DoModal(), plat::kIdOk);
     EXPECT_EQ(dialog.selection, "5. e4\t\te5");

@@ -13,8 +13,8 @@
 #include "app/face/clock.h"
 #include "app/face/main_frame.h"
 #include "app_fixture.h"
-#include "key_presses.h"
 #include "engine/hint_list.h"
+#include "key_presses.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/window_system.h"
 
@@ -46,9 +46,7 @@ public:
     const Chess* document = nullptr;
 
 private:
-    void Record(const std::string& what) {
-        calls.push_back({what, document->SearchRunning(), document->HintShown()});
-    }
+    void Record(const std::string& what) { calls.push_back({what, document->SearchRunning(), document->HintShown()}); }
 };
 
 class RecordingFrame : public CMainFrame {

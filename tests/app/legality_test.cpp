@@ -33,7 +33,8 @@ TEST(LegalUserMove, AcceptsExactlyTheLegalSquarePairs) {
         const engine::Board board = FromFen(c.fen);
         int pairs = 0;
         for (int from = 0; from < 64; ++from) {
-            for (int to = 0; to < 64; ++to) pairs += Chess::IsLegalUserMove(board, engine::Square(from), engine::Square(to));
+            for (int to = 0; to < 64; ++to)
+                pairs += Chess::IsLegalUserMove(board, engine::Square(from), engine::Square(to));
         }
         EXPECT_EQ(pairs, c.pairs) << c.fen;
     }
@@ -46,17 +47,17 @@ TEST(LegalUserMove, JudgesTheTrickyDrops) {
         const char* to;
         bool legal;
     } cases[] = {
-        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "a8", true},           // promotion square
-        {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7", "a8", true},         // capturing promotion
-        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", true},           // castling
-        {"4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", "e1", "g1", false},         // castling through check
-        {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", "e1", "g1", false},         // castling out of check
-        {"4k3/8/8/8/1b6/8/3N4/4K3 w - - 0 1", "d2", "f3", false},        // pinned knight
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", true},        // en passant
-        {"4k3/8/8/r2pP1K1/8/8/8/8 w - d6 0 1", "e5", "d6", false},       // en passant uncovering check
-        {"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1", "e2", false},          // king into attack
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d4", "d5", false},            // empty from square
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e8", "d8", false},            // the other side's piece
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "a8", true},       // promotion square
+        {"r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "b7", "a8", true},     // capturing promotion
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1", "g1", true},       // castling
+        {"4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", "e1", "g1", false},    // castling through check
+        {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", "e1", "g1", false},    // castling out of check
+        {"4k3/8/8/8/1b6/8/3N4/4K3 w - - 0 1", "d2", "f3", false},   // pinned knight
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", true},    // en passant
+        {"4k3/8/8/r2pP1K1/8/8/8/8 w - d6 0 1", "e5", "d6", false},  // en passant uncovering check
+        {"4k3/8/8/8/8/8/3r4/4K3 w - - 0 1", "e1", "e2", false},     // king into attack
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "d4", "d5", false},       // empty from square
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e8", "d8", false},       // the other side's piece
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Chess::IsLegalUserMove(FromFen(c.fen), Sq(c.from), Sq(c.to)), c.legal)

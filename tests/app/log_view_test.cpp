@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/face/log_view.h"
 #include "app/document/move_log.h"
+#include "app/face/log_view.h"
 #include "app_fixture.h"
 #include "engine/board.h"
 
@@ -22,8 +22,7 @@ TEST(LogScroll, FirstVisibleRowFromTheThumb) {
         int entries, offset, first;
     } cases[] = {
         {10, 153, 0},  // as many as fit: always the top
-        {10, 0, 0},    {5, 100, 0}, {0, 153, 0},
-        {30, 0, 0},    {30, 153, 20}, {30, 76, 9},  // 20 * 76 / 153, rounded down
+        {10, 0, 0},   {5, 100, 0}, {0, 153, 0}, {30, 0, 0}, {30, 153, 20}, {30, 76, 9},  // 20 * 76 / 153, rounded down
     };
     for (const Case& c : cases)
         EXPECT_EQ(log_scroll::FirstVisibleRow(c.entries, 184, 17, c.offset, 153), c.first)

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/dialogs/avi_clip_dialog.h"
-#include "app/document/chess.h"
 #include "app/dialogs/history_dialog.h"
+#include "app/document/chess.h"
 #include "app/face/clock.h"
 #include "app/face/main_frame.h"
 #include "app_fixture.h"
@@ -205,9 +205,7 @@ TEST_F(MediaTest, StandInsForTracksNeitherFreezeTheStartNorPlay) {
 // A window whose timer acts once while a modal loop runs on virtual time.
 class Later : public plat::Window {
 public:
-    explicit Later(std::function<void()> act) : act_(std::move(act)) {
-        Create({nullptr, Rect{}, 0, "later", 0});
-    }
+    explicit Later(std::function<void()> act) : act_(std::move(act)) { Create({nullptr, Rect{}, 0, "later", 0}); }
     void After(int ms) {
         StartTimer(1, ms, [this](plat::Window&, int) {
             StopTimer(1);
@@ -257,15 +255,19 @@ TEST_F(MediaTest, ClipDialogEndsByItsButtonOrWhenTheClipFails) {
         std::function<void(CAviClipDlg&)> act;
         int result;
     } cases[] = {
-        {"creds.avi", true, [&](CAviClipDlg& d) { session.Click(d.FindChild(2000)->ClientToDesktop({5, 5})); },
+        {"creds.avi", true,
+         [&](CAviClipDlg& d) {
+             session.Click(d.FindChild(2000)->ClientToDesktop({5, 5}));
+         },
          tk::IDOK},
         {"creds.avi", true,
-         [](CAviClipDlg& d) {
-             d.Post(plat::kMediaNotifyMode, d.clip_window()->Handle(), plat::kMediaModeNotReady);
-         },
+         [](CAviClipDlg& d) { d.Post(plat::kMediaNotifyMode, d.clip_window()->Handle(), plat::kMediaModeNotReady); },
          tk::IDCANCEL},
         // Cannot be opened: the face and its button only.
-        {"broken.avi", false, [&](CAviClipDlg& d) { session.Click(d.FindChild(2000)->ClientToDesktop({5, 5})); },
+        {"broken.avi", false,
+         [&](CAviClipDlg& d) {
+             session.Click(d.FindChild(2000)->ClientToDesktop({5, 5}));
+         },
          tk::IDOK},
     };
     for (const Case& c : cases) {

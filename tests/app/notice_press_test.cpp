@@ -53,8 +53,8 @@ protected:
         backend.Schedule(at, {InputEvent::Kind::MouseMove, a});
         backend.Schedule(at + 10, {InputEvent::Kind::ButtonDown, a});
         for (int step = 1; step <= 4; ++step)
-            backend.Schedule(at + 10 + 10 * step,
-                             {InputEvent::Kind::MouseMove, a + plat::Point{(b.x - a.x) * step / 4, (b.y - a.y) * step / 4}});
+            backend.Schedule(at + 10 + 10 * step, {InputEvent::Kind::MouseMove,
+                                                   a + plat::Point{(b.x - a.x) * step / 4, (b.y - a.y) * step / 4}});
         backend.Schedule(at + 70, {InputEvent::Kind::ButtonUp, b});
     }
 
@@ -72,7 +72,7 @@ TEST_F(NoticeAndBoard, APressOnTheBoardEndsTheNoticeAndPlaysTheMove) {
     ScheduleDrag(session.Now() + 300, "f7", "f6");
     ScheduleDrag(session.Now() + 500, "d1", "h5");  // check: the notice shows
     ScheduleDrag(session.Now() + 800, "g7", "g6");  // answered while it shows
-    session.RunFor(1200);                            // well before the notice would close
+    session.RunFor(1200);                           // well before the notice would close
     EXPECT_EQ(document.GetMoveLog().Current(), 4);
     for (plat::Window* w : plat::TopLevelWindows())
         EXPECT_EQ(dynamic_cast<tk::CMessagePopup*>(w), nullptr);  // the notice has gone

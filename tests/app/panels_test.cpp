@@ -58,9 +58,14 @@ TEST(PlayerIndicator, PictureBySideAndKind) {
         int side, kind;
         const char* picture;
     } cases[] = {
-        {1, kPlayerEngine, "whiteai"},   {0, kPlayerEngine, "blackai"},   {1, kPlayerLocal, "whitepl"},
-        {0, kPlayerLocal, "blackpl"},    {1, kPlayerRemote, "whitenet"}, {0, kPlayerRemote, "blacknet"},
-        {0, 7, "blackpl"},               {1, -1, "whitepl"},
+        {1, kPlayerEngine, "whiteai"},
+        {0, kPlayerEngine, "blackai"},
+        {1, kPlayerLocal, "whitepl"},
+        {0, kPlayerLocal, "blackpl"},
+        {1, kPlayerRemote, "whitenet"},
+        {0, kPlayerRemote, "blacknet"},
+        {0, 7, "blackpl"},
+        {1, -1, "whitepl"},
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerPictureName(c.side, c.kind), c.picture) << c.side << " " << c.kind;
 }

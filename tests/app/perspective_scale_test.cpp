@@ -26,9 +26,7 @@ TEST(PerspectiveScale, RowCentresOfAWideningBoard) {
 TEST(PerspectiveScale, InverseUndoesForwardWhateverTheSpeeds) {
     // Equal speeds are the identity; a near speed below the far one must
     // still give the root inside the board, not the far one.
-    const struct {
-        double far, near;
-    } cases[] = {{0.6, 1.0}, {1.0, 1.0}, {1.0, 0.6}, {0.2, 3.0}, {3.0, 0.2}};
+    const struct { double far, near; } cases[] = {{0.6, 1.0}, {1.0, 1.0}, {1.0, 0.6}, {0.2, 3.0}, {3.0, 0.2}};
     for (const auto& c : cases) {
         CPerspectiveScale scale;
         ASSERT_TRUE(scale.Set(c.far, c.near));

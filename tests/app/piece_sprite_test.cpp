@@ -17,8 +17,7 @@ constexpr int kSprite = 6;  // White pawn
 
 class PieceSpriteTest : public ::testing::Test {
 protected:
-    PieceSpriteTest()
-        : pack(plat::ResourcePack::FromBytes(plat::WritePack(test::SyntheticPackInputs()), "synthetic")) {
+    PieceSpriteTest() : pack(plat::ResourcePack::FromBytes(plat::WritePack(test::SyntheticPackInputs()), "synthetic")) {
         SkinPictures pictures(pack, kMaxSpritePictureSide);
         const auto plain = ParsePlainText(test::SyntheticPlainText(), nullptr);
         const auto volume = ParseVolumeText(test::SyntheticVolumeText(), nullptr);

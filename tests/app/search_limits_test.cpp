@@ -85,9 +85,8 @@ protected:
         AddFace("AI_PRESETS", 240, 290);
         AddFace("SECONDARY_S", 420, 220);
         for (const char* name : {"RADIO_BUTT_1", "RADIO_BUTT_2", "RADIO_BUTT_3", "RADIO_BUTT_4", "SOK", "SCANCEL",
-                                 "PRESETS", "SECONDARY", "EASY", "MID", "HD", "TOPLEVEL", "AICANCEL",
-                                 "RADIO_BUTT2_1", "RADIO_BUTT2_2", "RADIO_BUTT2_3", "SECONDARY_OK",
-                                 "SECONDARY_CANCEL"})
+                                 "PRESETS", "SECONDARY", "EASY", "MID", "HD", "TOPLEVEL", "AICANCEL", "RADIO_BUTT2_1",
+                                 "RADIO_BUTT2_2", "RADIO_BUTT2_3", "SECONDARY_OK", "SECONDARY_CANCEL"})
             AddButtonPictures(name, 16, 16);
         const std::string edit_colours = " 222 246 14 0 9 71\r\n";
         const std::string buttons =
@@ -98,14 +97,15 @@ protected:
                                 "jbut radio RADIO_BUTT_1 2000 83 60\r\n"
                                 "jbut radio RADIO_BUTT_2 2001 83 80\r\n"
                                 "jbut radio RADIO_BUTT_3 2002 83 100\r\n"
-                                "edit PLY 0 2007 315 85 390 100" + edit_colours + buttons);
+                                "edit PLY 0 2007 315 85 390 100" +
+                                    edit_colours + buttons);
         resources.AddScript("SEARCH4",
                             "face FSEARCH 171 212\r\n"
                             "jbut radio RADIO_BUTT_1 2000 76 48\r\njbut radio RADIO_BUTT_2 2001 76 68\r\n"
                             "jbut radio RADIO_BUTT_3 2002 76 88\r\njbut radio RADIO_BUTT_4 2003 76 108\r\n"
-                            "edit PLY 0 2007 315 69 390 85" + edit_colours +
-                            "edit MINUTES 0 2008 315 109 390 125" + edit_colours +
-                            "jbut SECONDARY 2004 287 156\r\n" + buttons);
+                            "edit PLY 0 2007 315 69 390 85" +
+                                edit_colours + "edit MINUTES 0 2008 315 109 390 125" + edit_colours +
+                                "jbut SECONDARY 2004 287 156\r\n" + buttons);
         resources.AddScript("aipresets",
                             "face AI_PRESETS 280 120\r\njbut EASY 2000 58 69\r\njbut MID 2001 58 107\r\n"
                             "jbut HD 2002 58 143\r\njbut TOPLEVEL 2003 58 181\r\njbut AICANCEL 2004 105 248\r\n");
@@ -162,12 +162,12 @@ TEST_F(SearchLimitsTest, OpensOnTheStoredPageWithItsTexts) {
     CSearchLimitsDlg dialog(nullptr, {0, 0}, &primary_, &secondary_);
     std::string ply, minutes;
     const int result = RunWith(dialog, {[&] {
-        dialog.GetEditText("PLY", ply);
-        dialog.GetEditText("MINUTES", minutes);
-        EXPECT_EQ(dialog.script_name, "SEARCH4");
-        EXPECT_EQ(dialog.GetCheckedButtonId(), 2003);
-        Press("SCANCEL");
-    }});
+                                   dialog.GetEditText("PLY", ply);
+                                   dialog.GetEditText("MINUTES", minutes);
+                                   EXPECT_EQ(dialog.script_name, "SEARCH4");
+                                   EXPECT_EQ(dialog.GetCheckedButtonId(), 2003);
+                                   Press("SCANCEL");
+                               }});
     EXPECT_EQ(result, tk::IDCANCEL);
     EXPECT_EQ(ply, "40");
     EXPECT_EQ(minutes, "120");
@@ -176,13 +176,13 @@ TEST_F(SearchLimitsTest, OpensOnTheStoredPageWithItsTexts) {
 TEST_F(SearchLimitsTest, PickingAPageAndConfirmingTakesItsKindAndText) {
     CSearchLimitsDlg dialog(nullptr, {0, 0}, &primary_, &secondary_);
     const int result = RunWith(dialog, {
-        [&] { Press("RADIO_BUTT_2"); },
-        [&] {
-            EXPECT_EQ(dialog.script_name, "SEARCH2");
-            dialog.SetEditText("PLY", "15");
-            Press("SOK");
-        },
-    });
+                                           [&] { Press("RADIO_BUTT_2"); },
+                                           [&] {
+                                               EXPECT_EQ(dialog.script_name, "SEARCH2");
+                                               dialog.SetEditText("PLY", "15");
+                                               Press("SOK");
+                                           },
+                                       });
     EXPECT_EQ(result, tk::IDOK);
     EXPECT_EQ(primary_.kind, 1);
     EXPECT_EQ(primary_.first, "15");
@@ -191,12 +191,12 @@ TEST_F(SearchLimitsTest, PickingAPageAndConfirmingTakesItsKindAndText) {
 TEST_F(SearchLimitsTest, EnterConfirmsExactlyAsOk) {
     CSearchLimitsDlg dialog(nullptr, {0, 0}, &primary_, &secondary_);
     const int result = RunWith(dialog, {
-        [&] { Press("RADIO_BUTT_3"); },
-        [&] {
-            dialog.SetEditText("PLY", "45");
-            session.PressKey(plat::Key::Enter);
-        },
-    });
+                                           [&] { Press("RADIO_BUTT_3"); },
+                                           [&] {
+                                               dialog.SetEditText("PLY", "45");
+                                               session.PressKey(plat::Key::Enter);
+                                           },
+                                       });
     EXPECT_EQ(result, tk::IDOK);
     EXPECT_EQ(primary_.kind, 2);
     EXPECT_EQ(primary_.first, "45");
@@ -205,9 +205,9 @@ TEST_F(SearchLimitsTest, EnterConfirmsExactlyAsOk) {
 TEST_F(SearchLimitsTest, OverlongTextIsIgnoredAtConfirmation) {
     CSearchLimitsDlg dialog(nullptr, {0, 0}, &primary_, &secondary_);
     RunWith(dialog, {[&] {
-        dialog.SetEditText("PLY", std::string(20, '9'));
-        Press("SOK");
-    }});
+                dialog.SetEditText("PLY", std::string(20, '9'));
+                Press("SOK");
+            }});
     EXPECT_EQ(primary_.first, "2");
 }
 
@@ -218,21 +218,18 @@ TEST_F(SearchLimitsTest, PresetsTakeEffectOnlyWithOk) {
         TimeControlText expected;
     } cases[] = {
         {"HD", "SCANCEL", {0, "2", ""}},  // the caller discards a cancelled dialog's texts
-        {"EASY", "SOK", {0, "1", ""}},
-        {"MID", "SOK", {0, "3", ""}},
-        {"HD", "SOK", {1, "100", ""}},
-        {"TOPLEVEL", "SOK", {2, "100", ""}},
-        {"AICANCEL", "SOK", {0, "2", ""}},
+        {"EASY", "SOK", {0, "1", ""}},       {"MID", "SOK", {0, "3", ""}},      {"HD", "SOK", {1, "100", ""}},
+        {"TOPLEVEL", "SOK", {2, "100", ""}}, {"AICANCEL", "SOK", {0, "2", ""}},
     };
     for (const auto& c : cases) {
         primary_ = {0, "2", ""};
         TimeControlText working = primary_;
         CSearchLimitsDlg dialog(nullptr, {0, 0}, &working, &secondary_);
         const int result = RunWith(dialog, {
-            [&] { Press("PRESETS"); },
-            [&] { Press(c.preset); },
-            [&] { Press(c.end); },
-        });
+                                               [&] { Press("PRESETS"); },
+                                               [&] { Press(c.preset); },
+                                               [&] { Press(c.end); },
+                                           });
         if (result == tk::IDOK) primary_ = working;
         EXPECT_EQ(primary_.kind, c.expected.kind) << c.preset << " " << c.end;
         EXPECT_EQ(primary_.first, c.expected.first) << c.preset << " " << c.end;
@@ -243,19 +240,19 @@ TEST_F(SearchLimitsTest, SecondaryPageStoresItsOwnRecord) {
     primary_ = {3, "40", "120"};
     CSearchLimitsDlg dialog(nullptr, {0, 0}, &primary_, &secondary_);
     const int result = RunWith(dialog, {
-        [&] { Press("SECONDARY"); },
-        [&] {
-            EXPECT_EQ(Top()->script_name, "SECONDARY1");
-            Press("RADIO_BUTT2_3");
-        },
-        [&] {
-            EXPECT_EQ(Top()->script_name, "SECONDARY3");
-            Top()->SetEditText("PLY", "20");
-            Top()->SetEditText("MINUTES", "60");
-            Press("SECONDARY_OK");
-        },
-        [&] { Press("SCANCEL"); },
-    });
+                                           [&] { Press("SECONDARY"); },
+                                           [&] {
+                                               EXPECT_EQ(Top()->script_name, "SECONDARY1");
+                                               Press("RADIO_BUTT2_3");
+                                           },
+                                           [&] {
+                                               EXPECT_EQ(Top()->script_name, "SECONDARY3");
+                                               Top()->SetEditText("PLY", "20");
+                                               Top()->SetEditText("MINUTES", "60");
+                                               Press("SECONDARY_OK");
+                                           },
+                                           [&] { Press("SCANCEL"); },
+                                       });
     EXPECT_EQ(result, tk::IDCANCEL);
     EXPECT_EQ(secondary_.kind, 2);
     EXPECT_EQ(secondary_.first, "20");

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/document/chess.h"
-#include "app/face/clock.h"
 #include "app/board/display.h"
 #include "app/dialogs/game_dialogs.h"
-#include "app/face/main_frame.h"
 #include "app/dialogs/preferences_dialog.h"
 #include "app/dialogs/sound_fx_dialog.h"
 #include "app/dialogs/visual_fx_dialog.h"
+#include "app/document/chess.h"
+#include "app/face/clock.h"
+#include "app/face/main_frame.h"
 #include "app_fixture.h"
 #include "board_fixture.h"
 #include "dialog_driver.h"
@@ -58,8 +58,8 @@ TEST_F(PreferencesDialog, EachBoxEditsItsFlagOnlyWhenConfirmed) {
         int id;
         Preference flag;
     } boxes[] = {
-        {"CHECK_BOX_1", 2007, Preference::ShowCompMove},  {"CHECK_BOX_2", 2003, Preference::CanResign},
-        {"CHECK_BOX_3", 2004, Preference::UseBook},       {"CHECK_BOX_4", 2005, Preference::ThinkWhenIdle},
+        {"CHECK_BOX_1", 2007, Preference::ShowCompMove},   {"CHECK_BOX_2", 2003, Preference::CanResign},
+        {"CHECK_BOX_3", 2004, Preference::UseBook},        {"CHECK_BOX_4", 2005, Preference::ThinkWhenIdle},
         {"CHECK_BOX_5", 2006, Preference::RandomizeMoves},
     };
     const Preferences start = {1, 0, 0, 1, 0, 1, 1, 0, 1};
@@ -68,14 +68,15 @@ TEST_F(PreferencesDialog, EachBoxEditsItsFlagOnlyWhenConfirmed) {
             engine::Options& options = document.GetOptions();
             options.SetPreferences(start);
             std::vector<int> shown;
-            driver.Run([&] { document.OnPreferences(); },
-                       {[&] {
-                            auto* dialog = test::DialogDriver::TopAs<CPreferencesDlg>();
-                            ASSERT_NE(dialog, nullptr);
-                            for (int id : CPreferencesDlg::kBoxIds) shown.push_back(dialog->GetButtonState(id));
-                            driver.Press(box.box);
-                        },
-                        [&] { End(ending); }});
+            driver.Run([&] { document.OnPreferences(); }, {[&] {
+                                                               auto* dialog =
+                                                                   test::DialogDriver::TopAs<CPreferencesDlg>();
+                                                               ASSERT_NE(dialog, nullptr);
+                                                               for (int id : CPreferencesDlg::kBoxIds)
+                                                                   shown.push_back(dialog->GetButtonState(id));
+                                                               driver.Press(box.box);
+                                                           },
+                                                           [&] { End(ending); }});
             EXPECT_EQ(shown, (std::vector<int>{1, 0, 1, 0, 1}));
             Preferences expected = start;
             if (Confirms(ending)) expected[static_cast<size_t>(box.flag)] ^= 1;
@@ -199,7 +200,7 @@ TEST_F(FrameSettings, BrowsingForTheMusicFolder) {
         dialog->GetEditText("FOLDER", texts.back());
     };
     Command(2053, {[&] { driver.Press("PATH"); }, read_text, [&] { driver.Press("PATH"); }, read_text,
-                       [&] { driver.Press("PATH"); }, read_text, [&] { driver.Press("PREF_OK"); }});
+                   [&] { driver.Press("PATH"); }, read_text, [&] { driver.Press("PREF_OK"); }});
     tk::SetFolderPicker(nullptr);
     EXPECT_EQ(titles, std::vector<std::string>(3, "Select dir 1"));
     const std::string picked = chosen_folder.string() + "/";
@@ -234,12 +235,12 @@ TEST_F(FrameSettings, VisualEffectsCancelledStillApplyWhatIsStored) {
     ASSERT_TRUE(AnyGlow());
     std::vector<int> shown;
     Command(2060, {[&] {
-                       auto* dialog = test::DialogDriver::TopAs<CVisualFxDlg>();
-                       ASSERT_NE(dialog, nullptr);
-                       for (const auto& effect : CVisualFxDlg::kEffects)
-                           shown.push_back(dialog->GetButtonState(effect.box_id));
-                       driver.Press("PREF_CANCEL");
-                   }});
+                auto* dialog = test::DialogDriver::TopAs<CVisualFxDlg>();
+                ASSERT_NE(dialog, nullptr);
+                for (const auto& effect : CVisualFxDlg::kEffects)
+                    shown.push_back(dialog->GetButtonState(effect.box_id));
+                driver.Press("PREF_CANCEL");
+            }});
     EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 0, 0}));
     EXPECT_EQ(document.GetOptions().Flag(Preference::ShowCompMove), 0);
     EXPECT_FALSE(AnyGlow());

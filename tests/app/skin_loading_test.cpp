@@ -61,8 +61,8 @@ TEST_F(SkinLoading, MissingOrRefusedPacksFallBackToTheDefault) {
     folder.AddDefaultPack();
     // A pack outside "skin" must never be read, however the name reaches it.
     folder.Write("../outside.dll", plat::WritePack(Pack(true, true, true)));
-    const char* names[] = {"nothere.dll", "../outside.dll", "sub/../../outside.dll", "/etc/passwd", "C:\\x.dll",
-                           "", ".", "a\x01.dll"};
+    const char* names[] = {"nothere.dll", "../outside.dll", "sub/../../outside.dll", "/etc/passwd", "C:\\x.dll", "",
+                           ".",           "a\x01.dll"};
     for (const char* name : names) {
         messages.messages.clear();
         Display fresh(nullptr);
@@ -147,7 +147,8 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
         {replaced("FM", huge), "Damaged skin bad.dll: picture FM is too large"},
         {replaced("SM", huge), "Damaged skin bad.dll: picture SM is too large"},
         {replaced("CM", tk::test::GreyJpeg(200, 200, 255)), "Damaged skin bad.dll: picture CM is too large for a cell"},
-        {replaced("LM", tk::test::GreyJpeg(700, 50, 255)), "Damaged skin bad.dll: picture LM is larger than its pictures"},
+        {replaced("LM", tk::test::GreyJpeg(700, 50, 255)),
+         "Damaged skin bad.dll: picture LM is larger than its pictures"},
         {Pack(true, true, true, large_scales), "Damaged skin bad.dll: picture V5 is too large for its scale"},
     };
     for (const Case& c : cases) {

@@ -90,7 +90,7 @@ TEST(SkinText, SpriteScalesAndWordsAreBounded) {
     const struct {
         std::string scales;
         bool ok;
-    } cases[] = {{"1.0 0.75", true}, {"4 0.1", true}, {"0 0.75", false}, {"1.0 4.5", false},
+    } cases[] = {{"1.0 0.75", true}, {"4 0.1", true},    {"0 0.75", false}, {"1.0 4.5", false},
                  {"inf 1", false},   {"1e308 1", false}, {"-1 1", false}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseVolumeText(test::SyntheticVolumeText(c.scales), nullptr).has_value(), c.ok) << c.scales;

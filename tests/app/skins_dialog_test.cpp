@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/document/chess.h"
 #include "app/dialogs/game_dialogs.h"
 #include "app/dialogs/skins_dialog.h"
+#include "app/document/chess.h"
 #include "app_fixture.h"
 #include "board_fixture.h"
 #include "dialog_driver.h"
@@ -212,8 +212,8 @@ TEST_F(ThreePacks, StoredPartOutOfRangeOpensOnTheBoard) {
         int stored;
         std::vector<int> radios;
     } cases[] = {
-        {1999, {1, 0, 0}}, {2003, {1, 0, 0}}, {0, {1, 0, 0}}, {-2000, {1, 0, 0}}, {70000, {1, 0, 0}},
-        {2001, {0, 1, 0}}, {2002, {0, 0, 1}},
+        {1999, {1, 0, 0}},  {2003, {1, 0, 0}}, {0, {1, 0, 0}},    {-2000, {1, 0, 0}},
+        {70000, {1, 0, 0}}, {2001, {0, 1, 0}}, {2002, {0, 0, 1}},
     };
     for (const auto& c : cases) {
         settings.store.WriteInt("skindlg", c.stored);
@@ -317,8 +317,7 @@ TEST_F(SkinsDialog, MissingPreviewPictureIsNamedOnce) {
                   ExpectPreviewAt(80, 25, PieceColour(0, true, false, kPawn), "black pawn");
                   driver.Press("BOARD");
               },
-              [&] { driver.Press("2DPIECES"); },
-              [&] { driver.Press("SKINCANCEL"); }});
+              [&] { driver.Press("2DPIECES"); }, [&] { driver.Press("SKINCANCEL"); }});
     ASSERT_EQ(resources.messages.size(), 1u);
     EXPECT_NE(resources.messages[0].find("WPKOROL"), std::string::npos) << resources.messages[0];
 }

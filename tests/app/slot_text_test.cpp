@@ -34,13 +34,11 @@ std::string FenOf(const Board& board) {
 }
 
 TEST(SlotCaption, StoredCaptionIsOneReadableWord) {
-    const struct { std::string typed, stored; } cases[] = {
-        {"Test", "Test"},
-        {"My test", "My_test"},
-        {"  spaced \t out  ", "spaced_out"},
-        {"", "-"},
-        {"   ", "-"},
-        {std::string(150, 'x'), std::string(99, 'x')},
+    const struct {
+        std::string typed, stored;
+    } cases[] = {
+        {"Test", "Test"}, {"My test", "My_test"}, {"  spaced \t out  ", "spaced_out"},
+        {"", "-"},        {"   ", "-"},           {std::string(150, 'x'), std::string(99, 'x')},
     };
     for (const auto& c : cases) EXPECT_EQ(app::StoredCaption(c.typed), c.stored) << c.typed;
 }
@@ -136,8 +134,8 @@ TEST(GameSlot, LongGameWrapsAndReplaysEveryMove) {
 }
 
 TEST(GameSlot, ReplaysCastlingEnPassantAndPromotion) {
-    const std::vector<std::string> texts = {"e4", "d5", "e5", "f5", "exf6", "Nc6", "fxg7", "Bf5",
-                                            "gxh8=Q", "Qd7", "Nf3", "O-O-O", "Bc4", "a6", "O-O"};
+    const std::vector<std::string> texts = {"e4",     "d5",  "e5",  "f5",    "exf6", "Nc6", "fxg7", "Bf5",
+                                            "gxh8=Q", "Qd7", "Nf3", "O-O-O", "Bc4",  "a6",  "O-O"};
     const std::string text = *app::GameSlotText({"Specials", 2026, 1, 2, true}, texts);
     const app::GameReplay replay = app::ReplayGameSlot(Bytes(text));
     EXPECT_TRUE(replay.bad_token.empty()) << replay.bad_token;
@@ -145,8 +143,7 @@ TEST(GameSlot, ReplaysCastlingEnPassantAndPromotion) {
 }
 
 TEST(GameSlot, StopsAtTheFirstIllegalToken) {
-    const std::string text =
-        "Game\n[Event \"?\"]\n\n1. e4 e5 2. Ke3 Nc6\n";
+    const std::string text = "Game\n[Event \"?\"]\n\n1. e4 e5 2. Ke3 Nc6\n";
     const app::GameReplay replay = app::ReplayGameSlot(Bytes(text));
     EXPECT_EQ(replay.move_texts, (std::vector<std::string>{"e4", "e5"}));
     EXPECT_EQ(replay.bad_token, "Ke3");
@@ -154,8 +151,13 @@ TEST(GameSlot, StopsAtTheFirstIllegalToken) {
 
 TEST(GameSlot, HostileBytesNeverReplayAnIllegalMove) {
     const std::string cases[] = {
-        "", "no line feed", "C\n[", "C\n[" + std::string(400, 'x') + "] 1. e4",
-        "C\n1. " + std::string(300, 'N'), std::string("C\n1. e4\0e5", 10), "C\n1. e8=Q",
+        "",
+        "no line feed",
+        "C\n[",
+        "C\n[" + std::string(400, 'x') + "] 1. e4",
+        "C\n1. " + std::string(300, 'N'),
+        std::string("C\n1. e4\0e5", 10),
+        "C\n1. e8=Q",
     };
     for (const auto& text : cases) {
         const app::GameReplay replay = app::ReplayGameSlot(Bytes(text));

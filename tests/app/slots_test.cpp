@@ -6,11 +6,11 @@
 
 #include "app/dialogs/position_edit_dialog.h"
 #include "app/dialogs/save_slot_dialog.h"
-#include "platform/dialogs/file_chooser.h"
 #include "app/document/slot_text.h"
 #include "dialog_driver.h"
 #include "game_fixture.h"
 #include "jpeg_fixture.h"
+#include "platform/dialogs/file_chooser.h"
 #include "test_resources.h"
 
 namespace app::test {
@@ -52,12 +52,14 @@ protected:
                       std::to_string(rows[i]) + "\r\n";
         }
         resources.AddScript("gameposition", editor + "view 43 59 315 335\r\n");
-        for (const char* face : {"SAVE_DLG1", "LOAD_DLG1"}) resources.AddJpeg(face, tk::test::SolidJpeg(460, 340, 0x303030));
+        for (const char* face : {"SAVE_DLG1", "LOAD_DLG1"})
+            resources.AddJpeg(face, tk::test::SolidJpeg(460, 340, 0x303030));
         resources.AddJpeg("GAMEPOSITION", tk::test::SolidJpeg(450, 430, 0x303030));
         resources.AddJpeg("SAVE_MSG", tk::test::SolidJpeg(40, 16, 0xF0F000));
-        for (std::string name : {"SAVE_CANCEL1", "GAME_POSITION", "INITPOS", "CURRGAME", "CLEARALL", "START", "LOAD",
-                                 "SAVE", "CLOSE", "QUICLOAD", "QUICSAVE", "ERE", "BW", "B1E", "B2E", "B3E", "B4E",
-                                 "B5E", "B6E", "W1E", "W2E", "W3E", "W4E", "W5E", "W6E"}) {
+        for (std::string name :
+             {"SAVE_CANCEL1", "GAME_POSITION", "INITPOS", "CURRGAME", "CLEARALL", "START", "LOAD", "SAVE", "CLOSE",
+              "QUICLOAD",     "QUICSAVE",      "ERE",     "BW",       "B1E",      "B2E",   "B3E",  "B4E",  "B5E",
+              "B6E",          "W1E",           "W2E",     "W3E",      "W4E",      "W5E",   "W6E"}) {
             resources.AddJpeg(name, tk::test::SolidJpeg(24, 24, 0xC0A040));
             resources.AddJpeg(name + "_", tk::test::SolidJpeg(24, 24, 0x4060A0));
             resources.AddJpeg(name + "D", tk::test::SolidJpeg(24, 24, 0x808080));
@@ -147,9 +149,8 @@ TEST_F(SlotsTest, HostileSlotBytesLeaveTheGameAsItWas) {
 TEST_F(SlotsTest, GameSlotReplaysEveryKindOfMoveAndTakesBack) {
     Start();
     chess->SetGameMode(kTwoPlayers);
-    const char* moves[][2] = {{"e2", "e4"}, {"d7", "d5"}, {"e4", "e5"}, {"f7", "f5"}, {"e5", "f6"},
-                              {"g8", "f6"}, {"g1", "f3"}, {"e7", "e6"}, {"f1", "e2"}, {"f8", "e7"},
-                              {"e1", "g1"}, {"e8", "g8"}};
+    const char* moves[][2] = {{"e2", "e4"}, {"d7", "d5"}, {"e4", "e5"}, {"f7", "f5"}, {"e5", "f6"}, {"g8", "f6"},
+                              {"g1", "f3"}, {"e7", "e6"}, {"f1", "e2"}, {"f8", "e7"}, {"e1", "g1"}, {"e8", "g8"}};
     for (const auto& move : moves) Play(move[0], move[1]);
     const std::string after = Fen();
     chess->WriteGameSlot(1, "Game");
@@ -223,10 +224,10 @@ TEST_F(SlotsTest, EditorStartsAGameFromBareKings) {
         at = ClickAt(at, EditorButton(240, 355));  // CLEARALL
         at = ClickAt(at, EditorButton(364, 51));   // white king
         at = ClickAt(at, Cell("e1"));
-        at = ClickAt(at, EditorButton(398, 51));   // black king
+        at = ClickAt(at, EditorButton(398, 51));  // black king
         at = ClickAt(at, Cell("e8"));
         if (c.black_to_move) at = ClickAt(at, EditorButton(358, 314));
-        ClickAt(at, EditorButton(118, 391));       // START
+        ClickAt(at, EditorButton(118, 391));  // START
         Command(cmd::kPositionCentre);
         EXPECT_EQ(Fen(), std::string("4k3/8/8/8/8/8/8/4K3 ") + (c.black_to_move ? "b" : "w") + " - - 0 1");
         EXPECT_EQ(chess->GetOtherSide(), engine::OtherSide(c.side));
@@ -360,11 +361,12 @@ TEST_F(SlotsTest, EditorStartsWithTheSideToMoveOfThePositionTakenIn) {
             at += 1500;
         }
         if (c.source == Source::kCurrentGame) at = ClickAt(at, EditorButton(137, 355));  // CURRGAME
-        at = ClickAt(at, EditorButton(118, 391));  // START
+        at = ClickAt(at, EditorButton(118, 391));                                        // START
         // Should START be refused, the centre is closed rather than left open.
         actions.StartTimer(7, static_cast<int>(at + 1000 - session.Now()), [](plat::Window& w, int id) {
             w.StopTimer(id);
-            if (auto* editor = DialogDriver::TopAs<CPositionEditDlg>()) plat::EndModal(*editor, CPositionEditDlg::kClose);
+            if (auto* editor = DialogDriver::TopAs<CPositionEditDlg>())
+                plat::EndModal(*editor, CPositionEditDlg::kClose);
         });
         settings.WriteInt("positioncentr", 1);
         Command(cmd::kPositionCentre);
@@ -467,10 +469,12 @@ TEST_F(SlotsTest, LastMoveBoxFollowsTheBoard) {
          },
          ""},
         {"one move taken back", [this] { Command(cmd::kTakeBack); }, "1 e2-e4"},
-        {"taken back and forward", [this] {
+        {"taken back and forward",
+         [this] {
              Command(cmd::kTakeBack);
              Command(cmd::kForward);
-         }, "2 e7-e5"},
+         },
+         "2 e7-e5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);

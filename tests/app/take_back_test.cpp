@@ -15,15 +15,20 @@ struct Snapshot {
 };
 
 std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
-    return out << s.fen << " hash " << s.hash << " history " << s.history << " current " << s.current
-               << " clock " << s.clock_side << " local " << s.local_to_move << " san " << s.last_san;
+    return out << s.fen << " hash " << s.hash << " history " << s.history << " current " << s.current << " clock "
+               << s.clock_side << " local " << s.local_to_move << " san " << s.last_san;
 }
 
 class TakeBackTest : public GameTest {
 protected:
     Snapshot Take() const {
-        return {Fen(), chess->GetBoard().HashCode(), chess->History().Count(), chess->GetMoveLog().Current(),
-                chess->GameClock().GetSide(), chess->LocalToMove(), chess->LastSan()};
+        return {Fen(),
+                chess->GetBoard().HashCode(),
+                chess->History().Count(),
+                chess->GetMoveLog().Current(),
+                chess->GameClock().GetSide(),
+                chess->LocalToMove(),
+                chess->LastSan()};
     }
 };
 
@@ -42,7 +47,8 @@ TEST_F(TakeBackTest, TakeBackAndForwardRestoreEverything) {
     }
     ASSERT_EQ(chess->GetMoveLog().Current(), 15);
     EXPECT_EQ(chess->LastSan(), "bxa8=N");
-    EXPECT_EQ(chess->GetBoard().PieceAt(engine::SquareFromText("a8")), engine::Piece::Make(engine::kKnight, engine::kWhite));
+    EXPECT_EQ(chess->GetBoard().PieceAt(engine::SquareFromText("a8")),
+              engine::Piece::Make(engine::kKnight, engine::kWhite));
     for (int i = 14; i >= 0; --i) {
         Command(cmd::kTakeBack);
         EXPECT_EQ(Take(), snapshots[static_cast<size_t>(i)]) << "back to ply " << i;

@@ -23,14 +23,14 @@ using art_test::Words;
 const plat::ResourcePack& Pack() { return plat::ProgramResources(); }
 
 constexpr int kFaceWidth = 800, kFaceHeight = 600;  // the main face the dialogs are placed on
-constexpr size_t kMaxWord = 19;                      // the readers' word buffers
+constexpr size_t kMaxWord = 19;                     // the readers' word buffers
 
 const char* const kDialogScripts[] = {
-    "promotew",   "promoteb",   "highlight",  "exit",       "new_game",     "net_error",  "net_ip",
-    "registerdlg", "net_new",   "send_message", "dnt_agree", "chatdlg",     "servlist",   "netoptions",
-    "preferences", "soundfx",   "visualfx",   "SEARCH1",    "SEARCH2",      "SEARCH3",    "SEARCH4",
-    "SECONDARY1", "SECONDARY2", "SECONDARY3", "aipresets",  "save",         "load",       "saveboard",
-    "loadboard",  "gameposition", "skins",    "history",    "avidlg",
+    "promotew",    "promoteb",     "highlight",    "exit",      "new_game", "net_error", "net_ip",
+    "registerdlg", "net_new",      "send_message", "dnt_agree", "chatdlg",  "servlist",  "netoptions",
+    "preferences", "soundfx",      "visualfx",     "SEARCH1",   "SEARCH2",  "SEARCH3",   "SEARCH4",
+    "SECONDARY1",  "SECONDARY2",   "SECONDARY3",   "aipresets", "save",     "load",      "saveboard",
+    "loadboard",   "gameposition", "skins",        "history",   "avidlg",
 };
 
 struct Box {
@@ -236,7 +236,10 @@ TEST(DialogPack, GivenLayoutsAreExact) {
         {"new_game",
          "face BLACK_WHITE 280 140\r\njbut WHITE 2001 65 66\r\njbut BLACK 2000 65 107\r\n"
          "jbut NEWNETWORK 2003 65 144\r\njbut 2PLAYER 2004 65 181\r\njbut NEW_CANCEL 2002 106 246\r\n"},
-        {"save", kSaveSlots}, {"saveboard", kSaveSlots}, {"load", kLoadSlots}, {"loadboard", kLoadSlots},
+        {"save", kSaveSlots},
+        {"saveboard", kSaveSlots},
+        {"load", kLoadSlots},
+        {"loadboard", kLoadSlots},
         {"gameposition",
          "face GAMEPOSITION 167 72\r\njbut INITPOS 2000 44 355\r\njbut CURRGAME 2001 137 355\r\n"
          "jbut CLEARALL 2002 240 355\r\njbut START 2004 118 391\r\njbut LOAD 2005 278 391\r\n"
@@ -271,15 +274,24 @@ TEST(DialogPack, GivenLayoutsAreExact) {
         {"chatdlg", "view chatfield 13 24 312 159 244 156 4 0 8 65 SLIDER 316 24 331 159"},
         {"chatdlg", "view players 346 24 482 183 244 156 4 0 8 65 SLIDER 486 24 501 183 netgame sendmessage"},
         {"servlist", "listbox 22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199"},
-        {"soundfx", "jbut check CHECK_PIECE 2007 94 47"}, {"soundfx", "jbut check CHECK_SPEECH 2003 94 67"},
-        {"soundfx", "jbut check CHECK_MUSIC 2004 94 87"}, {"soundfx", "jbut PATH 2005 394 132"},
-        {"soundfx", "jbut PREF_OK 2008 162 172"}, {"soundfx", "jbut PREF_CANCEL 2009 252 172"},
-        {"SEARCH1", "image ply 289 65"}, {"SEARCH2", "image secpermov 289 65"},
-        {"SEARCH3", "image minpergame 289 65"}, {"SEARCH4", "image moves 289 50"},
-        {"SEARCH4", "image minutes 289 90"}, {"SEARCH4", "jbut radio RADIO_BUTT_4 2003 76 108"},
-        {"SECONDARY2", "image MINPERGAME2 289 65"}, {"SECONDARY3", "image moves2 289 50"},
-        {"SECONDARY3", "image minutes2 289 90"}, {"SECONDARY1", "jbut SECONDARY_CANCEL 2004 250 173"},
-        {"aipresets", "jbut EASY 2000 58 69"}, {"aipresets", "jbut AICANCEL 2004 105 248"},
+        {"soundfx", "jbut check CHECK_PIECE 2007 94 47"},
+        {"soundfx", "jbut check CHECK_SPEECH 2003 94 67"},
+        {"soundfx", "jbut check CHECK_MUSIC 2004 94 87"},
+        {"soundfx", "jbut PATH 2005 394 132"},
+        {"soundfx", "jbut PREF_OK 2008 162 172"},
+        {"soundfx", "jbut PREF_CANCEL 2009 252 172"},
+        {"SEARCH1", "image ply 289 65"},
+        {"SEARCH2", "image secpermov 289 65"},
+        {"SEARCH3", "image minpergame 289 65"},
+        {"SEARCH4", "image moves 289 50"},
+        {"SEARCH4", "image minutes 289 90"},
+        {"SEARCH4", "jbut radio RADIO_BUTT_4 2003 76 108"},
+        {"SECONDARY2", "image MINPERGAME2 289 65"},
+        {"SECONDARY3", "image moves2 289 50"},
+        {"SECONDARY3", "image minutes2 289 90"},
+        {"SECONDARY1", "jbut SECONDARY_CANCEL 2004 250 173"},
+        {"aipresets", "jbut EASY 2000 58 69"},
+        {"aipresets", "jbut AICANCEL 2004 105 248"},
     };
     for (const auto& l : lines) {
         const auto got = Lines(Text(Pack(), l.name));

@@ -32,8 +32,7 @@ double Linear(int channel) {
 // Relative luminance of an sRGB colour, 0 to 1.
 double Luminance(const tk::PixelImage& image, int x, int y) {
     // Channels count from 1, in red, green, blue order.
-    return 0.2126 * Linear(image.at(x, y, 1)) + 0.7152 * Linear(image.at(x, y, 2)) +
-           0.0722 * Linear(image.at(x, y, 3));
+    return 0.2126 * Linear(image.at(x, y, 1)) + 0.7152 * Linear(image.at(x, y, 2)) + 0.0722 * Linear(image.at(x, y, 3));
 }
 
 // CIE lightness, 0 to 100: equal steps look equally far apart.
@@ -57,13 +56,20 @@ const struct Caption {
     const char* text;
     Box box;
 } kCaptions[] = {
-    {"GAME", {700, 150, 734, 158}},       {"MOVES", {700, 222, 740, 230}},
-    {"ASSIST", {700, 465, 739, 473}},     {"SETTINGS", {48, 228, 103, 236}},
-    {"VIEW", {48, 322, 79, 330}},         {"ONLINE", {48, 387, 91, 395}},
-    {"CLOCK", {48, 424, 89, 432}},        {"HELP", {48, 464, 78, 472}},
-    {"LAST MOVE", {84, 99, 132, 106}},    {"WHITE", {15, 16, 50, 23}},
-    {"BLACK", {743, 16, 779, 24}},        {"THE GENTLEMAN'S GAME", {676, 108, 781, 115}},
-    {"PIECES LOST BY WHITE", {162, 581, 281, 589}}, {"PIECES LOST BY BLACK", {529, 581, 648, 589}},
+    {"GAME", {700, 150, 734, 158}},
+    {"MOVES", {700, 222, 740, 230}},
+    {"ASSIST", {700, 465, 739, 473}},
+    {"SETTINGS", {48, 228, 103, 236}},
+    {"VIEW", {48, 322, 79, 330}},
+    {"ONLINE", {48, 387, 91, 395}},
+    {"CLOCK", {48, 424, 89, 432}},
+    {"HELP", {48, 464, 78, 472}},
+    {"LAST MOVE", {84, 99, 132, 106}},
+    {"WHITE", {15, 16, 50, 23}},
+    {"BLACK", {743, 16, 779, 24}},
+    {"THE GENTLEMAN'S GAME", {676, 108, 781, 115}},
+    {"PIECES LOST BY WHITE", {162, 581, 281, 589}},
+    {"PIECES LOST BY BLACK", {529, 581, 648, 589}},
 };
 
 // The letters' own colour (the brightest few of the box, where a stroke
@@ -151,12 +157,11 @@ TEST(Legibility, BlackPiecesStandApartFromDarkSquaresAsWhiteOnesFromLight) {
 // move numbers before them.
 std::set<char> MoveTextCharacters() {
     std::set<char> used;
-    for (const char* fen : {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                            "r3k2r/1P4P1/8/3pP3/4pP2/8/1p4p1/R3K2R w KQkq d6 0 1",
-                            "r3k2r/1P4P1/8/3pP3/4pP2/8/1p4p1/R3K2R b KQkq f3 0 1",
-                            "1n2k3/P7/8/8/8/8/7p/4K1N1 w - - 0 1",
-                            "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1",
-                            "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R b KQkq - 0 1"}) {
+    for (const char* fen :
+         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+          "r3k2r/1P4P1/8/3pP3/4pP2/8/1p4p1/R3K2R w KQkq d6 0 1", "r3k2r/1P4P1/8/3pP3/4pP2/8/1p4p1/R3K2R b KQkq f3 0 1",
+          "1n2k3/P7/8/8/8/8/7p/4K1N1 w - - 0 1", "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1",
+          "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R b KQkq - 0 1"}) {
         engine::Board board;
         std::istringstream in(fen);
         if (!engine::ReadFen(in, board)) continue;

@@ -15,8 +15,7 @@ namespace art_test {
 
 // The delivered default skin, read as the game reads it.
 inline const plat::ResourcePack& SkinPack() {
-    static const plat::ResourcePack pack =
-        plat::ResourcePack::FromFile(std::string(QV_SKIN_DIR) + "/skin01.dll");
+    static const plat::ResourcePack pack = plat::ResourcePack::FromFile(std::string(QV_SKIN_DIR) + "/skin01.dll");
     return pack;
 }
 
@@ -62,8 +61,6 @@ inline Size PictureSize(const plat::ResourcePack& pack, const std::string& name)
     return picture ? Size{picture->width(), picture->height()} : Size{};
 }
 
-inline std::ostream& operator<<(std::ostream& out, const Size& s) {
-    return out << s.width << " x " << s.height;
-}
+inline std::ostream& operator<<(std::ostream& out, const Size& s) { return out << s.width << " x " << s.height; }
 
 }  // namespace art_test

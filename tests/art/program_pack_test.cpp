@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "platform/resources/program_resources.h"
 #include "pack_reading.h"
+#include "platform/resources/program_resources.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ const plat::ResourcePack& Pack() { return plat::ProgramResources(); }
 
 struct Rect {
     int left, top, right, bottom;
-    bool Overlaps(const Rect& o) const {
-        return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-    }
+    bool Overlaps(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
 TEST(ProgramPack, EveryScriptUsesCrLfLineEndsOnly) {
@@ -83,8 +81,7 @@ TEST(ProgramPack, FaceScriptBuildsTheFaceItsPicturesFit) {
             EXPECT_EQ(pressed, normal) << w[1];
             const int x = std::stoi(w[3]), y = std::stoi(w[4]);
             const Rect r{x, y, x + pressed.width, y + pressed.height};
-            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= face.right && r.bottom <= face.bottom)
-                << w[1];
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= face.right && r.bottom <= face.bottom) << w[1];
             EXPECT_FALSE(r.Overlaps(board)) << w[1] << " lies under the board";
             buttons.emplace_back(w[1], r);
         } else if (w[0] != "face") {
@@ -113,8 +110,9 @@ TEST(ProgramPack, GlyphStripMatchesItsOffsets) {
     EXPECT_EQ(strip, (Size{241, 16}));
     EXPECT_EQ(PictureSize(Pack(), "digits_"), strip);
 
-    const char* expected = "A0 B10 C20 D30 E40 F49 G57 H67 176 284 393 4102 5111 6120 7128 8137 9146 0155 "
-                           "-164 :171 O178 *186 X196 =205 N214 R223 Q232 ";
+    const char* expected =
+        "A0 B10 C20 D30 E40 F49 G57 H67 176 284 393 4102 5111 6120 7128 8137 9146 0155 "
+        "-164 :171 O178 *186 X196 =205 N214 R223 Q232 ";
     std::string got;
     for (size_t i = 1; i < lines.size(); ++i) {
         const auto w = Words(lines[i]);
@@ -194,8 +192,7 @@ TEST(ProgramPack, PopupAnimationIndicatorsAndThumbsHaveTheirSizes) {
 
 // A playable RIFF/WAVE: PCM, mono or stereo, with a data chunk of whole samples.
 double WaveSeconds(std::span<const uint8_t> b) {
-    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return -1;
+    if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return -1;
     uint16_t format = 0, channels = 0, bits = 0;
     uint32_t rate = 0;
     for (size_t at = 12; at + 8 <= b.size();) {

@@ -39,9 +39,7 @@ TEST(SkinGeometry, PointsMapBackToTheirCellsAndOffTheBoardToNone) {
             EXPECT_EQ(back->row, row);
             EXPECT_EQ(back->column, column);
         }
-    const struct {
-        double x, y;
-    } off[] = {{300, 49}, {300, 450}, {99, 50.5}, {19, 449}, {581, 449}, {300, -1000}};
+    const struct { double x, y; } off[] = {{300, 49}, {300, 450}, {99, 50.5}, {19, 449}, {581, 449}, {300, -1000}};
     for (const auto& p : off) EXPECT_FALSE(board.CellAt({p.x, p.y}).has_value()) << p.x << ", " << p.y;
 }
 

@@ -183,8 +183,7 @@ TEST(SkinPack, EveryPieceAndPreviewPictureHasItsMaskSize) {
         const Size parts[3] = {piece, reflection, shadow};
         for (int p = 0; p < 3; ++p) {
             const int px = std::stoi(v[6 + 2 * p]), py = std::stoi(v[7 + 2 * p]);
-            EXPECT_TRUE(px >= 0 && py >= 0 && px <= parts[p].width && py <= parts[p].height)
-                << v[0] << " point " << p;
+            EXPECT_TRUE(px >= 0 && py >= 0 && px <= parts[p].width && py <= parts[p].height) << v[0] << " point " << p;
         }
         // The smallest pre-scaled copy still has pixels.
         EXPECT_GE(static_cast<int>(piece.width * far), 8) << v[1];

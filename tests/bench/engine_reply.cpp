@@ -45,7 +45,7 @@ public:
 
 struct Preset {
     const char* type;
-    int value;    // plies or seconds
+    int value;  // plies or seconds
     int minutes;
 };
 

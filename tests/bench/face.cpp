@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/document/chess.h"
 #include "app/board/display.h"
-#include "app/face/main_frame.h"
 #include "app/board/piece_sprite.h"
+#include "app/document/chess.h"
+#include "app/face/main_frame.h"
 #include "platform/files/current_directory.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"

@@ -22,10 +22,12 @@ public:
         root_ = pattern;
         for (int artist = 0; artist < 200; ++artist)
             for (int album = 0; album < 5; ++album) {
-                const fs::path folder = root_ / ("Artist " + std::to_string(artist)) / ("Album " + std::to_string(album));
+                const fs::path folder =
+                    root_ / ("Artist " + std::to_string(artist)) / ("Album " + std::to_string(album));
                 fs::create_directories(folder);
                 std::ofstream(folder / "cover.jpg");
-                for (int track = 0; track < 12; ++track) std::ofstream(folder / ("Track " + std::to_string(track) + ".mp3"));
+                for (int track = 0; track < 12; ++track)
+                    std::ofstream(folder / ("Track " + std::to_string(track) + ".mp3"));
             }
     }
     ~Collection() {

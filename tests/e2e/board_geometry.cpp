@@ -1,7 +1,7 @@
 #include "board_geometry.h"
 
-#include "app/document/chess.h"
 #include "app/board/display.h"
+#include "app/document/chess.h"
 #include "platform/files/current_directory.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"

@@ -36,7 +36,8 @@ std::optional<plat::Surface> WaitForFace(const FaceOnScreen& face, int timeout_m
     const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
     auto splash_by = Clock::time_point::max();
     bool splash_seen = !std::filesystem::exists(QV_BUILD_DIR "/app/logo.jpg");
-    const plat::Point middle = face.ToScreen(plat::Point{FaceOnScreen::kFace.width / 2, FaceOnScreen::kFace.height / 2});
+    const plat::Point middle =
+        face.ToScreen(plat::Point{FaceOnScreen::kFace.width / 2, FaceOnScreen::kFace.height / 2});
     while (Clock::now() < end) {
         plat::Surface shot = CaptureScreen(face.Screen());
         const plat::Pixel centre = shot.At(middle.x, middle.y) & 0xFFFFFF;

@@ -33,8 +33,8 @@ protected:
     // centre of `toward`: 0.5 would be their common edge.
     Point Inside(const char* square, const char* toward, double share) const {
         const Point a = centres().at(Sq(square)), b = centres().at(Sq(toward));
-        return face.ToScreen(Point{a.x + static_cast<int>((b.x - a.x) * share),
-                                   a.y + static_cast<int>((b.y - a.y) * share)});
+        return face.ToScreen(
+            Point{a.x + static_cast<int>((b.x - a.x) * share), a.y + static_cast<int>((b.y - a.y) * share)});
     }
     const std::map<int, Point>& centres() const { return geometry.centres[0][0]; }  // perspective, White below
     Rect Around(const char* square) const {

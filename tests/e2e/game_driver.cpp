@@ -116,9 +116,7 @@ plat::Surface CaptureScreen(plat::Size size) {
     return shot;
 }
 
-void Click(plat::Point p) {
-    Run({"xdotool", "mousemove", Number(p.x), Number(p.y), "sleep", "0.1", "click", "1"});
-}
+void Click(plat::Point p) { Run({"xdotool", "mousemove", Number(p.x), Number(p.y), "sleep", "0.1", "click", "1"}); }
 
 void Hover(plat::Point p) { Run({"xdotool", "mousemove", Number(p.x), Number(p.y)}); }
 
@@ -126,14 +124,14 @@ void MoveAway() { Hover({1, 1}); }
 
 // Pressed, moved in steps as a hand would, released.
 void Drag(plat::Point from, plat::Point to) {
-    std::vector<std::string> argv = {"xdotool", "mousemove", Number(from.x), Number(from.y), "sleep", "0.15",
-                                     "mousedown", "1"};
+    std::vector<std::string> argv = {"xdotool", "mousemove", Number(from.x), Number(from.y),
+                                     "sleep",   "0.15",      "mousedown",    "1"};
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {
         const int x = from.x + (to.x - from.x) * i / kSteps;
         const int y = from.y + (to.y - from.y) * i / kSteps;
-        for (const std::string& word : {std::string("sleep"), std::string("0.04"), std::string("mousemove"),
-                                        Number(x), Number(y)})
+        for (const std::string& word :
+             {std::string("sleep"), std::string("0.04"), std::string("mousemove"), Number(x), Number(y)})
             argv.push_back(word);
     }
     for (const char* word : {"sleep", "0.15", "mouseup", "1"}) argv.emplace_back(word);

@@ -41,8 +41,8 @@ const Rect kLastMove{77, 112, 142, 134};
 const Point kDialogPlace{280, 140};
 // The face buttons the session uses, at their places.
 const std::map<std::string, Point> kFaceButtons = {
-    {"NEW_GAME", {696, 160}},  {"EXIT", {696, 203}},        {"UNDO_MOVE", {696, 431}},   {"SHOW_HINT", {696, 493}},
-    {"ACCEPT", {696, 493}},    {"PREFERENCES", {44, 241}},  {"2D_3D_VIEW", {44, 339}},   {"ROTATE_BOARD", {44, 367}},
+    {"NEW_GAME", {696, 160}}, {"EXIT", {696, 203}},       {"UNDO_MOVE", {696, 431}}, {"SHOW_HINT", {696, 493}},
+    {"ACCEPT", {696, 493}},   {"PREFERENCES", {44, 241}}, {"2D_3D_VIEW", {44, 339}}, {"ROTATE_BOARD", {44, 367}},
 };
 // The button whose hover glow shows that the game has dealt with a drop.
 constexpr const char* kWitness = "PREFERENCES";
@@ -253,7 +253,8 @@ private:
         e2e::MoveAway();
         if (!settled) return std::nullopt;
         // The next drop's witness must not be this one's glow.
-        if (!e2e::WaitForScreen(screen_, [&](const plat::Surface& s) { return !Glows(s, kWitness); }, kInputDeadline))
+        if (!e2e::WaitForScreen(
+                screen_, [&](const plat::Surface& s) { return !Glows(s, kWitness); }, kInputDeadline))
             return std::nullopt;
         return list_->Listed(*settled) > listed;
     }
@@ -264,8 +265,7 @@ private:
         ClickFaceButton(face_button);
         e2e::MoveAway();
         return e2e::WaitForScreen(
-            screen_, [&](const plat::Surface& s) { return Shows(s, marker + "_", kDialogPlace + at); },
-            kInputDeadline);
+            screen_, [&](const plat::Surface& s) { return Shows(s, marker + "_", kDialogPlace + at); }, kInputDeadline);
     }
     bool CloseDialog(const std::string& button, Point at) {
         e2e::Click(ButtonCentre(button, kDialogPlace + at));
@@ -308,9 +308,11 @@ private:
 // is played, a refused one is seen put back.
 TEST_F(GameEndToEnd, PlayerDragsMovesTakesBackTakesAHintAndLeaves) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    ASSERT_NO_FATAL_FAILURE(PlayAndAwaitReply(Look::kPerspective, Below::kWhite, "e2e4", "e2e_02_perspective_e4_answered"));
+    ASSERT_NO_FATAL_FAILURE(
+        PlayAndAwaitReply(Look::kPerspective, Below::kWhite, "e2e4", "e2e_02_perspective_e4_answered"));
     SwitchBetweenPerspectiveAndFlat();
-    ASSERT_NO_FATAL_FAILURE(PlayAndAwaitReply(Look::kFlat, Below::kWhite, "d2d4 d2d3 c2c3 b1c3 c1d2", "e2e_03_flat_answered"));
+    ASSERT_NO_FATAL_FAILURE(
+        PlayAndAwaitReply(Look::kFlat, Below::kWhite, "d2d4 d2d3 c2c3 b1c3 c1d2", "e2e_03_flat_answered"));
     TurnTheBoard();
     ASSERT_NO_FATAL_FAILURE(PlayAndAwaitReply(Look::kFlat, Below::kBlack, "g1f3 c2c3 b1c3 b1d2 c1d2 d1d2 e1e2",
                                               "e2e_04_flat_turned_answered"));

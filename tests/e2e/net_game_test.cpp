@@ -5,8 +5,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,8 +22,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/document/chess.h"
 #include "app/board/display.h"
+#include "app/document/chess.h"
 #include "board_geometry.h"
 #include "game_driver.h"
 #include "net/server_socket.h"
@@ -134,10 +134,10 @@ public:
     PrivateDisplay() {
         int fds[2];
         if (pipe(fds) != 0) return;
-        server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                         std::to_string(kScreen.width) + "x" + std::to_string(kScreen.height) + "x24", "-nolisten",
-                         "tcp"},
-                        -1);
+        server_ =
+            Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                   std::to_string(kScreen.width) + "x" + std::to_string(kScreen.height) + "x24", "-nolisten", "tcp"},
+                  -1);
         close(fds[1]);
         if (server_ > 0)
             if (auto number = ReadLine(fds[0], 30000)) name_ = ":" + *number;
@@ -224,10 +224,10 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(kRunDir))
             if (entry.path().filename() != "server")
                 std::filesystem::create_symlink(entry.path(), folder_ / entry.path().filename());
-        const auto script = folder_.Write(
-            "server", "#!/bin/sh\necho $$ > '" + (folder_ / "server.pid").string() + "'\nexec '" + kRunDir +
-                          "/server' --port " + std::to_string(net::SERVER_PORT) + " --address " + address_ +
-                          " --data '" + data.string() + "'\n");
+        const auto script =
+            folder_.Write("server", "#!/bin/sh\necho $$ > '" + (folder_ / "server.pid").string() + "'\nexec '" +
+                                        kRunDir + "/server' --port " + std::to_string(net::SERVER_PORT) +
+                                        " --address " + address_ + " --data '" + data.string() + "'\n");
         chmod(script.c_str(), 0755);
     }
     ~RunFolderWithServer() {
@@ -404,8 +404,8 @@ public:
         bool splash_seen = false;
         while (Clock::now() < end) {
             const plat::Surface s = Shot();
-            const bool face = (s.At(2, 2) & 0xFFFFFF) == margin &&
-                              (s.At(kOrigin.x + 400, kOrigin.y + 300) & 0xFFFFFF) != margin;
+            const bool face =
+                (s.At(2, 2) & 0xFFFFFF) == margin && (s.At(kOrigin.x + 400, kOrigin.y + 300) & 0xFFFFFF) != margin;
             if (face && splash_seen_by == Clock::time_point::max())
                 splash_seen_by = Clock::now() + std::chrono::seconds(10);
             const bool splash = SplashShown(s);
@@ -649,8 +649,7 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "e7", "e5"));
 
     // Ctrl+R asks "Give up?" in a box over the middle of the screen; Enter says yes.
-    const Rect middle{kScreen.width / 2 - 20, kScreen.height / 2 - 10, kScreen.width / 2 + 20,
-                      kScreen.height / 2 + 10};
+    const Rect middle{kScreen.width / 2 - 20, kScreen.height / 2 - 10, kScreen.width / 2 + 20, kScreen.height / 2 + 10};
     const plat::Surface alice_playing = alice().Shot(), bob_playing = bob().Shot();
     alice().Key("ctrl+r");
     ASSERT_TRUE(alice().WaitForChange(alice_playing, middle, 20000)) << "Ctrl+R asked nothing";

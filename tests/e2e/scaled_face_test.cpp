@@ -13,9 +13,9 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
-#include "temp_dir.h"
 #include "private_display.h"
 #include "screen_waits.h"
+#include "temp_dir.h"
 #include "x_display.h"
 
 namespace {
@@ -70,10 +70,12 @@ TEST(ScaledFaceEndToEnd, LargeScreenShowsTheFaceEnlargedAndTakesInputThere) {
     const e2e::MoveListOnScreen list(e2e::FaceOnScreen(kScreen), before);
     e2e::Drag(on_screen(e2), on_screen(e4));
     plat::testing::RunProgram({"xdotool", "mousemove", "1599", "1199"});
-    ASSERT_TRUE(e2e::WaitForScreen(kScreen, [&](const plat::Surface& s) { return list.Listed(s) >= 1; }, kDeadline))
+    ASSERT_TRUE(e2e::WaitForScreen(
+        kScreen, [&](const plat::Surface& s) { return list.Listed(s) >= 1; }, kDeadline))
         << "the drag in screen pixels did not play e2-e4";
     // The engine's answer, and the board at rest after it.
-    ASSERT_TRUE(e2e::WaitForScreen(kScreen, [&](const plat::Surface& s) { return list.Listed(s) >= 2; }, kDeadline))
+    ASSERT_TRUE(e2e::WaitForScreen(
+        kScreen, [&](const plat::Surface& s) { return list.Listed(s) >= 2; }, kDeadline))
         << "the engine did not answer";
     const auto after = e2e::WaitForStill(kScreen, e2e::FaceOnScreen(kScreen).ToScreen(kBoardArea), kDeadline);
     ASSERT_TRUE(after);

@@ -68,7 +68,8 @@ TEST(ScaledGallery, CommonDesktopsShowTheFaceEnlargedByTheirFactor) {
         const std::string name = std::to_string(screen.width) + "x" + std::to_string(screen.height);
         const std::optional<plat::Surface> now = FirstScreen(screen);
         ASSERT_TRUE(now) << "the game did not show its face at " << name;
-        plat::WritePng(QV_BUILD_DIR "/gallery/scaled_" + name + ".png", SideBySide(Before(*one_to_one, screen), *now).View());
+        plat::WritePng(QV_BUILD_DIR "/gallery/scaled_" + name + ".png",
+                       SideBySide(Before(*one_to_one, screen), *now).View());
         const e2e::FaceOnScreen face(screen);
         // Only the clocks' seconds may differ between the two runs.
         EXPECT_LT(face.PictureDistance(*now, *one_to_one, {0, 0}), 1.0) << name;

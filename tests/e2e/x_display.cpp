@@ -50,8 +50,7 @@ XDisplay::XDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;
     // Xvfb writes the display number it chose to the descriptor.
-    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                     "tcp"});
+    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     close(fds[1]);
     std::string number;
     char c;

@@ -67,11 +67,11 @@ TEST(Exchange, TableOfCaptureSequences) {
         const char* to;
         int value;
     } cases[] = {
-        {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 192},               // undefended knight
-        {"4k3/8/4p3/3p4/8/4N3/8/4K3 w - - 0 1", "e3", "d5", -128},             // pawn defended by pawn
-        {"4k3/8/4p3/3p4/8/1Q6/3R4/4K3 w - - 0 1", "d2", "d5", -192},           // rook, queen also attacks
-        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "b8", 320 + 512},           // capture onto the last rank
-        {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 64},                 // even pawn trade, no recapture
+        {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 192},       // undefended knight
+        {"4k3/8/4p3/3p4/8/4N3/8/4K3 w - - 0 1", "e3", "d5", -128},    // pawn defended by pawn
+        {"4k3/8/4p3/3p4/8/1Q6/3R4/4K3 w - - 0 1", "d2", "d5", -192},  // rook, queen also attacks
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7", "b8", 320 + 512},  // capture onto the last rank
+        {"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 64},        // even pawn trade, no recapture
     };
     for (const auto& c : cases) {
         const Board board = BoardFromFen(c.fen);

@@ -151,8 +151,7 @@ TEST(BoardDirection, LinesBetweenSquares) {
         int direction;
     } cases[] = {{"a1", "h8", -7}, {"h8", "a1", 7}, {"a8", "h1", 9}, {"e4", "e8", -8},
                  {"a1", "b3", 0},  {"h3", "a1", 0}, {"a1", "a1", 0}, {"c1", "f1", 1}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Board::Direction(Sq(c.from), Sq(c.to)), c.direction) << c.from << "-" << c.to;
+    for (const auto& c : cases) EXPECT_EQ(Board::Direction(Sq(c.from), Sq(c.to)), c.direction) << c.from << "-" << c.to;
     Square between[6];
     ASSERT_EQ(Board::SquaresBetween(Sq("a1"), Sq("h8"), between), 6);
     EXPECT_EQ(between[0], Sq("b2"));

@@ -30,8 +30,7 @@ TEST(BookTest, StartPositionEntries) {
     EXPECT_GT(book.Reader(kBlack).Entries(), 2000);
     const Board start = BoardFromFen(kStartFen);
     EXPECT_EQ(ComputeBookSignature(start), 15450u);
-    const std::map<int, int> expected = {{9, 5}, {7, 5}, {5, 4}, {19, 2}, {12, 1},
-                                         {11, 1}, {2, 0}, {3, 0}, {13, 0}};
+    const std::map<int, int> expected = {{9, 5}, {7, 5}, {5, 4}, {19, 2}, {12, 1}, {11, 1}, {2, 0}, {3, 0}, {13, 0}};
     EXPECT_EQ(EntriesOf(book, start), expected);
     Move moves[9];
     ASSERT_EQ(book.BookMoves(start, moves, 9), 6);  // weight 0 is never listed
@@ -66,8 +65,8 @@ TEST(BookTest, WeightedPickDrawsOncePerEntry) {
     };
     const Case cases[] = {
         {{0}, "d2d4"},
-        {{9100}, "d2d4"},            // 9100 * 18 / 32767 = 4
-        {{9102, 0}, "e2e4"},         // 5 is not below 5
+        {{9100}, "d2d4"},     // 9100 * 18 / 32767 = 4
+        {{9102, 0}, "e2e4"},  // 5 is not below 5
         {{32767, 32767, 18204}, "c2c4"},
         {{32767, 32767, 32767, 32767, 32767}, "g2g3"},
     };

@@ -25,16 +25,16 @@ std::string ColourFlipped(const std::string& fen) {
             row.clear();
         } else {
             row += std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
-                                                                : static_cast<char>(std::toupper(c));
+                                                               : static_cast<char>(std::toupper(c));
         }
     }
     std::string out;
     for (size_t i = 0; i < rows.size(); ++i) out += (i ? "/" : "") + rows[i];
     std::string flipped_castling;
     for (char c : castling) {
-        flipped_castling += c == '-' ? c
+        flipped_castling += c == '-'                                      ? c
                             : std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
-                                                                           : static_cast<char>(std::toupper(c));
+                                                                          : static_cast<char>(std::toupper(c));
     }
     std::string flipped_ep = ep == "-" ? ep : std::string{ep[0], static_cast<char>('9' - ep[1] + '0')};
     return out + (side == "w" ? " b " : " w ") + flipped_castling + " " + flipped_ep + " 0 1";
@@ -45,15 +45,15 @@ const char* const kSymmetryPositions[] = {
     "r1bqk2r/2ppbppp/p1n2n2/1p2p3/4P3/1B3N2/PPPP1PPP/RNBQR1K1 b kq - 1 7",
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",              // endgame, rooks and passed pawns
-    "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",                        // king and pawn
-    "8/8/8/8/8/3k4/8/KBN5 b - - 0 1",                         // king, bishop and knight
-    "K7/8/8/8/8/8/8/6qk w - - 0 1",                           // bare king
-    "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",                       // castling rights, few pieces
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",                  // endgame, rooks and passed pawns
+    "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",                            // king and pawn
+    "8/8/8/8/8/3k4/8/KBN5 b - - 0 1",                             // king, bishop and knight
+    "K7/8/8/8/8/8/8/6qk w - - 0 1",                               // bare king
+    "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1",                           // castling rights, few pieces
     "rnbq1bnr/ppppkppp/8/4p3/4P3/8/PPPPKPPP/RNBQ1BNR w - - 2 3",  // kings off the back rank
     "1k6/1pp5/8/8/8/8/5PP1/6K1 w - - 0 1",
     "r1b1k2r/ppppqppp/2n2n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq - 0 1",
-    "K6k/8/8/8/8/8/8/8 w - - 0 1",                             // kings on the far ranks (edge steps)
+    "K6k/8/8/8/8/8/8/8 w - - 0 1",  // kings on the far ranks (edge steps)
     "6K1/8/8/8/8/8/8/1k6 b - - 0 1",
 };
 
@@ -77,7 +77,7 @@ TEST(EvaluationTest, TradeDownBonus) {
         int expected;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/PP6/4K3 w - - 0 1", 128},            // two pawns up: no bonus
+        {"4k3/8/8/8/8/8/PP6/4K3 w - - 0 1", 128},  // two pawns up: no bonus
         {"4k3/8/8/8/8/8/PPP5/4K3 w - - 0 1", 192 + (10240 - 4192) / 64},
         {"4k3/8/8/8/8/8/PPP5/4K3 b - - 0 1", -(192 + (10240 - 4192) / 64)},
     };

@@ -51,7 +51,10 @@ public:
         return PumpResult::Nothing;
     }
     void Warn(std::string_view text) override { warnings.emplace_back(text); }
-    void BeginWaitCursor() override { ++cursor_depth; ++cursor_shown; }
+    void BeginWaitCursor() override {
+        ++cursor_depth;
+        ++cursor_shown;
+    }
     bool Tracing() const override { return tracing; }
     void Trace(std::string_view line) override { trace.emplace_back(line); }
     void EndWaitCursor() override { --cursor_depth; }

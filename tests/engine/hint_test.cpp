@@ -33,8 +33,8 @@ TEST(HintTest, RankedHintsOutsideTheBook) {
     };
     const Case cases[] = {
         {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", -1},  // a mate in one is offered first
-        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", "a8b8", 1},     // the only move, every time
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "null", 0},     // a dead draw ranks nothing
+        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", "a8b8", 1},       // the only move, every time
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "null", 0},       // a dead draw ranks nothing
     };
     for (const Case& c : cases) {
         const Board board = BoardFromFen(c.fen);

@@ -24,10 +24,9 @@ std::vector<std::string> Generated(const Board& board, bool captures_only = fals
 
 TEST(GenerationOrder, StartPositionSlotsInOrder) {
     const Board board;
-    EXPECT_EQ(Generated(board),
-              (std::vector<std::string>{"a2-a3", "a2-a4", "b2-b3", "b2-b4", "c2-c3", "c2-c4", "d2-d3",
-                                        "d2-d4", "e2-e3", "e2-e4", "f2-f3", "f2-f4", "g2-g3", "g2-g4",
-                                        "h2-h3", "h2-h4", "b1-c3", "b1-a3", "g1-h3", "g1-f3"}));
+    EXPECT_EQ(Generated(board), (std::vector<std::string>{"a2-a3", "a2-a4", "b2-b3", "b2-b4", "c2-c3", "c2-c4", "d2-d3",
+                                                          "d2-d4", "e2-e3", "e2-e4", "f2-f3", "f2-f4", "g2-g3", "g2-g4",
+                                                          "h2-h3", "h2-h4", "b1-c3", "b1-a3", "g1-h3", "g1-f3"}));
     EXPECT_TRUE(Generated(board, true).empty());
 }
 
@@ -42,14 +41,13 @@ TEST(GenerationOrder, PromotionsQueenFirstAndPushBeforeCapture) {
     const Board board = BoardFromFen("3r3k/4P3/8/8/8/8/8/K7 w - - 0 1");
     const std::vector<std::string> all = Generated(board);
     const std::vector<std::string> pawn(all.begin(), all.begin() + 8);
-    EXPECT_EQ(pawn, (std::vector<std::string>{"e7-e8=Q", "e7-e8=R", "e7-e8=B", "e7-e8=N", "e7-d8=Q",
-                                              "e7-d8=R", "e7-d8=B", "e7-d8=N"}));
+    EXPECT_EQ(pawn, (std::vector<std::string>{"e7-e8=Q", "e7-e8=R", "e7-e8=B", "e7-e8=N", "e7-d8=Q", "e7-d8=R",
+                                              "e7-d8=B", "e7-d8=N"}));
 }
 
 TEST(GenerationOrder, CapturesOnlyKeepsEnPassantAndQuietPromotions) {
     const Board board = BoardFromFen("4k3/P7/8/3pP3/8/8/8/4K3 w - d6 0 1");
-    EXPECT_EQ(Generated(board, true),
-              (std::vector<std::string>{"a7-a8=Q", "a7-a8=R", "a7-a8=B", "a7-a8=N", "e5-d6"}));
+    EXPECT_EQ(Generated(board, true), (std::vector<std::string>{"a7-a8=Q", "a7-a8=R", "a7-a8=B", "a7-a8=N", "e5-d6"}));
 }
 
 TEST(Castling, NeedsEmptyAndUnattackedSquares) {
@@ -60,13 +58,13 @@ TEST(Castling, NeedsEmptyAndUnattackedSquares) {
     } cases[] = {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
         {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
-        {"r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq - 0 1", false, false},   // pieces between
+        {"r3k2r/8/8/8/8/8/8/RN2K1NR w KQkq - 0 1", false, false},  // pieces between
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
-        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1", true, true},      // attacked b1 does not matter
-        {"2r1k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1", true, false},     // attacked c1 does
-        {"r3k1r1/8/8/8/8/8/8/R3K2R w KQq - 0 1", false, true},     // attacked g1
-        {"r3kr2/8/8/8/8/8/8/R3K2R w KQq - 0 1", false, true},      // attacked f1
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true},      // Black's rights
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1", true, true},   // attacked b1 does not matter
+        {"2r1k2r/8/8/8/8/8/8/R3K2R w KQk - 0 1", true, false},  // attacked c1 does
+        {"r3k1r1/8/8/8/8/8/8/R3K2R w KQq - 0 1", false, true},  // attacked g1
+        {"r3kr2/8/8/8/8/8/8/R3K2R w KQq - 0 1", false, true},   // attacked f1
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true},   // Black's rights
     };
     for (const auto& c : cases) {
         const Board board = BoardFromFen(c.fen);
@@ -109,8 +107,8 @@ TEST(Pins, OnlyAnUnshieldedPieceIsPinned) {
         bool pinned;
     } cases[] = {
         {"4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", true},
-        {"4r2k/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "e3", false},   // the pawn shields the king
-        {"7k/8/8/8/8/2b5/8/R6K w - - 0 1", "a1", false},       // different colours: no line
+        {"4r2k/8/8/8/8/4N3/4P3/4K3 w - - 0 1", "e3", false},  // the pawn shields the king
+        {"7k/8/8/8/8/2b5/8/R6K w - - 0 1", "a1", false},      // different colours: no line
         {"7k/8/8/8/b7/8/2N5/3K4 w - - 0 1", "c2", true},
         {"7k/8/8/8/8/8/8/K1N4r w - - 0 1", "c1", true},
     };
@@ -133,10 +131,10 @@ TEST(LegalMatching, OutsideMovesMustMatchALegalMoveWithItsPromotion) {
         bool legal;
     } cases[] = {
         {"e7-e8=Q", true}, {"e7-e8=N", true}, {"e7-e8", false},  // a promotion must name its piece
-        {"e1-g1", true},   {"O-O", true},     {"e1-d2", true},   {"e1-e2", true},
-        {"e1-d1", false},  // attacked by the pawn on c2
+        {"e1-g1", true},   {"O-O", true},     {"e1-d2", true},
+        {"e1-e2", true},   {"e1-d1", false},  // attacked by the pawn on c2
         {"h1-h9", false},  {"a1-a2", false},  // no piece there
-        {"e1-c1", false},  // no right
+        {"e1-c1", false},                     // no right
     };
     for (const auto& c : cases) {
         const Move parsed = ParseCoordinateMove(c.text, kWhite);
@@ -173,8 +171,7 @@ TEST(PieceMovement, MoversAndReachableSquaresInTableOrder) {
 
     const Board queen = testing::BoardFromFen("8/7k/8/8/3Q4/8/8/K7 w - - 0 1");
     n = ReachableSquares(queen, SquareFromText("d4"), out);
-    EXPECT_EQ(SquareList(out, n),
-              "e5 f6 g7 h8 c5 b6 a7 e3 f2 g1 c3 b2 d5 d6 d7 d8 d3 d2 d1 e4 f4 g4 h4 c4 b4 a4 ");
+    EXPECT_EQ(SquareList(out, n), "e5 f6 g7 h8 c5 b6 a7 e3 f2 g1 c3 b2 d5 d6 d7 d8 d3 d2 d1 e4 f4 g4 h4 c4 b4 a4 ");
 
     // Pushes onto an empty square, the double step only through an empty one.
     const Board pawns = testing::BoardFromFen("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");

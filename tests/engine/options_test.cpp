@@ -16,9 +16,9 @@ namespace {
 using engine::Options;
 using engine::Preference;
 using engine::Preferences;
-using plat::SettingsStore;
 using engine::TimeControl;
 using engine::TimeControlType;
+using plat::SettingsStore;
 using T = TimeControlType;
 
 constexpr int32_t kMissing = -12345;
@@ -136,7 +136,8 @@ TEST_F(OptionsTest, UnknownSearchTypeFallsBackToTheControlsDefault) {
         {0, "TIME", Control(T::Ply, 2, 0)},
         {0, "", Control(T::Ply, 2, 0)},
         {0, "Game ", Control(T::Ply, 2, 0)},
-        {0, "None", Control(T::Ply, 2, 0)},  // the primary control always has a limit
+        {0, "None", Control(T::Ply, 2, 0)},  // the primary control always
+                                             // has a limit
         {1, "tournament", Control(T::None, 0, 0)},
         {1, "Blitz", Control(T::None, 0, 0)},
     };
@@ -159,17 +160,15 @@ TEST_F(OptionsTest, UnknownSearchTypeFallsBackToTheControlsDefault) {
         EXPECT_EQ(options->GetTimeControl(1 - c.index), Options::DefaultTimeControl(1 - c.index));
         options.reset();
         // Saving replaces the unusable name with the default's.
-        EXPECT_EQ(store.ReadString(prefix + "Search Type", "missing"),
-                  engine::TimeControlTypeName(c.expected.type));
+        EXPECT_EQ(store.ReadString(prefix + "Search Type", "missing"), engine::TimeControlTypeName(c.expected.type));
     }
 }
 
 TEST_F(OptionsTest, EveryControlTypeSurvivesSaveAndReload) {
-    const TimeControl primaries[] = {Control(T::Ply, 5, 0), Control(T::Time, 30, 0),
-                                     Control(T::Game, 0, 45), Control(T::Tournament, 40, 120)};
+    const TimeControl primaries[] = {Control(T::Ply, 5, 0), Control(T::Time, 30, 0), Control(T::Game, 0, 45),
+                                     Control(T::Tournament, 40, 120)};
     for (const TimeControl& primary : primaries) {
-        const TimeControl secondary = primary.type == T::Tournament ? Control(T::Game, 0, 15)
-                                                                   : Control(T::None, 0, 0);
+        const TimeControl secondary = primary.type == T::Tournament ? Control(T::Game, 0, 15) : Control(T::None, 0, 0);
         {
             Options options(settings_);
             options.SetTimeControl(primary, 0);

@@ -106,7 +106,9 @@ TEST_P(PerftPositions, IncrementalBoardEqualsRecomputedAtEveryNode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, PerftPositions, ::testing::ValuesIn(kPerftCases),
-                         [](const ::testing::TestParamInfo<testing::PerftCase>& param_info) { return std::string(param_info.param.name); });
+                         [](const ::testing::TestParamInfo<testing::PerftCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 TEST(Evasions, ShieldedPieceIsNotPinned) {
     // The pawn on e2 stands between the king and the rook on e8, so the
@@ -135,7 +137,8 @@ TEST(Evasions, TableOfCheckPositions) {
         {"k3r3/8/8/8/1b6/2N5/8/4K3 w - - 0 1", {"e1-d1", "e1-d2", "e1-f1", "e1-f2"}},
         {"k3r3/8/8/b7/8/8/4R3/4K3 w - - 0 1", {"e1-d1", "e1-f1", "e1-f2"}},
         // En passant removes the checking pawn.
-        {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", {"c5-b4", "c5-b5", "c5-b6", "c5-c4", "c5-c6", "c5-d4", "c5-d5", "c5-d6", "e4-d3"}},
+        {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1",
+         {"c5-b4", "c5-b5", "c5-b6", "c5-c4", "c5-c6", "c5-d4", "c5-d5", "c5-d6", "e4-d3"}},
     };
     for (const Case& c : cases) {
         Board board = BoardFromFen(c.fen);

@@ -79,7 +79,7 @@ TEST(SanReading, TableOfTexts) {
         {"4k3/8/8/1N6/8/8/8/1N2K3 w - - 0 1", "Nbd4", Move(Sq("b5"), Sq("d4"))},
         {"4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1", "Nbd2", Move(Sq("b1"), Sq("d2"))},
         {"4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1", "Nbxd2", Move(Sq("b1"), Sq("d2"))},
-        {"4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1", "Nd2", Move()},  // two candidates
+        {"4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1", "Nd2", Move()},                    // two candidates
         {"4k3/8/8/8/8/8/8/rN2KN2 w - - 0 1", "Nd2", Move(Sq("f1"), Sq("d2"))},  // b1 is pinned
         {"4k3/8/8/8/8/8/8/rN2KN2 w - - 0 1", "Nbd2", Move()},
         {"k7/8/8/4R3/8/8/8/4R1K1 w - - 0 1", "R1e3", Move(Sq("e1"), Sq("e3"))},
@@ -88,7 +88,7 @@ TEST(SanReading, TableOfTexts) {
         {"8/2k5/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qhe1", Move()},
         {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", "e8=Q", Move(Sq("e7"), Sq("e8"), kQueen)},
         {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", "e8=N+", Move(Sq("e7"), Sq("e8"), kKnight)},
-        {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", "e8", Move()},    // a promotion must name its piece
+        {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", "e8", Move()},  // a promotion must name its piece
         {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", "e8=K", Move()},
         {"4k3/8/8/8/8/8/4P3/K7 w - - 0 1", "e4=Q", Move()},
         {"4k3/8/8/8/8/8/8/K2R4 w - - 0 1", "Rd8=Q", Move()},

@@ -188,7 +188,8 @@ TEST(SearchTest, StopFromInsideThePumpEndsTheSearch) {
         return PumpResult::Nothing;
     };
     SearchResult result;
-    const Move move = search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 8), false, result);
+    const Move move =
+        search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 8), false, result);
     EXPECT_EQ(result.state, kInterrupted);
     EXPECT_LE(host.pumps, 3000);  // nothing is pumped once the search is stopped
     EXPECT_LT(result.depth, 8);
@@ -217,14 +218,14 @@ TEST(SearchTest, TimerFailureWarnsAndReturnsNoMove) {
     Search search(host);
     SearchResult result;
     result.state = kEngineMated;  // left over from an earlier turn
-    EXPECT_TRUE(search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result)
-                    .IsNull());
+    EXPECT_TRUE(
+        search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result).IsNull());
     EXPECT_EQ(result.state, kInterrupted);
     ASSERT_EQ(host.warnings.size(), 1u);
     EXPECT_EQ(host.warnings[0], "Too many clocks or timers!");
     host.timers_fail = false;
-    EXPECT_FALSE(search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result)
-                     .IsNull());
+    EXPECT_FALSE(
+        search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result).IsNull());
 }
 
 TEST(SearchTest, NestedSearchesRunInsideTheOuterOneUpToThree) {
@@ -367,8 +368,8 @@ TEST(SearchTest, ContinuesThePredictedLineOnlyWhenItLeadsHere) {
     const Board before = BoardFromFen(kKiwipeteFen);
     FakeSearchHost host;
     SearchResult prediction;
-    const Move predicted = Search(host).FindBestMove(before, PositionHistory(before),
-                                                     Control(TimeControlType::Ply, 4), true, prediction);
+    const Move predicted =
+        Search(host).FindBestMove(before, PositionHistory(before), Control(TimeControlType::Ply, 4), true, prediction);
     ASSERT_EQ(prediction.depth, 4);
     ASSERT_EQ(prediction.line[0], predicted);
     ASSERT_FALSE(prediction.line[1].IsNull());
@@ -376,9 +377,9 @@ TEST(SearchTest, ContinuesThePredictedLineOnlyWhenItLeadsHere) {
     struct Case {
         const char* name;
         bool reuse;
-        bool predicted_played;      // else another move was played
+        bool predicted_played;  // else another move was played
         bool null_prediction;
-        int depth;                  // of the prediction's search
+        int depth;  // of the prediction's search
         std::vector<int> iterations;
     };
     const Case cases[] = {
@@ -459,7 +460,8 @@ TEST(SearchTest, PositionWithTheMostMovesFitsTheLists) {
     FakeSearchHost host;
     Search search(host);
     SearchResult result;
-    const Move move = search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result);
+    const Move move =
+        search.FindBestMove(board, PositionHistory(board), Control(TimeControlType::Ply, 2), false, result);
     EXPECT_FALSE(move.IsNull());
     EXPECT_GE(result.nodes, 218);
     Move moves[8];

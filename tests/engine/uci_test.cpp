@@ -34,9 +34,9 @@ TEST(UciLimits, TimedSearchesEndNoMoreThanOneTickShortOfTheirBudget) {
         {"movetime 200", engine::kWhite, 200},
         {"movetime 90", engine::kBlack, 90},
         {"movetime 2500", engine::kWhite, 2500},
-        {"wtime 60000 btime 1000", engine::kWhite, 3000},   // a twentieth of the clock
+        {"wtime 60000 btime 1000", engine::kWhite, 3000},  // a twentieth of the clock
         {"wtime 1000 btime 60000", engine::kBlack, 3000},
-        {"wtime 60000 winc 2000", engine::kWhite, 4500},     // plus three quarters of the increment
+        {"wtime 60000 winc 2000", engine::kWhite, 4500},    // plus three quarters of the increment
         {"wtime 10000 movestogo 1", engine::kWhite, 2500},  // never more than a quarter of the clock
     };
     for (const auto& c : cases) {

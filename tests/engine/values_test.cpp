@@ -12,7 +12,7 @@ TEST(SquareText, ReadsOnlyTwoCharactersAndOnlyLowerCaseFiles) {
     const struct {
         const char* text;
         int square;
-    } cases[] = {{"a8", 0}, {"h1", 63}, {"e4", 36}, {"e4xyz", 36}, {"i1", 127},
+    } cases[] = {{"a8", 0},   {"h1", 63},  {"e4", 36}, {"e4xyz", 36}, {"i1", 127},
                  {"a9", 127}, {"A1", 127}, {"a", 127}, {"", 127}};
     for (const auto& c : cases) EXPECT_EQ(SquareFromText(c.text).Value(), c.square) << c.text;
 }

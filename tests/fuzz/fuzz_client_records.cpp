@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     net::CMessage m;
     for (size_t at = 0; at < size; at += step) {
         reader.Feed(bytes.subspan(at, std::min(step, size - at)));
-        for (auto status = reader.Next(m); status == net::RecordReader::Status::kRecord ||
-                                           status == net::RecordReader::Status::kUnfitName;
+        for (auto status = reader.Next(m);
+             status == net::RecordReader::Status::kRecord || status == net::RecordReader::Status::kUnfitName;
              status = reader.Next(m)) {
             if (status != net::RecordReader::Status::kRecord) continue;
             const std::string text = m.Text();

@@ -13,20 +13,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)tk::ReadLayoutHeader(text);
     for (const tk::LayoutLine& line : tk::ReadLayoutLines(text)) {
         switch (line.keyword) {
-            case tk::LayoutKeyword::Scroller: {
-                const tk::ScrollerBlock block = tk::ParseScrollerBlock(line.rest);
-                for (const auto& button : block.buttons) (void)tk::ParseButtonLine(button.rest, button.source);
-                for (const auto& item : block.items) (void)tk::ItemGroup(item);
-                break;
-            }
-            case tk::LayoutKeyword::BitmapButton: (void)tk::ParseButtonLine(line.rest, tk::ButtonSource::Bitmaps); break;
-            case tk::LayoutKeyword::PictureButton:
-            case tk::LayoutKeyword::PictureButton3: (void)tk::ParseButtonLine(line.rest, tk::ButtonSource::Pictures); break;
-            case tk::LayoutKeyword::BitmapText: (void)tk::ParseBitmapTextLine(line.rest); break;
-            case tk::LayoutKeyword::Edit: (void)tk::ParseEditLine(line.rest); break;
-            case tk::LayoutKeyword::ListBox: (void)tk::ParseListBoxLine(line.rest); break;
-            case tk::LayoutKeyword::Progress: (void)tk::ParseProgressLine(line.rest); break;
-            default: break;
+        case tk::LayoutKeyword::Scroller: {
+            const tk::ScrollerBlock block = tk::ParseScrollerBlock(line.rest);
+            for (const auto& button : block.buttons) (void)tk::ParseButtonLine(button.rest, button.source);
+            for (const auto& item : block.items) (void)tk::ItemGroup(item);
+            break;
+        }
+        case tk::LayoutKeyword::BitmapButton: (void)tk::ParseButtonLine(line.rest, tk::ButtonSource::Bitmaps); break;
+        case tk::LayoutKeyword::PictureButton:
+        case tk::LayoutKeyword::PictureButton3: (void)tk::ParseButtonLine(line.rest, tk::ButtonSource::Pictures); break;
+        case tk::LayoutKeyword::BitmapText: (void)tk::ParseBitmapTextLine(line.rest); break;
+        case tk::LayoutKeyword::Edit: (void)tk::ParseEditLine(line.rest); break;
+        case tk::LayoutKeyword::ListBox: (void)tk::ParseListBoxLine(line.rest); break;
+        case tk::LayoutKeyword::Progress: (void)tk::ParseProgressLine(line.rest); break;
+        default: break;
         }
     }
     if (const auto glyphs = tk::ParseGlyphScript(text)) {

@@ -51,14 +51,17 @@ TEST_P(ConnectionLossTest, TheOpenDialogSaysSoOnceAndTheGameLeavesTheServer) {
     case OpenDialog::kOffer: when_shown("offer", Shown<CNetOfferDlg>); break;
     case OpenDialog::kAnswer:
         // Through the players pane: the window goes while its click runs.
-        driver.Add("offer", [&] { return game.chat_dialog() != nullptr; }, [&] {
-            CPlayersView* pane = game.chat_dialog()->players_view();
-            session.Click(pane->ClientToDesktop({CPlayersView::kOfferLeft + 4, pane->row_height() / 2}));
-        });
+        driver.Add(
+            "offer", [&] { return game.chat_dialog() != nullptr; },
+            [&] {
+                CPlayersView* pane = game.chat_dialog()->players_view();
+                session.Click(pane->ClientToDesktop({CPlayersView::kOfferLeft + 4, pane->row_height() / 2}));
+            });
         when_shown("answer", Shown<CNetAnswerDlg>);
         break;
     case OpenDialog::kMessage:
-        driver.Add("message", [&] { return game.chat_dialog() != nullptr; }, [&] { game.SendPrivateMessage(); });
+        driver.Add(
+            "message", [&] { return game.chat_dialog() != nullptr; }, [&] { game.SendPrivateMessage(); });
         when_shown("message", Shown<CSendMessageDlg>);
         break;
     case OpenDialog::kNone: when_shown("lobby", [&] { return game.chat_dialog() != nullptr; }); break;
@@ -78,9 +81,11 @@ TEST_P(ConnectionLossTest, TheOpenDialogSaysSoOnceAndTheGameLeavesTheServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialog, ConnectionLossTest,
-                         ::testing::Values(LossCase{"connect", OpenDialog::kConnect}, LossCase{"offer", OpenDialog::kOffer},
+                         ::testing::Values(LossCase{"connect", OpenDialog::kConnect},
+                                           LossCase{"offer", OpenDialog::kOffer},
                                            LossCase{"answer", OpenDialog::kAnswer},
-                                           LossCase{"message", OpenDialog::kMessage}, LossCase{"lobby", OpenDialog::kNone}),
+                                           LossCase{"message", OpenDialog::kMessage},
+                                           LossCase{"lobby", OpenDialog::kNone}),
                          [](const ::testing::TestParamInfo<LossCase>& param) { return std::string(param.param.what); });
 
 }  // namespace

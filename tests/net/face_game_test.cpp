@@ -1,8 +1,8 @@
 // One player's whole game with its real face, notices and questions,
 // against the game server of server/ in this process; the opponent plays on
 // a plain socket of his own.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -195,12 +195,13 @@ protected:
     }
     // Answers the standard box asking `question` with a key.
     void Answer(const std::string& question, KeyPress key) {
-        driver.Add("the question " + question,
-                   [question] {
-                       auto* box = dynamic_cast<plat::MessageBoxWindow*>(plat::ActiveWindow());
-                       return box && box->Text() == question;
-                   },
-                   [this, key] { Type(session, key); });
+        driver.Add(
+            "the question " + question,
+            [question] {
+                auto* box = dynamic_cast<plat::MessageBoxWindow*>(plat::ActiveWindow());
+                return box && box->Text() == question;
+            },
+            [this, key] { Type(session, key); });
     }
     void RunUntil(const std::function<bool()>& done) {
         const auto start = std::chrono::steady_clock::now();
@@ -247,14 +248,17 @@ TEST_F(FaceGameTest, TheFirstMoveArrivingDuringYouPlayBlackLeavesThePlayerToMove
     bob.Send(Record(MSG_OFFER, "bob", "alice"));
     driver.On<CNetOfferDlg>("bob's offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
     bool sent = false;
-    driver.Add("the notice", [] {
-        auto* notice = dynamic_cast<tk::CMessagePopup*>(plat::ActiveWindow());
-        return notice && notice->notice_text == "You play Black";
-    }, [&] {
-        ASSERT_TRUE(bob.WaitFor(MSG_ACCEPT));
-        bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock("e2", "e4")));
-        sent = true;
-    });
+    driver.Add(
+        "the notice",
+        [] {
+            auto* notice = dynamic_cast<tk::CMessagePopup*>(plat::ActiveWindow());
+            return notice && notice->notice_text == "You play Black";
+        },
+        [&] {
+            ASSERT_TRUE(bob.WaitFor(MSG_ACCEPT));
+            bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock("e2", "e4")));
+            sent = true;
+        });
     RunUntil([&] { return sent && !NoticeShown() && document->GetMoveLog().Current() == 1; });
     EXPECT_TRUE(document->LocalToMove());
     EXPECT_TRUE(IndicatorShows("blackpl"));
@@ -296,7 +300,8 @@ TEST_F(FaceGameTest, LeavingANetworkGameAnyWayEndsItForBoth) {
         }
         Answer("Interrupt Connection?", kEnter);
         if (r.choice == app::cmd::kChoiceNetwork)
-            driver.On<CNetConnectDlg>("connect dialog, cancelled", [](CNetConnectDlg& d) { d.EndDialog(tk::IDCANCEL); });
+            driver.On<CNetConnectDlg>("connect dialog, cancelled",
+                                      [](CNetConnectDlg& d) { d.EndDialog(tk::IDCANCEL); });
         document->OnNewGameChoice(r.choice);
         RunUntil([&] { return driver.done() && document->LocalToMove() && !NoticeShown(); });
         const auto given_up = bob.WaitFor(MSG_GIVE_UP, "alice");
@@ -319,10 +324,13 @@ TEST_F(FaceGameTest, ExitDuringANetworkGameGivesItUp) {
     ASSERT_TRUE(bob.LoggedIn());
     Connect("alice");
     ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
-    driver.Add("the exit dialog", [] {
-        auto* dialog = dynamic_cast<tk::CSkinDialog*>(plat::ActiveWindow());
-        return dialog && dialog->script_name == "exit";
-    }, [this] { Type(session, kEnter); });
+    driver.Add(
+        "the exit dialog",
+        [] {
+            auto* dialog = dynamic_cast<tk::CSkinDialog*>(plat::ActiveWindow());
+            return dialog && dialog->script_name == "exit";
+        },
+        [this] { Type(session, kEnter); });
     frame->Post(plat::msg::kCommand, plat::CommandParam(app::cmd::kExit));
     RunUntil([&] { return !frame->Alive(); });
     EXPECT_TRUE(bob.WaitFor(MSG_GIVE_UP, "alice"));

@@ -40,12 +40,14 @@ struct NetGallery : ::testing::Test {
     void Shoot(tk::CSkinDialog& dialog, const std::string& name, const std::function<void()>& fill = {}) {
         test::Driver driver;
         driver.close_notices = false;
-        driver.Add(name, [&] { return plat::InModalLoop(dialog); }, [&] {
-            if (fill) fill();
-            dialog.UpdateNow();
-            EXPECT_TRUE(session.SaveScreenshot((folder / (name + ".png")).string()));
-            dialog.EndDialog(tk::IDCANCEL);
-        });
+        driver.Add(
+            name, [&] { return plat::InModalLoop(dialog); },
+            [&] {
+                if (fill) fill();
+                dialog.UpdateNow();
+                EXPECT_TRUE(session.SaveScreenshot((folder / (name + ".png")).string()));
+                dialog.EndDialog(tk::IDCANCEL);
+            });
         EXPECT_GT(dialog.window_size().width, 1) << name;
         dialog.DoModal();
         EXPECT_TRUE(driver.done()) << name;
@@ -59,8 +61,8 @@ struct NetGallery : ::testing::Test {
 
 TEST_F(NetGallery, LobbyWithPlayersChatAndPages) {
     Owner owner;
-    auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); },
-                                                      &owner, tk::Point{0, 0}, nullptr);
+    auto* chat = plat::CreateOwnedWindow<CChatDialog>([](CChatDialog& made) { return made.CreateModeless(); }, &owner,
+                                                      tk::Point{0, 0}, nullptr);
     ASSERT_NE(chat, nullptr);
     ASSERT_NE(chat->players_view(), nullptr);
     ASSERT_NE(chat->text_view(), nullptr);

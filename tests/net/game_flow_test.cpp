@@ -61,10 +61,13 @@ struct GameFlowTest : test::NetFixture {
     ThinkingFrame frame;
     // Waits for the offer dialog of one player.
     void OnOffer(const std::string& from, std::function<void(CNetOfferDlg&)> act) {
-        driver.Add("offer from " + from, [from] {
-            auto* d = dynamic_cast<CNetOfferDlg*>(plat::ActiveWindow());
-            return d && d->offering_player == from;
-        }, [act] { act(*dynamic_cast<CNetOfferDlg*>(plat::ActiveWindow())); });
+        driver.Add(
+            "offer from " + from,
+            [from] {
+                auto* d = dynamic_cast<CNetOfferDlg*>(plat::ActiveWindow());
+                return d && d->offering_player == from;
+            },
+            [act] { act(*dynamic_cast<CNetOfferDlg*>(plat::ActiveWindow())); });
     }
 };
 
@@ -119,14 +122,16 @@ TEST_F(GameFlowTest, GamesToMateAndStalemateChangeBothRatings) {
         });
         Connect();
         if (c.local_white) {
-            driver.Add("offer", [] { return true; }, [&] { game.OfferGameTo("bob"); });
+            driver.Add(
+                "offer", [] { return true; }, [&] { game.OfferGameTo("bob"); });
         } else {
             driver.On<CNetOfferDlg>("offer dialog", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
         }
         for (size_t ply = c.local_white ? 0 : 1; ply < moves.size(); ply += 2)
-            driver.Add("local ply " + std::to_string(ply),
-                       [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); },
-                       [&, ply] { PlayLocal(moves[ply].first, moves[ply].second); });
+            driver.Add(
+                "local ply " + std::to_string(ply),
+                [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); },
+                [&, ply] { PlayLocal(moves[ply].first, moves[ply].second); });
         RunUntil([&] { return server_done && !game.playing(); });
         EXPECT_EQ(failure, "");
         EXPECT_EQ(rating, test::Le32(c.change) + std::string(1, '\0'));
@@ -171,14 +176,17 @@ TEST_F(GameFlowTest, GivingUpEitherWayAndRecordsFromOthersAreIgnored) {
     });
     Connect();
     driver.On<CNetOfferDlg>("first offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
-    driver.Add("reply to e4", [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); }, [&] {
-        EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("e4"))).Type(), engine::kPawn);
-        EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("e5"))).Type(), engine::kEmpty);
-        EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("d6"))).Type(), engine::kEmpty);
-        PlayLocal("e7", "e5");
-    });
+    driver.Add(
+        "reply to e4", [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); },
+        [&] {
+            EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("e4"))).Type(), engine::kPawn);
+            EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("e5"))).Type(), engine::kEmpty);
+            EXPECT_EQ(doc.GetBoard().PieceAt(engine::Square(test::SquareOf("d6"))).Type(), engine::kEmpty);
+            PlayLocal("e7", "e5");
+        });
     driver.On<CNetOfferDlg>("second offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
-    driver.Add("give up", [&] { return game.playing(); }, [&] { game.GiveUp(); });
+    driver.Add(
+        "give up", [&] { return game.playing(); }, [&] { game.GiveUp(); });
     RunUntil([&] { return server_done.load(); });
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].payload.substr(4, 2), MoveBlock("e7", "e5").substr(4, 2));
@@ -230,25 +238,29 @@ TEST_F(GameFlowTest, OffersCrossingWithdrawnRefusedAndQueued) {
         s.WriteAll(Record(MSG_WITHDRAW, "eve", "") + Record(MSG_WITHDRAW, "carl", ""));
         if (auto echo = AwaitKind(s, MSG_WITHDRAW)) got.push_back(*echo);
         // Offers at once: each shown with its own name, a repeated one once; the first refused.
-        s.WriteAll(Record(MSG_OFFER, "eve", "abc") + Record(MSG_OFFER, "carl", "abc") + Record(MSG_OFFER, "eve", "abc"));
+        s.WriteAll(Record(MSG_OFFER, "eve", "abc") + Record(MSG_OFFER, "carl", "abc") +
+                   Record(MSG_OFFER, "eve", "abc"));
         if (auto r = AwaitKind(s, MSG_REFUSE)) got.push_back(*r);
         if (auto r = AwaitKind(s, MSG_REFUSE)) got.push_back(*r);
         // Crossing: we offer bob while bob offers us; a third offer meanwhile is refused.
         if (!AwaitKind(s, MSG_OFFER)) return;
-        s.WriteAll(Record(MSG_ACCEPT, "eve", "abc") + Record(MSG_OFFER, "eve", "abc") + Record(MSG_OFFER, "bob", "abc"));
+        s.WriteAll(Record(MSG_ACCEPT, "eve", "abc") + Record(MSG_OFFER, "eve", "abc") +
+                   Record(MSG_OFFER, "bob", "abc"));
         if (auto r = AwaitKind(s, MSG_REFUSE)) got.push_back(*r);
         if (auto a = AwaitKind(s, MSG_ACCEPT)) got.push_back(*a);
         server_done = true;
         test::ReadExactly(s, 1, 3000);
     });
     Connect();
-    driver.Add("offer to bob", [] { return true; }, [&] { game.OfferGameTo("bob"); });
+    driver.Add(
+        "offer to bob", [] { return true; }, [&] { game.OfferGameTo("bob"); });
     // carl's offer is taken back while shown; then eve's is refused and carl's second cancelled.
     OnOffer("carl", [&](CNetOfferDlg&) { carl_shown.Raise(); });
     OnOffer("eve", [](CNetOfferDlg& d) { d.OnButton("DONT_ACCEPT", 2001); });
     OnOffer("carl", [](CNetOfferDlg& d) { d.OnCancelHook(); });
-    driver.Add("offer to bob again", [&] { return !game.playing() && doc.OpponentName().empty(); },
-               [&] { game.OfferGameTo("bob"); });
+    driver.Add(
+        "offer to bob again", [&] { return !game.playing() && doc.OpponentName().empty(); },
+        [&] { game.OfferGameTo("bob"); });
     RunUntil([&] { return server_done && game.playing(); });
     EXPECT_EQ(driver.notices, (Strings{"dnt_agree", "carl change one mind"}));
     ASSERT_EQ(got.size(), 6u);
@@ -272,27 +284,35 @@ TEST_F(GameFlowTest, ChatInformationPagesAndPrivateMessages) {
             auto r = test::ReadPeerRecord(s);
             if (!r) return;
             got.push_back(*r);
-            if (r->kind == MSG_CHAT) s.WriteAll(TextRecord(MSG_CHAT, r->from, r->to, r->payload.substr(0, r->payload.size() - 1)));
-            if (r->kind == MSG_SERVER_INFO) s.WriteAll(TextRecord(MSG_SERVER_INFO, "", "abc", "Top20: bob(1500) abc(0)"));
+            if (r->kind == MSG_CHAT)
+                s.WriteAll(TextRecord(MSG_CHAT, r->from, r->to, r->payload.substr(0, r->payload.size() - 1)));
+            if (r->kind == MSG_SERVER_INFO)
+                s.WriteAll(TextRecord(MSG_SERVER_INFO, "", "abc", "Top20: bob(1500) abc(0)"));
         }
-        s.WriteAll(TextRecord(MSG_CHAT, "bob", "abc", "psst") + TextRecord(MSG_SERVER_INFO, "", "abc", "News: l1\r\nl2\r\n") +
-                   Record(MSG_SERVER_TEST, "", "") + Record(MSG_SERVER_RESPOND, "", ""));
+        s.WriteAll(TextRecord(MSG_CHAT, "bob", "abc", "psst") +
+                   TextRecord(MSG_SERVER_INFO, "", "abc", "News: l1\r\nl2\r\n") + Record(MSG_SERVER_TEST, "", "") +
+                   Record(MSG_SERVER_RESPOND, "", ""));
         server_done = true;
         test::ReadExactly(s, 1, 3000);
     });
     Connect();
     CChatDialog* chat = game.chat_dialog();
     ASSERT_NE(chat, nullptr);
-    driver.Add("public line", [] { return true; }, [&] {
-        chat->SetEditText("chatmessage", "hello all");
-        chat->OnOkHook();
-    });
-    driver.Add("top 20", [] { return true; }, [&] { chat->OnButton("TOP20", 2000); });
-    driver.Add("private", [] { return true; }, [&] { game.SendPrivateMessageTo("bob"); });
+    driver.Add(
+        "public line", [] { return true; },
+        [&] {
+            chat->SetEditText("chatmessage", "hello all");
+            chat->OnOkHook();
+        });
+    driver.Add(
+        "top 20", [] { return true; }, [&] { chat->OnButton("TOP20", 2000); });
+    driver.Add(
+        "private", [] { return true; }, [&] { game.SendPrivateMessageTo("bob"); });
     driver.On<CSendMessageDlg>("message dialog", [](CSendMessageDlg& d) {
         EXPECT_FALSE(d.FindButton(std::string_view("REPLY"), 0)->IsVisible());
         d.SetEditText("EDIT1", "just you");
-        d.Send(plat::msg::kCommand, plat::CommandParam(2001), static_cast<intptr_t>(d.FindButton(std::string_view("SEND"), 0)->Handle()));
+        d.Send(plat::msg::kCommand, plat::CommandParam(2001),
+               static_cast<intptr_t>(d.FindButton(std::string_view("SEND"), 0)->Handle()));
     });
     RunUntil([&] { return server_done && chat->text_view()->pages[3].size() == 3 && resources.messages.size() == 2; });
     ASSERT_EQ(got.size(), 3u);

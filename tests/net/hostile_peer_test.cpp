@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <mutex>
-#include <set>
 #include <random>
+#include <set>
 
 #include "engine/legal_moves.h"
 #include "net/offer_dialogs.h"
@@ -64,8 +64,9 @@ public:
             if (Over()) return;
             auto move = test::AwaitKind(c, MSG_MOVE, 2000);
             if (!move) return;
-            const auto read = engine::Move(static_cast<uint8_t>(move->payload[4]), static_cast<uint8_t>(move->payload[5]),
-                                           static_cast<uint8_t>(move->payload[8]));
+            const auto read =
+                engine::Move(static_cast<uint8_t>(move->payload[4]), static_cast<uint8_t>(move->payload[5]),
+                             static_cast<uint8_t>(move->payload[8]));
             const engine::Move legal = engine::MatchLegalMove(mirror_, read);
             if (legal.IsNull()) {
                 failure = "the client sent an illegal move";
@@ -121,8 +122,13 @@ private:
             case 2: c.WriteAll(Record(MSG_MOVE, "eve", "abc", BlockOf(legal))); break;  // a third player
             case 3: c.WriteAll(Record(MSG_GIVE_UP, "eve", "abc")); break;
             case 4: c.WriteAll(Record(MSG_MOVE, "bob", "carl", BlockOf(legal))); break;  // someone else's game
-            case 5: c.WriteAll(Record(99 + Pick(1000), "bob", "abc", std::string(static_cast<size_t>(Pick(40)), 'x'))); break;
-            case 6: c.WriteAll(test::TextRecord(MSG_LOGIN, "", "abc", std::string(static_cast<size_t>(Pick(300)), '(') + "\n")); break;
+            case 5:
+                c.WriteAll(Record(99 + Pick(1000), "bob", "abc", std::string(static_cast<size_t>(Pick(40)), 'x')));
+                break;
+            case 6:
+                c.WriteAll(
+                    test::TextRecord(MSG_LOGIN, "", "abc", std::string(static_cast<size_t>(Pick(300)), '(') + "\n"));
+                break;
             case 7: c.WriteAll(test::TextRecord(MSG_SERVER_INFO, "", "abc", "News:\r")); break;
             case 8: c.WriteAll(Record(MSG_OFFER, "carl", "abc")); break;  // declined: a game is on
             case 9: {  // garbage: the stream cannot be trusted after it
@@ -190,8 +196,10 @@ TEST_P(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
         const int number = round;
         SessionPlan plan;
         plan.seed = static_cast<uint32_t>(number);
-        if (number < login_bytes) plan.cut_login_at = number;
-        else if (number < login_bytes + move_bytes) plan.cut_move_at = number - login_bytes;
+        if (number < login_bytes)
+            plan.cut_login_at = number;
+        else if (number < login_bytes + move_bytes)
+            plan.cut_move_at = number - login_bytes;
         HostileServer server(plan);
         test::FakePeer lying;
         CServerSocket::Port() = lying.Port();
@@ -199,7 +207,8 @@ TEST_P(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
         LogIn("abc");
         game.Connect();
         const auto start = std::chrono::steady_clock::now();
-        while (game.Connected() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) session.RunFor(5);
+        while (game.Connected() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+            session.RunFor(5);
         ASSERT_FALSE(game.Connected()) << "session " << number << " hangs";
         lying.Join();
         ASSERT_EQ(server.failure, "") << "session " << number;
@@ -208,7 +217,8 @@ TEST_P(HostilePeerTest, NoLieCrashesHangsOrMovesAPiece) {
             // Only the legal moves both sides played are on the board.
             const engine::Board mirror = server.Mirror();
             for (int sq = 0; sq < 64; ++sq)
-                ASSERT_EQ(doc.GetBoard().PieceAt(sq).Code(), mirror.PieceAt(sq).Code()) << "session " << number << " square " << sq;
+                ASSERT_EQ(doc.GetBoard().PieceAt(sq).Code(), mirror.PieceAt(sq).Code())
+                    << "session " << number << " square " << sq;
             ASSERT_EQ(doc.GetBoard().SideToMove(), mirror.SideToMove()) << "session " << number;
         }
         ASSERT_TRUE(driver.done()) << "session " << number;
@@ -286,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FloodCase{"server_test", MSG_SERVER_TEST, 100000, false, {"Server test"}, {}},
                       FloodCase{"server_respond", MSG_SERVER_RESPOND, 100000, false, {"Server respond"}, {}},
                       // Only the first answers the login; the close after the rest is the loss.
-                      FloodCase{"wrong_name", MSG_WRONG_NAME, 100000, true, {}, {"Wrong name abc", "Connection was broken"}}),
+                      FloodCase{
+                          "wrong_name", MSG_WRONG_NAME, 100000, true, {}, {"Wrong name abc", "Connection was broken"}}),
     [](const ::testing::TestParamInfo<FloodCase>& param) { return std::string(param.param.what); });
 
 // Three people whose names the code page cannot write, and one it can.
@@ -295,8 +306,8 @@ TEST_F(FloodTest, PlayersWithNamesOutsideTheCodePageAreRefusedWithAWord) {
     peer.Serve([&](plat::TcpConnection& s) {
         if (!test::ReadPeerRecord(s)) return;
         std::string records = kLoginAnswer;
-        for (const std::string& units : {test::Bytes({0x00, 0xD8}), test::Bytes({0x00, 0xDC}),
-                                         test::Bytes({0x3D, 0xD8, 0x00, 0xDE})}) {
+        for (const std::string& units :
+             {test::Bytes({0x00, 0xD8}), test::Bytes({0x00, 0xDC}), test::Bytes({0x3D, 0xD8, 0x00, 0xDE})}) {
             const std::string name = units + test::Bytes({'A', 0});
             records += test::Le32(MSG_CHAT) + test::Bytes({0xFF, 0xFF, 0xFE, 0xFF, static_cast<int>(name.size() / 2)}) +
                        name + test::Bytes({0}) + test::Le32(3) + std::string("hi\0", 3);
@@ -307,11 +318,12 @@ TEST_F(FloodTest, PlayersWithNamesOutsideTheCodePageAreRefusedWithAWord) {
     });
     bool done = false;
     LogIn("abc");
-    driver.Add("bob's line", [&] { return game.chat_dialog() && !game.chat_dialog()->text_view()->pages[3].empty(); },
-               [&] {
-                   CloseBox();
-                   done = true;
-               });
+    driver.Add(
+        "bob's line", [&] { return game.chat_dialog() && !game.chat_dialog()->text_view()->pages[3].empty(); },
+        [&] {
+            CloseBox();
+            done = true;
+        });
     game.Connect();
     while (!done && !driver.done()) session.RunFor(5);
     ASSERT_NE(game.chat_dialog(), nullptr);

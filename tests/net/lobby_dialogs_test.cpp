@@ -24,8 +24,9 @@ struct RecordingOwner : ChatOwner {
 
 struct LobbyDialogsTest : tk::test::UiTest {
     LobbyDialogsTest() {
-        test::AddNetworkDialogs(*this, resources, [this](const std::string& n, int w, int h) { AddFace(n, w, h); },
-                                [this](const std::string& n, int w, int h) { AddButtonPictures(n, w, h); });
+        test::AddNetworkDialogs(
+            *this, resources, [this](const std::string& n, int w, int h) { AddFace(n, w, h); },
+            [this](const std::string& n, int w, int h) { AddButtonPictures(n, w, h); });
     }
     // A chat window the window tree owns, as the game's is.
     CChatDialog* OpenChat() {
@@ -178,30 +179,30 @@ TEST_F(LobbyDialogsTest, ServerListDeletesAndRenamesAndEnterKeepsItOpen) {
         for (char c : text) session.PressKey(plat::Key(std::toupper(c)), 0, c);
     };
     const int result = RunWith(dialog, {
-        [&] {
-            list()->SetSelection(0);
-            dialog.OnButton("DEL", 2001);
-            EXPECT_EQ(rows(), (Strings{"beta  ", "gamma  "}));
-            session.PressKey(plat::Key::Enter, 0, 13);
-        },
-        [&] {
-            EXPECT_TRUE(plat::InModalLoop(dialog)) << "Enter ended the dialog";
-            list()->SetSelection(1);
-            dialog.OnButton("REN", 2002);
-            type("delta");
-            session.PressKey(plat::Key::Enter, 0, 13);
-        },
-        [&] {
-            EXPECT_TRUE(plat::InModalLoop(dialog)) << "Enter ended the dialog";
-            EXPECT_EQ(rows(), (Strings{"beta  ", "delta  "}));
-            // A rename left by a button is dropped.
-            list()->SetSelection(0);
-            dialog.OnButton("REN", 2002);
-            type("zeta");
-            list()->SetSelection(1);
-            dialog.OnButton("USE", 2003);
-        },
-    });
+                                           [&] {
+                                               list()->SetSelection(0);
+                                               dialog.OnButton("DEL", 2001);
+                                               EXPECT_EQ(rows(), (Strings{"beta  ", "gamma  "}));
+                                               session.PressKey(plat::Key::Enter, 0, 13);
+                                           },
+                                           [&] {
+                                               EXPECT_TRUE(plat::InModalLoop(dialog)) << "Enter ended the dialog";
+                                               list()->SetSelection(1);
+                                               dialog.OnButton("REN", 2002);
+                                               type("delta");
+                                               session.PressKey(plat::Key::Enter, 0, 13);
+                                           },
+                                           [&] {
+                                               EXPECT_TRUE(plat::InModalLoop(dialog)) << "Enter ended the dialog";
+                                               EXPECT_EQ(rows(), (Strings{"beta  ", "delta  "}));
+                                               // A rename left by a button is dropped.
+                                               list()->SetSelection(0);
+                                               dialog.OnButton("REN", 2002);
+                                               type("zeta");
+                                               list()->SetSelection(1);
+                                               dialog.OnButton("USE", 2003);
+                                           },
+                                       });
     EXPECT_EQ(result, tk::IDOK);
     EXPECT_EQ(dialog.chosen_server, "delta  ");
     EXPECT_EQ(settings.ReadInt("numservers", 0), 2);
@@ -217,16 +218,18 @@ TEST_F(LobbyDialogsTest, NetworkOptionsShowAndStoreNameRatingAndMode) {
     CNetOptionsDlg dialog({0, 0}, nullptr);
     std::string shown, after_reset;
     test::Driver driver;  // the focused edit's caret never lets the loop go idle
-    driver.Add("typed", [&] { return plat::InModalLoop(dialog); }, [&] {
-        dialog.GetEditText("OPPONENT", shown);
-        EXPECT_EQ(dialog.GetCheckedButtonName(), "RADIO_SELECT");
-        dialog.SetEditText("RATING", "bob");
-        dialog.OnButton("RESET", 2004);
-        dialog.GetEditText("OPPONENT", after_reset);
-        dialog.FindButton(std::string_view("RADIO_WAIT"), 0)->state = 1;
-        dialog.FindButton(std::string_view("RADIO_SELECT"), 0)->state = 0;
-        ClickOn(*dialog.FindButton(std::string_view("SOK"), 0));
-    });
+    driver.Add(
+        "typed", [&] { return plat::InModalLoop(dialog); },
+        [&] {
+            dialog.GetEditText("OPPONENT", shown);
+            EXPECT_EQ(dialog.GetCheckedButtonName(), "RADIO_SELECT");
+            dialog.SetEditText("RATING", "bob");
+            dialog.OnButton("RESET", 2004);
+            dialog.GetEditText("OPPONENT", after_reset);
+            dialog.FindButton(std::string_view("RADIO_WAIT"), 0)->state = 1;
+            dialog.FindButton(std::string_view("RADIO_SELECT"), 0)->state = 0;
+            ClickOn(*dialog.FindButton(std::string_view("SOK"), 0));
+        });
     const int result = dialog.DoModal();
     EXPECT_EQ(result, tk::IDOK);
     EXPECT_EQ(shown, "7");

@@ -31,7 +31,7 @@ TEST_F(LoginTest, RegistrationThenAWrongPasswordAskedAgainOnTheSameConnection) {
         d.OnOkHook();  // both empty: refused, the dialog stays
         EXPECT_TRUE(plat::InModalLoop(d));
     });
-    TypePassword("first");         // no password stored yet: asked before connecting
+    TypePassword("first");          // no password stored yet: asked before connecting
     TypePassword("second", "abd");  // the server wants another: asked again, with another name
     game.Connect();
     ASSERT_TRUE(driver.done()) << driver.waiting_for();
@@ -75,19 +75,23 @@ TEST_F(LoginTest, AStoredPlainPasswordIsUsedAndSealed) {
 
 TEST_F(LoginTest, RefusedNamesAndFailuresLeaveTheDialogOpenOrEndIt) {
     StorePassword("abc", "pw");
-    peer.Serve([&](plat::TcpConnection& c) {
-        if (test::ReadPeerRecord(c)) c.WriteAll(test::Record(MSG_WRONG_NAME, "", "abc"));
-        test::ReadExactly(c, 1, 3000);  // the client reconnects: this connection ends
-    }, 1);
+    peer.Serve(
+        [&](plat::TcpConnection& c) {
+            if (test::ReadPeerRecord(c)) c.WriteAll(test::Record(MSG_WRONG_NAME, "", "abc"));
+            test::ReadExactly(c, 1, 3000);  // the client reconnects: this connection ends
+        },
+        1);
     LogIn("x=y");  // refused before any connection
     LogIn("abc");  // wrong name: the dialog stays
-    driver.Add("after the refusal", [&] { return driver.notices.size() == 2; }, [&] {
-        CServerSocket::Port() = [] {
-            plat::TcpListener closed;
-            closed.Listen();
-            return closed.Port();
-        }();
-    });
+    driver.Add(
+        "after the refusal", [&] { return driver.notices.size() == 2; },
+        [&] {
+            CServerSocket::Port() = [] {
+                plat::TcpListener closed;
+                closed.Listen();
+                return closed.Port();
+            }();
+        });
     LogIn("abc");  // nobody listens now
     driver.On<CNetConnectDlg>("cancel", [](CNetConnectDlg& d) { d.OnCancelHook(); });
     doc.SetGameMode(app::kNetworkGame);

@@ -66,9 +66,8 @@ TEST(WireFormat, RecordsAreWrittenByteForByte) {
          Bytes({0x0D, 0, 0, 0, 0xFF, 3, 'a', 'b', 'c', 3, 'b', 'o', 'b', 0, 0, 0, 0})},
         {"wait for offers", Make(MSG_WAIT_OFFERS, "abc", ""),
          Bytes({9, 0, 0, 0, 0xFF, 3, 'a', 'b', 'c', 0, 0, 0, 0, 0})},
-        {"move e2-e4", move,
-         Bytes({1, 0, 0, 0, 0xFF, 3, 'a', 'b', 'c', 3, 'b', 'o', 'b', 0x11, 0, 0, 0,
-                0, 0, 0, 0, 0x34, 0x24, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 0})},
+        {"move e2-e4", move, Bytes({1, 0, 0, 0, 0xFF, 3,    'a', 'b', 'c', 3, 'b', 'o', 'b', 0x11, 0, 0, 0,
+                                    0, 0, 0, 0, 0x34, 0x24, 0,   0,   7,   0, 0,   0,   9,   0,    0, 0, 0})},
         {"rating +2", RatingRecord("abc", 2),
          Bytes({0x10, 0, 0, 0, 0xFF, 3, 'a', 'b', 'c', 0, 5, 0, 0, 0, 2, 0, 0, 0, 0})},
         {"rating -2", RatingRecord("abc", -2),
@@ -145,15 +144,15 @@ TEST(WireFormat, RecordsWithNamesOutsideTheCodePageAreRefusedAndTheStreamGoesOn)
 
 TEST(WireFormat, ReadingAcceptsWideTextsAndOddLengths) {
     // "hi" and "é€" in UTF-16 arrive in code page 1252.
-    const auto wide = ReadAll(Bytes({0x0E, 0, 0, 0, 0xFF, 0xFF, 0xFE, 0xFF, 2, 'h', 0, 'i', 0,
-                                     0xFF, 0xFE, 0xFF, 2, 0xE9, 0, 0xAC, 0x20, 0, 0, 0, 0}));
+    const auto wide = ReadAll(Bytes({0x0E, 0,    0,    0, 0xFF, 0xFF, 0xFE, 0xFF, 2, 'h', 0, 'i', 0,
+                                     0xFF, 0xFE, 0xFF, 2, 0xE9, 0,    0xAC, 0x20, 0, 0,   0, 0}));
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(wide[0].from, "hi");
     EXPECT_EQ(wide[0].to, "\xE9\x80");
 
     // A negative len carries no payload; the next record follows at once.
-    const auto negative = ReadAll(test::Le32(MSG_CHAT) + Bytes({0xFF, 0, 0}) + test::Le32(-5) +
-                                  test::Record(MSG_REMIND, "a", "b"));
+    const auto negative =
+        ReadAll(test::Le32(MSG_CHAT) + Bytes({0xFF, 0, 0}) + test::Le32(-5) + test::Record(MSG_REMIND, "a", "b"));
     ASSERT_EQ(negative.size(), 2u);
     EXPECT_EQ(negative[0].len, 0);
     EXPECT_EQ(negative[0].Text(), "");
@@ -196,9 +195,9 @@ TEST(WireFormat, LengthsOverTheLimitAreAnErrorThatStopsReading) {
     const std::string header = test::Le32(MSG_CHAT) + Bytes({0xFF});
     const std::string cases[] = {
         header + Bytes({0, 0}) + test::Le32(static_cast<int32_t>(kMaxFieldBytes + 1)),
-        header + Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),          // 2 GiB name
+        header + Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),                    // 2 GiB name
         header + Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),  // wide: 2 x length would wrap
-        header + Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}),                // the wide mark twice
+        header + Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}),                          // the wide mark twice
         header + Bytes({0, 0}) + test::Le32(INT32_MAX),
     };
     for (const std::string& bytes : cases) {
@@ -225,10 +224,17 @@ TEST(WireFormat, MoveBlocksAreReadOnlyWithSquaresAndPromotionInRange) {
         bool read;
         int promotion;
     } cases[] = {
-        {block(52, 36, 7), true, 7},        {block(12, 4, 5), true, 5},   {block(12, 4, 0), true, 7},
-        {block(52, 36, 7, 12), true, 7},    {block(52, 36, 7, 11), false, 0},
-        {block(64, 36, 7), false, 0},       {block(52, 200, 7), false, 0}, {block(12, 4, 6), false, 0},
-        {block(12, 4, 1), false, 0},        {block(12, 4, -1), false, 0},  {{}, false, 0},
+        {block(52, 36, 7), true, 7},
+        {block(12, 4, 5), true, 5},
+        {block(12, 4, 0), true, 7},
+        {block(52, 36, 7, 12), true, 7},
+        {block(52, 36, 7, 11), false, 0},
+        {block(64, 36, 7), false, 0},
+        {block(52, 200, 7), false, 0},
+        {block(12, 4, 6), false, 0},
+        {block(12, 4, 1), false, 0},
+        {block(12, 4, -1), false, 0},
+        {{}, false, 0},
     };
     for (const Case& c : cases) {
         const auto move = ReadMoveBlock(c.bytes);
@@ -245,9 +251,13 @@ TEST(Payloads, PlayerLinesAndListsReadAsTheServerWritesThem) {
         const char* name;
         int rating, accessible;
     } cases[] = {
-        {"a(b)(1500)1", "a(b)", 1500, 1}, {"x(12)", "x", 12, 0},        {"noparen1", "", 0, 1},
-        {"neg(-7)0", "neg", -7, 0},       {"big(99999999999)1", "big", INT32_MAX, 1},
-        {"open(12", "open", 0, 2},        {"sp( 40 )1", "sp", 40, 1},
+        {"a(b)(1500)1", "a(b)", 1500, 1},
+        {"x(12)", "x", 12, 0},
+        {"noparen1", "", 0, 1},
+        {"neg(-7)0", "neg", -7, 0},
+        {"big(99999999999)1", "big", INT32_MAX, 1},
+        {"open(12", "open", 0, 2},
+        {"sp( 40 )1", "sp", 40, 1},
     };
     for (const Case& c : cases) {
         const PlayerEntry e = ParsePlayerLine(c.line);

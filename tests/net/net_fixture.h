@@ -12,12 +12,12 @@
 
 #include "app/document/chess.h"
 #include "fake_peer.h"
-#include "wire_bytes.h"
 #include "net/net_dialog.h"
 #include "net/net_environment.h"
 #include "net/network_game.h"
 #include "platform/ui/input_state.h"
 #include "ui_fixture.h"
+#include "wire_bytes.h"
 
 namespace net::test {
 
@@ -27,47 +27,56 @@ inline void AddNetworkDialogs(tk::test::UiTest& ui, tk::test::TestResources& res
                               const std::function<void(const std::string&, int, int)>& button) {
     (void)ui;
     const std::pair<const char*, const char*> scripts[] = {
-        {"net_error", "face ERROR_MSG 200 238\r\nstatic msg 20 48 380 70 236 226 200\r\njbut closecancel 2000 156 84\r\n"},
-        {"net_ip", "face NET_IP 180 200\r\nedit NAME 0 2002 116 52 318 70 236 226 200 14 10 7\r\n"
-                   "edit IP1 0 2003 116 84 318 102 236 226 200 14 10 7\r\njbut SERV_LIST 2004 328 80\r\n"
-                   "jbut CONNECT 2000 122 124\r\njbut NET_CANCEL 2001 228 124\r\n"},
-        {"registerdlg", "face RegisterDlg 200 190\r\nedit NAME 0 2001 126 52 350 70 236 226 200 14 10 7\r\n"
-                        "edit PASS1 0 2002 126 84 350 102 236 226 200 14 10 7\r\n"
-                        "edit PASS2 0 2003 126 116 350 134 236 226 200 14 10 7\r\n"
-                        "jbut NETMSG_OK 2004 106 154\r\njbut NET_CANCEL 2005 206 154\r\n"},
-        {"net_new", "face NET_NEW 200 220\r\nstatic msg 20 46 380 68 236 226 200\r\njbut NET_ACCEPT 2000 52 108\r\n"
-                    "jbut DONT_ACCEPT 2001 152 108\r\njbut NETNEW_CANCEL 2002 252 108\r\n"},
-        {"send_message", "face SEND_MESSAGE 190 230\r\njbut CLOSECANCEL 2000 212 86\r\njbut SEND 2001 112 86\r\n"
-                         "jbut REPLY 2002 316 86\r\nedit EDIT1 0 2001 24 50 396 70 236 226 200 14 10 7\r\n"},
+        {"net_error",
+         "face ERROR_MSG 200 238\r\nstatic msg 20 48 380 70 236 226 200\r\njbut closecancel 2000 156 84\r\n"},
+        {"net_ip",
+         "face NET_IP 180 200\r\nedit NAME 0 2002 116 52 318 70 236 226 200 14 10 7\r\n"
+         "edit IP1 0 2003 116 84 318 102 236 226 200 14 10 7\r\njbut SERV_LIST 2004 328 80\r\n"
+         "jbut CONNECT 2000 122 124\r\njbut NET_CANCEL 2001 228 124\r\n"},
+        {"registerdlg",
+         "face RegisterDlg 200 190\r\nedit NAME 0 2001 126 52 350 70 236 226 200 14 10 7\r\n"
+         "edit PASS1 0 2002 126 84 350 102 236 226 200 14 10 7\r\n"
+         "edit PASS2 0 2003 126 116 350 134 236 226 200 14 10 7\r\n"
+         "jbut NETMSG_OK 2004 106 154\r\njbut NET_CANCEL 2005 206 154\r\n"},
+        {"net_new",
+         "face NET_NEW 200 220\r\nstatic msg 20 46 380 68 236 226 200\r\njbut NET_ACCEPT 2000 52 108\r\n"
+         "jbut DONT_ACCEPT 2001 152 108\r\njbut NETNEW_CANCEL 2002 252 108\r\n"},
+        {"send_message",
+         "face SEND_MESSAGE 190 230\r\njbut CLOSECANCEL 2000 212 86\r\njbut SEND 2001 112 86\r\n"
+         "jbut REPLY 2002 316 86\r\nedit EDIT1 0 2001 24 50 396 70 236 226 200 14 10 7\r\n"},
         {"dnt_agree", "face DNT_AGREE_MSG 220 240\r\njbut NETMSG_OK 2000 136 76\r\n"},
-        {"chatdlg", "face CHATDLG 148 11\r\njbut check TOP20 2000 13 3\r\njbut check STATISTIC 2001 86 3\r\n"
-                    "jbut check NEWS 2002 167 3\r\njbut check CHAT 2003 232 3\r\njbut check NAME 2004 346 3\r\n"
-                    "jbut check RATING 2005 423 3\r\njbut check ONE 2006 316 4\r\n"
-                    "view chatfield 13 24 312 159 244 156 4 0 8 65 SLIDER 316 24 331 159\r\n"
-                    "view players 346 24 482 183 244 156 4 0 8 65 SLIDER 486 24 501 183 netgame sendmessage\r\n"
-                    "edit chatmessage 0 2007 46 166 331 182 236 226 200 14 10 7\r\n"},
-        {"servlist", "face NETSERV 210 170\r\nlistbox 22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 "
-                     "SCROLL_BAR 228 65 246 199\r\njbut ADD 2000 262 65\r\njbut DEL 2001 262 93\r\n"
-                     "jbut REN 2002 262 121\r\njbut USE 2003 262 149\r\njbut SERVCANCEL 2004 262 185\r\n"},
-        {"netoptions", "face netoptions 210 170\r\njbut radio RADIO_RAND 2000 70 48\r\n"
-                       "jbut radio RADIO_WAIT 2001 70 70\r\njbut radio RADIO_SELECT 2002 70 92\r\n"
-                       "edit RATING 0 2007 116 122 336 140 236 226 200 14 10 7\r\n"
-                       "edit OPPONENT 1 2007 116 152 196 170 236 226 200 14 10 7\r\njbut RESET 2004 206 148\r\n"
-                       "jbut SOK 2005 92 194\r\njbut SCANCEL 2006 200 194\r\n"},
+        {"chatdlg",
+         "face CHATDLG 148 11\r\njbut check TOP20 2000 13 3\r\njbut check STATISTIC 2001 86 3\r\n"
+         "jbut check NEWS 2002 167 3\r\njbut check CHAT 2003 232 3\r\njbut check NAME 2004 346 3\r\n"
+         "jbut check RATING 2005 423 3\r\njbut check ONE 2006 316 4\r\n"
+         "view chatfield 13 24 312 159 244 156 4 0 8 65 SLIDER 316 24 331 159\r\n"
+         "view players 346 24 482 183 244 156 4 0 8 65 SLIDER 486 24 501 183 netgame sendmessage\r\n"
+         "edit chatmessage 0 2007 46 166 331 182 236 226 200 14 10 7\r\n"},
+        {"servlist",
+         "face NETSERV 210 170\r\nlistbox 22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 "
+         "SCROLL_BAR 228 65 246 199\r\njbut ADD 2000 262 65\r\njbut DEL 2001 262 93\r\n"
+         "jbut REN 2002 262 121\r\njbut USE 2003 262 149\r\njbut SERVCANCEL 2004 262 185\r\n"},
+        {"netoptions",
+         "face netoptions 210 170\r\njbut radio RADIO_RAND 2000 70 48\r\n"
+         "jbut radio RADIO_WAIT 2001 70 70\r\njbut radio RADIO_SELECT 2002 70 92\r\n"
+         "edit RATING 0 2007 116 122 336 140 236 226 200 14 10 7\r\n"
+         "edit OPPONENT 1 2007 116 152 196 170 236 226 200 14 10 7\r\njbut RESET 2004 206 148\r\n"
+         "jbut SOK 2005 92 194\r\njbut SCANCEL 2006 200 194\r\n"},
     };
     for (const auto& [name, text] : scripts) resources.AddScript(name, text);
-    for (const char* name : {"ERROR_MSG", "NET_IP", "RegisterDlg", "NET_NEW", "SEND_MESSAGE", "DNT_AGREE_MSG",
-                             "NETSERV", "netoptions"})
+    for (const char* name :
+         {"ERROR_MSG", "NET_IP", "RegisterDlg", "NET_NEW", "SEND_MESSAGE", "DNT_AGREE_MSG", "NETSERV", "netoptions"})
         face(name, 420, 240);
     face("CHATDLG", 510, 190);
     face("SLIDER", 14, 20);
     face("SCROLL_BAR", 16, 6);
     face("netgame", 9, 9);
     face("sendmessage", 9, 9);
-    for (const char* name : {"closecancel", "SERV_LIST", "CONNECT", "NET_CANCEL", "NETMSG_OK", "NET_ACCEPT",
-                             "DONT_ACCEPT", "NETNEW_CANCEL", "SEND", "REPLY", "TOP20", "STATISTIC",
-                             "NEWS", "CHAT", "NAME", "RATING", "ONE", "ADD", "DEL", "REN", "USE", "SERVCANCEL",
-                             "RADIO_RAND", "RADIO_WAIT", "RADIO_SELECT", "RESET", "SOK", "SCANCEL"})
+    for (const char* name :
+         {"closecancel",   "SERV_LIST",  "CONNECT",    "NET_CANCEL",   "NETMSG_OK", "NET_ACCEPT", "DONT_ACCEPT",
+          "NETNEW_CANCEL", "SEND",       "REPLY",      "TOP20",        "STATISTIC", "NEWS",       "CHAT",
+          "NAME",          "RATING",     "ONE",        "ADD",          "DEL",       "REN",        "USE",
+          "SERVCANCEL",    "RADIO_RAND", "RADIO_WAIT", "RADIO_SELECT", "RESET",     "SOK",        "SCANCEL"})
         button(name, 60, 18);
 }
 
@@ -92,7 +101,8 @@ public:
     // A step that waits for a dialog of type D to be the active window.
     template <typename D>
     void On(std::string what, std::function<void(D&)> act) {
-        Add(std::move(what), [] { return dynamic_cast<D*>(plat::ActiveWindow()) != nullptr; },
+        Add(
+            std::move(what), [] { return dynamic_cast<D*>(plat::ActiveWindow()) != nullptr; },
             [act] { act(*dynamic_cast<D*>(plat::ActiveWindow())); });
     }
     bool done() const { return steps_.empty(); }
@@ -141,12 +151,13 @@ private:
 class NetFixture : public tk::test::UiTest {
 protected:
     NetFixture() {
-        AddNetworkDialogs(*this, resources, [this](const std::string& n, int w, int h) { AddFace(n, w, h); },
-                          [this](const std::string& n, int w, int h) { AddButtonPictures(n, w, h); });
+        AddNetworkDialogs(
+            *this, resources, [this](const std::string& n, int w, int h) { AddFace(n, w, h); },
+            [this](const std::string& n, int w, int h) { AddButtonPictures(n, w, h); });
         CServerSocket::Port() = peer.Port();
-        NetEnv().password_key_file = std::filesystem::temp_directory_path() /
-                                     ("qv_net_key_" + std::to_string(::getpid()) + "_" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        NetEnv().password_key_file =
+            std::filesystem::temp_directory_path() / ("qv_net_key_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         NetEnv().ask = [this](const std::string& text, plat::MessageBoxButtons) {
             questions.push_back(text);
             return answer;

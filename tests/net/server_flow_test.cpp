@@ -1,7 +1,7 @@
 // The client against the game server of server/ on loopback, with a second
 // player scripted on a plain socket.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -102,8 +102,8 @@ TEST_F(ServerFlowTest, RegistrationThenAWrongStoredPassword) {
 TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
     StorePassword("abc", "pw");
     const auto mate = Moves("f2f3 e7e5 g2g4 d8h4");
-    const auto stalemate = Moves(
-        "e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6");
+    const auto stalemate =
+        Moves("e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6");
     std::string bob_failure;
     int bob_rating = 0;
     Bob([&](plat::TcpConnection& c) {
@@ -123,9 +123,12 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
             if (change) c.WriteAll(Record(MSG_RATING, "bob", "", test::Le32(change) + std::string(1, '\0')));
             return true;
         };
-        if (!play(mate, 2)) bob_failure = "mate";
-        else if (!play(stalemate, 1)) bob_failure = "stalemate";
-        else if (!AwaitKind(c, MSG_OFFER)) bob_failure = "third offer";
+        if (!play(mate, 2))
+            bob_failure = "mate";
+        else if (!play(stalemate, 1))
+            bob_failure = "stalemate";
+        else if (!AwaitKind(c, MSG_OFFER))
+            bob_failure = "third offer";
         else {
             // abc to move: a reminder reaches him; then bob gives up. The
             // server hands them on in order, after the acceptance.
@@ -140,23 +143,30 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
     auto offer = [&](const char* what) {
         // As a player would: once bob's offer icon shows again (he is free
         // when his own result report has reached the server).
-        driver.Add(what, [&] {
-            return !game.playing() && doc.OpponentName().empty() &&
-                   std::find(doc.Players().begin(), doc.Players().end(), "bob(" + std::to_string(bob_rating) + ")1") != doc.Players().end();
-        }, [&] { game.OfferGameTo("bob"); });
+        driver.Add(
+            what,
+            [&] {
+                return !game.playing() && doc.OpponentName().empty() &&
+                       std::find(doc.Players().begin(), doc.Players().end(),
+                                 "bob(" + std::to_string(bob_rating) + ")1") != doc.Players().end();
+            },
+            [&] { game.OfferGameTo("bob"); });
     };
     auto moves = [&](const std::vector<std::pair<std::string, std::string>>& list) {
         for (size_t ply = 0; ply < list.size(); ply += 2)
-            driver.Add("ply " + std::to_string(ply),
-                       [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); },
-                       [&, ply, list] { PlayLocal(list[ply].first, list[ply].second); });
+            driver.Add(
+                "ply " + std::to_string(ply),
+                [&] { return game.playing() && doc.LocalToMove() && !doc.SearchRunning(); },
+                [&, ply, list] { PlayLocal(list[ply].first, list[ply].second); });
     };
     offer("mate game");
     moves(mate);
-    driver.Add("mated", [&] { return !game.playing(); }, [&] { bob_rating = 2; });
+    driver.Add(
+        "mated", [&] { return !game.playing(); }, [&] { bob_rating = 2; });
     offer("stalemate game");
     moves(stalemate);
-    driver.Add("stalemated", [&] { return !game.playing(); }, [&] { bob_rating = 3; });
+    driver.Add(
+        "stalemated", [&] { return !game.playing(); }, [&] { bob_rating = 3; });
     offer("give-up game");
     RunUntil([&] { return bob_done && driver.done() && !game.playing() && sounds.size() == 1; });
     EXPECT_EQ(bob_failure, "");
@@ -172,7 +182,8 @@ TEST_F(ServerFlowTest, GamesToMateStalemateAndGiveUpWithTheServersRatings) {
     Strings top = chat->text_view()->pages[0];
     ASSERT_EQ(top.size(), 3u);
     EXPECT_EQ(top[0], "Top20:");
-    std::sort(top.begin() + 1, top.end(), [](const std::string& a, const std::string& b) { return a.substr(2) < b.substr(2); });
+    std::sort(top.begin() + 1, top.end(),
+              [](const std::string& a, const std::string& b) { return a.substr(2) < b.substr(2); });
     EXPECT_EQ(top[1].substr(2), "abc(1)");
     EXPECT_EQ(top[2].substr(2), "bob(1)");
     Finish();
@@ -198,18 +209,24 @@ TEST_F(ServerFlowTest, ChatPrivateMessagesAndInformationPages) {
     CChatDialog* chat = game.chat_dialog();
     ASSERT_NE(chat, nullptr);
     const auto& pages = chat->text_view()->pages;
-    driver.Add("public line", [&] { return pages[3].size() == 1; }, [&] {
-        chat->SetEditText("chatmessage", "hello");
-        chat->OnOkHook();
-    });
-    driver.Add("private line", [&] { return pages[3].size() == 2; }, [&] { game.SendPrivateMessageTo("bob"); });
+    driver.Add(
+        "public line", [&] { return pages[3].size() == 1; },
+        [&] {
+            chat->SetEditText("chatmessage", "hello");
+            chat->OnOkHook();
+        });
+    driver.Add(
+        "private line", [&] { return pages[3].size() == 2; }, [&] { game.SendPrivateMessageTo("bob"); });
     driver.On<CSendMessageDlg>("message dialog", [](CSendMessageDlg& d) {
         d.SetEditText("EDIT1", "psst");
         d.Send(plat::msg::kCommand, plat::CommandParam(2001),
                static_cast<intptr_t>(d.FindButton(std::string_view("SEND"), 0)->Handle()));
     });
-    driver.Add("statistics", [&] { return pages[3].size() == 4; }, [&] { chat->OnButton("STATISTIC", CChatDialog::kStatistic); });
-    driver.Add("news", [&] { return !pages[1].empty(); }, [&] { chat->OnButton("NEWS", CChatDialog::kNews); });
+    driver.Add(
+        "statistics", [&] { return pages[3].size() == 4; },
+        [&] { chat->OnButton("STATISTIC", CChatDialog::kStatistic); });
+    driver.Add(
+        "news", [&] { return !pages[1].empty(); }, [&] { chat->OnButton("NEWS", CChatDialog::kNews); });
     RunUntil([&] { return !pages[2].empty() && bob_done; });
     EXPECT_EQ(pages[3], (Strings{"bob:hi all", "abc:hello", "abc:psst", "bob:just you"}));
     ASSERT_EQ(bob_got.size(), 3u);

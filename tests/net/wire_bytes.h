@@ -20,9 +20,7 @@ inline std::string Le32(int32_t v) {
                   static_cast<int>(u >> 24 & 0xFF)});
 }
 
-inline std::string ShortText(std::string_view text) {
-    return static_cast<char>(text.size()) + std::string(text);
-}
+inline std::string ShortText(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
 
 // A record with a raw payload block (len = payload size) or none (len 0).
 inline std::string Record(int32_t kind, std::string_view from, std::string_view to, std::string_view payload = {}) {

@@ -12,9 +12,7 @@ int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // The formulas, written out independently in floating point.
 int ConstantFormula(int s, int d, int k) { return Round(s * k / 255.0 + d * (255 - k) / 255.0); }
-int PerPixelFormula(int s, int sa, int d, int k) {
-    return Round(s * k / 255.0 + d * (1.0 - sa * k / (255.0 * 255.0)));
-}
+int PerPixelFormula(int s, int sa, int d, int k) { return Round(s * k / 255.0 + d * (1.0 - sa * k / (255.0 * 255.0))); }
 
 Surface OnePixel(Pixel p) {
     Surface s({1, 1});

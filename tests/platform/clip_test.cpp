@@ -10,8 +10,8 @@
 #include "platform/media/music_window.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
-#include "temp_dir.h"
 #include "recording_window.h"
+#include "temp_dir.h"
 
 namespace plat {
 namespace {

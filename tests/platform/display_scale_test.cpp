@@ -19,17 +19,14 @@ TEST(DisplayScale, LargestFactorThatFitsAndTheAreaTheProgramSees) {
         int num, den;
         Size logical;
     } cases[] = {
-        {{1366, 768}, 32, 25, {1068, 600}},  // 1.28, rounded up to cover the display
-        {{1920, 1080}, 9, 5, {1067, 600}},
-        {{1280, 1024}, 8, 5, {800, 640}},    // width limits
-        {{1024, 768}, 32, 25, {800, 600}},
-        {{2560, 1440}, 12, 5, {1067, 600}},
-        {{1600, 1200}, 2, 1, {800, 600}},    // whole: sharp blocks as before
-        {{3200, 1800}, 3, 1, {1066, 600}},   // a partial block left out
-        {{3840, 2160}, 18, 5, {1067, 600}},
-        {{800, 600}, 1, 1, {800, 600}},
-        {{800, 1200}, 1, 1, {800, 1200}},    // one way only fits once
-        {{640, 480}, 1, 1, {640, 480}},      // smaller: never shrunk
+        {{1366, 768}, 32, 25, {1068, 600}},                                    // 1.28, rounded up to cover the display
+        {{1920, 1080}, 9, 5, {1067, 600}},  {{1280, 1024}, 8, 5, {800, 640}},  // width limits
+        {{1024, 768}, 32, 25, {800, 600}},  {{2560, 1440}, 12, 5, {1067, 600}},
+        {{1600, 1200}, 2, 1, {800, 600}},   // whole: sharp blocks as before
+        {{3200, 1800}, 3, 1, {1066, 600}},  // a partial block left out
+        {{3840, 2160}, 18, 5, {1067, 600}}, {{800, 600}, 1, 1, {800, 600}},
+        {{800, 1200}, 1, 1, {800, 1200}},  // one way only fits once
+        {{640, 480}, 1, 1, {640, 480}},    // smaller: never shrunk
     };
     for (const Case& c : cases) {
         const DisplayScale s = DisplayScale::ToFit(c.display, kFace);
@@ -48,15 +45,20 @@ TEST(DisplayScale, DisplayPointsMapToThePixelUnderThem) {
         DisplayScale scale;
         Point display, logical;
     } cases[] = {
-        {two, {0, 0}, {0, 0}},        {two, {1, 1}, {0, 0}},         {two, {2, 5}, {1, 2}},
-        {two, {-1, -3}, {-1, -2}},    {three, {8, 8}, {2, 2}},       {three, {9, 9}, {3, 3}},
+        {two, {0, 0}, {0, 0}},
+        {two, {1, 1}, {0, 0}},
+        {two, {2, 5}, {1, 2}},
+        {two, {-1, -3}, {-1, -2}},
+        {three, {8, 8}, {2, 2}},
+        {three, {9, 9}, {3, 3}},
         {DisplayScale(), {7, 7}, {7, 7}},
-        {fractional, {0, 0}, {0, 0}}, {fractional, {1, 1}, {0, 0}},  // centre 1.5 / 1.8 = 0.83
-        {fractional, {2, 3}, {1, 1}}, {fractional, {-1, -2}, {-1, -1}},
+        {fractional, {0, 0}, {0, 0}},
+        {fractional, {1, 1}, {0, 0}},  // centre 1.5 / 1.8 = 0.83
+        {fractional, {2, 3}, {1, 1}},
+        {fractional, {-1, -2}, {-1, -1}},
         {fractional, {1919, 1079}, {1066, 599}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.scale.ToLogical(c.display), c.logical) << c.display.x << "," << c.display.y;
+    for (const Case& c : cases) EXPECT_EQ(c.scale.ToLogical(c.display), c.logical) << c.display.x << "," << c.display.y;
 }
 
 // Input lands where the picture shows it: the display pixel nearest a frame
@@ -90,8 +92,8 @@ struct Scaled {
     DisplayScale scale;
     Size display, logical;
     FractionalScaler scaler;
-    explicit Scaled(Size d) : scale(DisplayScale::ToFit(d, kFace)), display(d), logical(scale.LogicalSize(d)),
-                              scaler(scale, d, logical) {}
+    explicit Scaled(Size d)
+        : scale(DisplayScale::ToFit(d, kFace)), display(d), logical(scale.LogicalSize(d)), scaler(scale, d, logical) {}
 };
 
 // Each display pixel is the area-weighted mean of the frame pixels it
@@ -106,7 +108,7 @@ TEST(FractionalScale, DisplayPixelsMixTheFramePixelsTheyCover) {
     EXPECT_EQ(display.At(2, 2), Rgb(200, 100, 50));  // inside the pixel
     EXPECT_EQ(display.At(1, 2), Rgb(100, 50, 25));   // half of it
     EXPECT_EQ(display.At(2, 1), Rgb(100, 50, 25));
-    EXPECT_EQ(display.At(1, 1), Rgb(50, 25, 13));    // a quarter
+    EXPECT_EQ(display.At(1, 1), Rgb(50, 25, 13));  // a quarter
     EXPECT_EQ(display.At(3, 3), Rgb(0, 0, 0));
 }
 

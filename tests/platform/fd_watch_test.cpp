@@ -66,7 +66,7 @@ TEST_F(FdWatchTest, OneReadinessGivesOneNotificationUntilDispatched) {
     session.Clock().Advance(1);
     Message other;
     EXPECT_FALSE(TakeNextMessage(other));  // still readable, but resting
-    Dispatch(m);                        // the handler did not read: it fires again
+    Dispatch(m);                           // the handler did not read: it fires again
     session.Clock().Advance(1);
     ASSERT_TRUE(TakeNextMessage(other));
     EXPECT_EQ(other.code, kReadable);

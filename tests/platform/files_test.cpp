@@ -30,11 +30,21 @@ TEST(NameMatching, FollowsTheProgramsPatterns) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"a.mp3", "*.MP3", true},       {"B.Mp3", "*.mp3", true},     {"a.b.mp3", "*.MP3", true},
-        {"a.mp3x", "*.MP3", false},     {"x.jpeg", "*.JPG", false},   {"mp3", "*.MP3", false},
-        {"README", "*.", true},         {"a.txt", "*.", false},       {".", "*.", true},
-        {"..", "*.", true},             {".", "*.DLL", false},        {".hidden", "*", true},
-        {"anything.x", "*", true},      {"..", "*", true},            {"skin01.dll", "SKIN0?.DLL", true},
+        {"a.mp3", "*.MP3", true},
+        {"B.Mp3", "*.mp3", true},
+        {"a.b.mp3", "*.MP3", true},
+        {"a.mp3x", "*.MP3", false},
+        {"x.jpeg", "*.JPG", false},
+        {"mp3", "*.MP3", false},
+        {"README", "*.", true},
+        {"a.txt", "*.", false},
+        {".", "*.", true},
+        {"..", "*.", true},
+        {".", "*.DLL", false},
+        {".hidden", "*", true},
+        {"anything.x", "*", true},
+        {"..", "*", true},
+        {"skin01.dll", "SKIN0?.DLL", true},
         {"skin1.dll", "skin0?.dll", false},
     };
     for (const auto& c : cases)

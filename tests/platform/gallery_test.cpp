@@ -46,7 +46,8 @@ protected:
         Fill(c, {kShadow, face.height, face.width, face.height + kShadow}, Rgb(0, 0, 0));
         Surface glow({120, 30}, Rgb(255, 240, 200));
         Blend(c, {20, 140, 140, 170}, glow.View(), glow.Bounds(), 128, AlphaSource::Constant);
-        DrawText(c, {20, 20}, "Times New Roman, 12 points:", *Font::FromPoints("Times New Roman", 12), {Rgb(30, 20, 10)});
+        DrawText(c, {20, 20}, "Times New Roman, 12 points:", *Font::FromPoints("Times New Roman", 12),
+                 {Rgb(30, 20, 10)});
         DrawText(c, {20, 44}, "The quick brown fox \x80 \xE9", *Font::FromPoints("Times New Roman", 12),
                  {Rgb(30, 20, 10)});
         DrawText(c, {20, 80}, "Default font: Save position", *Font::Default(), {Rgb(30, 20, 10)});

@@ -36,8 +36,8 @@ TEST_F(InputTest, MouseGoesToTheDeepestWindowInClientCoordinates) {
     session.Click({150, 120});
     session.Click({10, 20});
     Run();
-    EXPECT_EQ(log, (Log{"v:move(50,20)", "v:down(50,20)", "v:up(50,20)", "f:move(10,20)", "f:down(10,20)",
-                        "f:up(10,20)"}));
+    EXPECT_EQ(log,
+              (Log{"v:move(50,20)", "v:down(50,20)", "v:up(50,20)", "f:move(10,20)", "f:down(10,20)", "f:up(10,20)"}));
 }
 
 TEST_F(InputTest, CaptureRoutesEveryMouseMessageEvenOutsideTheWindow) {
@@ -49,8 +49,8 @@ TEST_F(InputTest, CaptureRoutesEveryMouseMessageEvenOutsideTheWindow) {
     session.Click({5, 5});
     Run();
     // The two moves coalesce into the latest.
-    EXPECT_EQ(log, (Log{"v:move(50,50)", "v:down(50,50)", "v:move(-95,-95)", "v:up(-95,-95)",
-                        "v:capturelost", "f:down(5,5)", "f:up(5,5)"}));
+    EXPECT_EQ(log, (Log{"v:move(50,50)", "v:down(50,50)", "v:move(-95,-95)", "v:up(-95,-95)", "v:capturelost",
+                        "f:down(5,5)", "f:up(5,5)"}));
 }
 
 TEST_F(InputTest, DoubleClicksOnlyForWindowsThatAskAndOnlyWhenFastAndClose) {
@@ -100,8 +100,7 @@ TEST_F(InputTest, HiddenAndDisabledChildrenPassClicksToTheParent) {
     view.Show(false);
     session.Click({150, 150});
     Run();
-    EXPECT_EQ(log, (Log{"f:move(150,150)", "f:down(150,150)", "f:up(150,150)", "f:down(150,150)",
-                        "f:up(150,150)"}));
+    EXPECT_EQ(log, (Log{"f:move(150,150)", "f:down(150,150)", "f:up(150,150)", "f:down(150,150)", "f:up(150,150)"}));
 }
 
 TEST_F(InputTest, DraggingACaptionMovesTheTopLevelWindowWithoutMouseMessages) {
@@ -143,9 +142,7 @@ struct DialogKeysTest : InputTest {
             w.StartTimer(2, 10, [&](Window&, int) { EndModal(dialog, 0); });
         });
         RunModal(dialog);
-        std::erase_if(log, [](const std::string& s) {
-            return s.ends_with("paint") || s.ends_with("erase");
-        });
+        std::erase_if(log, [](const std::string& s) { return s.ends_with("paint") || s.ends_with("erase"); });
     }
 };
 
@@ -176,18 +173,18 @@ TEST_F(DialogKeysTest, TabMovesTheFocusAmongTabStopsBothWays) {
         session.PressKey(Key::Tab);
         session.PressKey(Key::Tab, kModShift);
     });
-    EXPECT_EQ(log, (Log{"e1:setfocus", "e1:killfocus", "e2:setfocus", "e2:killfocus", "e1:setfocus",
-                        "e1:killfocus", "e2:setfocus", "e2:killfocus"}));
+    EXPECT_EQ(log, (Log{"e1:setfocus", "e1:killfocus", "e2:setfocus", "e2:killfocus", "e1:setfocus", "e1:killfocus",
+                        "e2:setfocus", "e2:killfocus"}));
 }
 
 TEST_F(InputTest, AcceleratorsTranslateKeysAndCharactersOfTheOwnersTree) {
-    SetAccelerators(frame, {{Accelerator::Kind::Key, int(Key::H), kModControl, 1032},
-                            {Accelerator::Kind::Character, 13, 0, 1050}});
+    SetAccelerators(
+        frame, {{Accelerator::Kind::Key, int(Key::H), kModControl, 1032}, {Accelerator::Kind::Character, 13, 0, 1050}});
     frame.on_command = [&](int) { return true; };
     SetKeyboardFocus(&view);
-    session.PressKey(Key::H, kModControl, 8);  // translated: no character follows
-    session.PressKey(Key::M, kModControl, 13); // a character accelerator
-    session.PressKey(Key::H, 0, 'h');          // not in the table
+    session.PressKey(Key::H, kModControl, 8);   // translated: no character follows
+    session.PressKey(Key::M, kModControl, 13);  // a character accelerator
+    session.PressKey(Key::H, 0, 'h');           // not in the table
     Run();
     EXPECT_EQ(log, (Log{"v:setfocus", "f:command1032", "v:key77", "f:command1050", "v:key72", "v:char104"}));
 }

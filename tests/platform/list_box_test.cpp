@@ -63,7 +63,8 @@ class ScrollingList : public ::testing::Test {
 protected:
     void Make(int rows, ScrollBarMode mode) {
         const int height = 10 * (plain::TextFont().Metrics().height + 2);
-        ASSERT_TRUE(list.CreateList({nullptr, {100, 100, 300, 100 + height}, 7, "", kStyleVisible | kStyleDoubleClicks}));
+        ASSERT_TRUE(
+            list.CreateList({nullptr, {100, 100, 300, 100 + height}, 7, "", kStyleVisible | kStyleDoubleClicks}));
         list.SetScrollBarMode(mode);
         for (int i = 0; i < rows; ++i) list.AddRow("row " + std::to_string(i));
         list.on_activate = [this](int row) { activated.push_back(row); };

@@ -39,7 +39,8 @@ TEST_F(LoopTest, CommandPostedInsideNestedModalRunsInTheModalLoop) {
     frame.on_command = [&](int id) {
         if (id == 1) {  // the "search": pumps one message at a time
             frame.Post(msg::kCommand, CommandParam(2));
-            while (PumpOne()) {}
+            while (PumpOne()) {
+            }
             frame.Note("search done");
         } else if (id == 2) {  // a notice opened from inside the pump
             in_modal = true;
@@ -54,9 +55,10 @@ TEST_F(LoopTest, CommandPostedInsideNestedModalRunsInTheModalLoop) {
     };
     frame.Post(msg::kCommand, CommandParam(1));
     session.RunUntilIdle();
-    std::erase_if(log, [](const std::string& s) { return s.starts_with("d:") || s.ends_with("paint") || s.ends_with("erase"); });
-    EXPECT_EQ(log, (Log{"f:command1", "f:command2", "f:command3", "f:3 inside modal", "f:modal result 7",
-                        "f:search done"}));
+    std::erase_if(
+        log, [](const std::string& s) { return s.starts_with("d:") || s.ends_with("paint") || s.ends_with("erase"); });
+    EXPECT_EQ(log,
+              (Log{"f:command1", "f:command2", "f:command3", "f:3 inside modal", "f:modal result 7", "f:search done"}));
 }
 
 TEST_F(LoopTest, ModalLoopDisablesOtherWindowsAndRestoresThem) {

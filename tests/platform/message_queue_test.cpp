@@ -4,11 +4,11 @@
 #include <memory>
 #include <thread>
 
+#include "one_window_test.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/message_queue.h"
-#include "one_window_test.h"
 #include "recording_window.h"
 
 namespace plat {
@@ -29,8 +29,8 @@ TEST_F(QueueTest, PostedBeforeInputBeforePaintBeforeTimers) {
     window.Post(kPing);
     window.Post(msg::kCommand, CommandParam(42));
     session.RunUntilIdle();
-    EXPECT_EQ(log, (Log{"w:message1025", "w:command42", "w:move(5,5)", "w:down(5,5)", "w:up(5,5)", "w:paint",
-                        "w:timer7"}));
+    EXPECT_EQ(log,
+              (Log{"w:message1025", "w:command42", "w:move(5,5)", "w:down(5,5)", "w:up(5,5)", "w:paint", "w:timer7"}));
 }
 
 TEST_F(QueueTest, PostedMessagesAreFifoAndRunAfterTheCurrentHandler) {

@@ -79,8 +79,11 @@ TEST(OwnedTopLevelWindow, GoesWithTheWindowSystem) {
     int deletions = 0;
     {
         HeadlessSession session{{200, 100}};
-        ASSERT_NE(CreateOwnedWindow<Counted>([](Counted& made) { return made.Create({nullptr, {0, 0, 50, 50}}); },
-                                             &deletions),
+        ASSERT_NE(CreateOwnedWindow<Counted>(
+                      [](Counted& made) {
+                          return made.Create({nullptr, {0, 0, 50, 50}});
+                      },
+                      &deletions),
                   nullptr);
         EXPECT_EQ(deletions, 0);
     }

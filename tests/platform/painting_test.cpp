@@ -76,8 +76,8 @@ TEST_F(PaintingTest, PolygonRegionClipsPaintingAndHitTesting) {
     child.SetRegion(Region::FromPolygon(std::vector<Point>{{0, 0}, {50, 50}, {0, 50}}, FillRule::Alternate));
     child.Invalidate(true);
     session.RunUntilIdle();
-    EXPECT_EQ(Screen(12, 50), kRed);     // inside the triangle
-    EXPECT_EQ(Screen(50, 12), kFace);    // cut away: the face shows
+    EXPECT_EQ(Screen(12, 50), kRed);   // inside the triangle
+    EXPECT_EQ(Screen(50, 12), kFace);  // cut away: the face shows
     EXPECT_EQ(WindowAt({12, 50}), &child);
     EXPECT_EQ(WindowAt({50, 12}), &frame);
 }
@@ -136,8 +136,10 @@ TEST_F(PaintingTest, APaintHandlerMayResizeOrDestroyItsOwnWindow) {
     ASSERT_TRUE(popup.Create({nullptr, {0, 0, 50, 50}, 0, "", kStyleVisible, kBlue}));
     int paints = 0;
     popup.on_paint = [&](Canvas& c) {
-        if (++paints == 1) popup.Move({0, 0, 400, 400});
-        else popup.Destroy();
+        if (++paints == 1)
+            popup.Move({0, 0, 400, 400});
+        else
+            popup.Destroy();
         Fill(c, {0, 0, 50, 50}, kRed);  // the canvas still holds its old pixels
     };
     session.RunUntilIdle();
@@ -153,8 +155,11 @@ TEST_F(PaintingTest, AnOwnedWindowIsDeletedAfterTheLastHandlerReturns) {
         bool* gone;
     };
     bool gone = false;
-    auto* button = CreateOwnedWindow<Owned>([&](Owned& made) { return made.Create({&frame, {0, 0, 5, 5}}); },
-                                            &gone, &log);
+    auto* button = CreateOwnedWindow<Owned>(
+        [&](Owned& made) {
+            return made.Create({&frame, {0, 0, 5, 5}});
+        },
+        &gone, &log);
     ASSERT_NE(button, nullptr);
     button->on_command = [&](int) {
         frame.Destroy();  // takes the button with it, from inside its own handler

@@ -17,9 +17,8 @@ TEST(RegionTest, DialogOutlineExcludesTheRightAndBottomEdgesAndTheShadowCorners)
         Point p;
         bool inside;
     } cases[] = {
-        {{0, 0}, true},     {{354, 0}, true},  {{355, 0}, false}, {{355, 1}, true},  {{0, 31}, true},
-        {{0, 32}, false},   {{1, 32}, true},   {{355, 32}, true}, {{356, 5}, false}, {{5, 33}, false},
-        {{-1, 5}, false},
+        {{0, 0}, true},  {{354, 0}, true},  {{355, 0}, false}, {{355, 1}, true}, {{0, 31}, true},  {{0, 32}, false},
+        {{1, 32}, true}, {{355, 32}, true}, {{356, 5}, false}, {{5, 33}, false}, {{-1, 5}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
 }

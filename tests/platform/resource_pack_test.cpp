@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "fifo_guard.h"
+#include "platform/crc32.h"
+#include "platform/resources/pack_format.h"
 #include "platform/resources/pack_manifest.h"
 #include "platform/resources/pack_writer.h"
 #include "platform/resources/program_resources.h"
 #include "platform/resources/resource_pack.h"
 #include "platform/resources/resource_stream.h"
-#include "platform/crc32.h"
-#include "platform/resources/pack_format.h"
-#include "fifo_guard.h"
 #include "temp_dir.h"
 
 namespace {
@@ -66,12 +66,9 @@ TEST(ResourcePack, ReportsWhetherTheTypeOrTheNameIsMissing) {
         plat::ResourceId id;
         plat::LookupFailure failure;
     } cases[] = {
-        {"TXT", "history", plat::LookupFailure::kNameNotFound},
-        {"WAVE", 1500, plat::LookupFailure::kNameNotFound},
-        {"WAVE", -1, plat::LookupFailure::kNameNotFound},
-        {"WAVE", 70000, plat::LookupFailure::kNameNotFound},
-        {"STRING", 144, plat::LookupFailure::kTypeNotFound},
-        {"TX", "BUTTONS", plat::LookupFailure::kTypeNotFound},
+        {"TXT", "history", plat::LookupFailure::kNameNotFound}, {"WAVE", 1500, plat::LookupFailure::kNameNotFound},
+        {"WAVE", -1, plat::LookupFailure::kNameNotFound},       {"WAVE", 70000, plat::LookupFailure::kNameNotFound},
+        {"STRING", 144, plat::LookupFailure::kTypeNotFound},    {"TX", "BUTTONS", plat::LookupFailure::kTypeNotFound},
     };
     for (const auto& c : cases) {
         plat::LookupFailure failure = plat::LookupFailure::kNone;
@@ -96,7 +93,8 @@ TEST(ResourcePack, WriterKeepsEveryTypeAndNameBeforeAnyData) {
         data_begin = std::min(data_begin, Get32(pack, at + 12));
     }
     EXPECT_LE(strings_end, data_begin);
-    EXPECT_EQ(Text(ResourcePack::FromBytes(pack, "t").FindBytes("jpeg", plat::ResourceId("FACE2D"))), "\xFF\xD8 picture");
+    EXPECT_EQ(Text(ResourcePack::FromBytes(pack, "t").FindBytes("jpeg", plat::ResourceId("FACE2D"))),
+              "\xFF\xD8 picture");
 }
 
 TEST(ResourcePack, StreamEndsAtTheEntrysSize) {
@@ -139,18 +137,32 @@ TEST(ResourcePack, RefusesDamagedPacks) {
         {"wrong magic", [](auto& b) { b[0] = 'X'; }, "not a resource pack"},
         {"unknown version", [](auto& b) { b[4] = 9; }, "unknown version"},
         {"truncated", [](auto& b) { b.pop_back(); }, "truncated"},
-        {"truncated, size patched", [](auto& b) { b.resize(b.size() - 3); Put32(b, 12, uint32_t(b.size())); },
+        {"truncated, size patched",
+         [](auto& b) {
+             b.resize(b.size() - 3);
+             Put32(b, 12, uint32_t(b.size()));
+         },
          "outside the file"},
         {"trailing bytes", [](auto& b) { b.push_back(0); }, "header says"},
         {"huge count", [](auto& b) { Put32(b, 8, 0xFFFFFFFFu); }, "does not fit"},
         {"count one too many", [](auto& b) { Put32(b, 8, Get32(b, 8) + 1); }, "outside the file"},
         {"data beyond the end", [](auto& b) { Put32(b, Record(1) + 16, 0xFFFFFFF0u); }, "outside the file"},
         {"data inside the directory", [](auto& b) { Put32(b, Record(1) + 12, 4); }, "outside the file"},
-        {"overlapping data", [](auto& b) { Put32(b, Record(1) + 12, Get32(b, Record(0) + 12)); Put32(b, Record(1) + 16, 2); Put32(b, Record(1) + 20, plat::Crc32(std::span(b).subspan(Get32(b, Record(0) + 12), 2))); },
+        {"overlapping data",
+         [](auto& b) {
+             Put32(b, Record(1) + 12, Get32(b, Record(0) + 12));
+             Put32(b, Record(1) + 16, 2);
+             Put32(b, Record(1) + 20, plat::Crc32(std::span(b).subspan(Get32(b, Record(0) + 12), 2)));
+         },
          "overlap"},
         {"name over data", [](auto& b) { Put32(b, Record(0) + 8, Get32(b, Record(0) + 12)); }, "overlap"},
         {"id above 16 bits", [](auto& b) { Put32(b, Record(2) + 8, 0x10000); }, "above 65535"},
-        {"empty type", [](auto& b) { b[Record(0) + 4] = 0; b[Record(0) + 5] = 0; }, "type of 0"},
+        {"empty type",
+         [](auto& b) {
+             b[Record(0) + 4] = 0;
+             b[Record(0) + 5] = 0;
+         },
+         "type of 0"},
         {"control byte in a name", [](auto& b) { b[Get32(b, Record(0) + 8)] = '\n'; }, "unreadable name"},
         {"flipped data bit", [](auto& b) { b[Get32(b, Record(1) + 12)] ^= 1; }, "checksum"},
         {"repeated entry", [](auto& b) { std::copy_n(b.begin() + Record(0), 12, b.begin() + Record(4)); }, "repeats"},
@@ -185,7 +197,7 @@ TEST(ResourcePack, EveryTruncationIsRefused) {
 TEST(ResourcePack, WriterRefusesWhatTheReaderWould) {
     using Inputs = std::vector<plat::PackInput>;
     const Inputs cases[] = {
-        {{"TXT", "a", {}}, {"txt", "A", {}}},      // same resource twice, by case
+        {{"TXT", "a", {}}, {"txt", "A", {}}},       // same resource twice, by case
         {{"WAVE", 997, {}}, {"wave", "#997", {}}},  // same id in both spellings
         {{"", "a", {}}},
         {{"T T", "a", {}}},

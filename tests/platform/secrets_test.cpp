@@ -50,11 +50,11 @@ TEST(SecretBox, ValuesThatDoNotOpenAreAbsent) {
     std::string flipped = sealed;
     flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
     const std::string cases[] = {
-        "secret",                        // never sealed
-        "enc1:",                         // nothing inside
-        "enc1:!!!not base64!!!",         //
-        "enc1:AAAA",                     // shorter than nonce and tag
-        flipped,                         // damaged
+        "secret",                 // never sealed
+        "enc1:",                  // nothing inside
+        "enc1:!!!not base64!!!",  //
+        "enc1:AAAA",              // shorter than nonce and tag
+        flipped,                  // damaged
         sealed.substr(0, sealed.size() - 4),
         *plat::SecretBox(dir / "other.key").Seal("secret"),  // another user's key
     };

@@ -1,8 +1,8 @@
 // Faults found by hostile-input and killed-writer trials of the settings file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/settings_file.h"
-#include "platform/settings_format.h"
 #include "fifo_guard.h"
 #include "file_bytes.h"
+#include "platform/settings_file.h"
+#include "platform/settings_format.h"
 #include "temp_config_home.h"
 
 namespace {
@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using plat::SettingsFile;
 using plat::SettingsKind;
-using test::Bytes;
 using test::B;
+using test::Bytes;
 using test::ReadFile;
 
 std::vector<std::string> Listing(const fs::path& dir) {
@@ -162,9 +162,8 @@ TEST_F(SettingsFileFaults, FifoInTheFilesPlaceDoesNotBlock) {
         ASSERT_EQ(mkfifo(Path().c_str(), 0600), 0);
         ::testing::internal::CaptureStderr();
         bool refused = false;
-        const bool in_time = qvtest::ReturnsWithoutAWriter(Path(), [&] {
-            refused = (while_running || file.Open(Path()) == 0) && file.Find("k") == nullptr;
-        });
+        const bool in_time = qvtest::ReturnsWithoutAWriter(
+            Path(), [&] { refused = (while_running || file.Open(Path()) == 0) && file.Find("k") == nullptr; });
         ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(in_time);
         EXPECT_TRUE(refused);
@@ -184,13 +183,10 @@ TEST_F(SettingsFileFaults, TemporariesOfKilledWritersAreRemovedAtOpen) {
         bool old;
         bool removed;
     } files[] = {
-        {"game.settings.tmp.Ab3dE9", true, true},
-        {"game.settings.tmp.zzzzzz", true, true},
+        {"game.settings.tmp.Ab3dE9", true, true},  {"game.settings.tmp.zzzzzz", true, true},
         {"game.settings.tmp.Q1w2E3", false, true},  // killed a moment ago
-        {"game.settings.tmp.Ab3dE", true, false},
-        {"game.settings.tmp.Ab3dE9.keep", false, false},
-        {"game.settings.backup", false, false},
-        {"other.settings.tmp.Ab3dE9", false, false},
+        {"game.settings.tmp.Ab3dE", true, false},  {"game.settings.tmp.Ab3dE9.keep", false, false},
+        {"game.settings.backup", false, false},    {"other.settings.tmp.Ab3dE9", false, false},
     };
     for (const auto& f : files) {
         std::ofstream(Folder() / f.name) << "partial";

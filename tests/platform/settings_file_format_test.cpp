@@ -90,8 +90,7 @@ TEST(SettingsFormat, RoundTripsEveryKindAndName) {
 TEST(SettingsFormat, EveryTruncationAndEveryFlippedBitIsRejected) {
     const Bytes good = EncodeSettings(Sample());
     for (size_t n = 0; n < good.size(); ++n) {
-        EXPECT_FALSE(DecodeSettings(Bytes(good.begin(), good.begin() + static_cast<long>(n))).values)
-            << "prefix " << n;
+        EXPECT_FALSE(DecodeSettings(Bytes(good.begin(), good.begin() + static_cast<long>(n))).values) << "prefix " << n;
     }
     for (size_t i = 0; i < good.size(); ++i) {
         for (int bit = 0; bit < 8; ++bit) {
@@ -117,8 +116,7 @@ TEST(SettingsFormat, StructuralFaultsAreRejectedEvenWithAGoodChecksum) {
         {"bytes after the last value", Build({a}, 1, {0}), "bytes after the last value"},
         {"kind 0", Build({{0, "x", {}}}, 1), "unknown value kind"},
         {"kind 4", Build({{4, "x", {}}}, 1), "unknown value kind"},
-        {"names equal without case", Build({{2, "Folder", {0}}, {2, "fOLDER", {0}}}, 2),
-         "duplicate value name"},
+        {"names equal without case", Build({{2, "Folder", {0}}, {2, "fOLDER", {0}}}, 2), "duplicate value name"},
         {"overlong name", Build({{3, std::string(plat::kMaxSettingsNameBytes + 1, 'n'), {}}}, 1),
          "value name too long"},
         {"wrong magic", WithByte(Build({}, 0), 6, '2'), "not a settings file"},

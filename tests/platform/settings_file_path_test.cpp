@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "temp_config_home.h"
 #include "platform/settings_path.h"
+#include "temp_config_home.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ TEST(SettingsFilePath, ConfigFolderFallsBackToHome) {
     }
     {
         ScopedEnv xdg("XDG_CONFIG_HOME", "/tmp/cfg");
-        EXPECT_EQ(plat::SettingsPathForKey("Software\\Brantoft\\Quorvel 20"),
-                  "/tmp/cfg/brantoft/quorvel-20.settings");
+        EXPECT_EQ(plat::SettingsPathForKey("Software\\Brantoft\\Quorvel 20"), "/tmp/cfg/brantoft/quorvel-20.settings");
     }
 }
 

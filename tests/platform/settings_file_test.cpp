@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_file.h"
 #include "file_bytes.h"
-#include "temp_config_home.h"
+#include "platform/settings_file.h"
 #include "platform/settings_format.h"
+#include "temp_config_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using plat::SettingsFile;
 using plat::SettingsKind;
-using test::Bytes;
 using test::B;
+using test::Bytes;
 using test::ReadFile;
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> Listing(const fs::path& dir) {

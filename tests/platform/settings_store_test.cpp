@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 

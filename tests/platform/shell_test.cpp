@@ -40,15 +40,12 @@ protected:
         fs::current_path(saved_cwd_);
     }
 
-    void Install(const fs::path& rel, mode_t mode = 0755) {
-        chmod(dir_.Write(rel, kRecorder).c_str(), mode);
-    }
+    void Install(const fs::path& rel, mode_t mode = 0755) { chmod(dir_.Write(rel, kRecorder).c_str(), mode); }
 
     // The arguments the recorder received, one per line; empty after 10 s.
     std::vector<std::string> RecordedArguments() {
         auto file = dir_ / "args.txt";
-        for (int i = 0; i < 1000 && !fs::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::vector<std::string> lines;
         std::istringstream in(ReadWholeFile(file));
         for (std::string line; std::getline(in, line);) lines.push_back(line);

@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "fifo_guard.h"
 #include "platform/resources/pack_writer.h"
 #include "platform/sound/audio_device.h"
 #include "platform/sound/audio_output.h"
 #include "platform/sound/music_player.h"
 #include "platform/sound/sound_thread.h"
 #include "platform/sound/warning_beep.h"
-#include "fifo_guard.h"
 #include "temp_dir.h"
 
 namespace {
@@ -74,10 +74,11 @@ private:
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 plat::ResourcePack Sounds() {
-    return plat::ResourcePack::FromBytes(
-        plat::WritePack({{"WAVE", 997, Bytes("white")}, {"WAVE", 998, Bytes("black")},
-                         {"WAVE", 800, Bytes("remind")}, {"JPEG", 999, Bytes("not a sound")}}),
-        "sounds");
+    return plat::ResourcePack::FromBytes(plat::WritePack({{"WAVE", 997, Bytes("white")},
+                                                          {"WAVE", 998, Bytes("black")},
+                                                          {"WAVE", 800, Bytes("remind")},
+                                                          {"JPEG", 999, Bytes("not a sound")}}),
+                                         "sounds");
 }
 
 TEST(SoundThread, PlaysQueuedSoundsInOrderOneAtATimeSkippingUnknownIds) {
@@ -88,8 +89,8 @@ TEST(SoundThread, PlaysQueuedSoundsInOrderOneAtATimeSkippingUnknownIds) {
     // "WAVE"; 0x10320 names 800 by its low 16 bits.
     for (uint32_t id : {997u, 1500u, 998u, 999u, 0x10320u, 997u}) thread.Post(id);
     auto events = output.WaitForEvents(8);
-    EXPECT_EQ(events, (std::vector<std::string>{"begin white", "end white", "begin black", "end black",
-                                                "begin remind", "end remind", "begin white", "end white"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"begin white", "end white", "begin black", "end black", "begin remind",
+                                                "end remind", "begin white", "end white"}));
 }
 
 TEST(SoundThread, PostNeverWaitsForTheSoundPlaying) {
@@ -223,8 +224,16 @@ TEST(AudioDevice, IsOpenOnlyWhileSomethingSounds) {
         {"a move sound", [&] { output.PlayWave(SilentWave(100)); }},
         {"the warning", [] { plat::PlayWarningBeep(); }},
         {"a track", [&] { ASSERT_TRUE(music.Open(kTone) && music.Play()); }},
-        {"a track stopped", [&] { ASSERT_TRUE(music.Open(kTone) && music.Play()); music.Stop(); }},
-        {"a track closed while playing", [&] { ASSERT_TRUE(music.Open(kTone) && music.Play()); music.Close(); }},
+        {"a track stopped",
+         [&] {
+             ASSERT_TRUE(music.Open(kTone) && music.Play());
+             music.Stop();
+         }},
+        {"a track closed while playing",
+         [&] {
+             ASSERT_TRUE(music.Open(kTone) && music.Play());
+             music.Close();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -96,7 +96,7 @@ TEST(TextTest, ClipRegionCutsText) {
 TEST(CodePageTest, KeyboardTextMapsToCodePage1252) {
     EXPECT_EQ(Utf8ToCodePage("a\xC3\xA9\xE2\x82\xAC"), "a\xE9\x80");  // a, e-acute, euro
     EXPECT_EQ(Utf8ToCodePage("\xE4\xB8\xAD!"), "!");                  // no such character: dropped
-    EXPECT_EQ(Utf8ToCodePage("\xC3"), "");                             // cut short
+    EXPECT_EQ(Utf8ToCodePage("\xC3"), "");                            // cut short
     EXPECT_EQ(CodePointOf(0x80), U'\x20AC');
     EXPECT_EQ(CodePointOf('A'), U'A');
 }

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "one_window_test.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/message_queue.h"
-#include "one_window_test.h"
 #include "recording_window.h"
 
 namespace plat {

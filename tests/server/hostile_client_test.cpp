@@ -61,7 +61,8 @@ TEST_F(HostileTest, GarbageStreamsNeverStopTheServer) {
         RawClient c(Port());
         std::string junk(1 + random() % 600, '\0');
         for (char& ch : junk) ch = static_cast<char>(random());
-        if (session % 3 == 0) junk = Wire(server::TextRecord(Kind::kLogin, "g" + std::to_string(session), "", "pw")) + junk;
+        if (session % 3 == 0)
+            junk = Wire(server::TextRecord(Kind::kLogin, "g" + std::to_string(session), "", "pw")) + junk;
         c.SendBytes(junk);
         if (session % 2 == 0) c.Close();
     }
@@ -72,8 +73,8 @@ TEST_F(HostileTest, GarbageStreamsNeverStopTheServer) {
 
 TEST_F(HostileTest, OversizedLengthsCloseTheConnectionAtOnce) {
     const std::string headers[] = {
-        std::string("\x0E\0\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 12),       // name of 4 GiB
-        std::string("\x0E\0\0\0\xFF\0\0\xFF\xFF\xFF\x7F", 11),               // payload of 2 GiB
+        std::string("\x0E\0\0\0\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 12),              // name of 4 GiB
+        std::string("\x0E\0\0\0\xFF\0\0\xFF\xFF\xFF\x7F", 11),                      // payload of 2 GiB
         std::string("\x0E\0\0\0\xFF\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 15),  // wide name
     };
     auto alice = Join("alice");
@@ -152,7 +153,8 @@ TEST_F(SlowReaderTest, AReaderThatNeverReadsIsClosed) {
         alice->SendText(Kind::kChat, "sleepy", big);
         // Alice reads her echoes often enough never to fall behind herself.
         if (i % 10 == 9) {
-            auto list = alice->client.ListWhere([](const std::string& l) { return l.find("sleepy") == std::string::npos; }, 20);
+            auto list =
+                alice->client.ListWhere([](const std::string& l) { return l.find("sleepy") == std::string::npos; }, 20);
             closed = list.has_value();
         }
     }

@@ -43,8 +43,8 @@ TEST_F(LoginTest, PasswordIsCheckedAndMayBeGivenAgainOnTheSameConnection) {
 }
 
 TEST_F(LoginTest, UnfitNamesAreRefusedAndTheConnectionStays) {
-    const std::string names[] = {"", "two words", std::string(33, 'x'), "line\nfeed", std::string("nul\0x", 5),
-                                 "tab\tname", "nbsp\xA0name"};
+    const std::string names[] = {
+        "", "two words", std::string(33, 'x'), "line\nfeed", std::string("nul\0x", 5), "tab\tname", "nbsp\xA0name"};
     RawClient c(Port());
     for (const std::string& name : names) {
         c.SendRecord(server::TextRecord(Kind::kLogin, name, "", "pw"));
@@ -85,7 +85,9 @@ TEST_F(LoginTest, Utf16NamesWithUnwritableCharactersAreRefused) {
     c.SendBytes(login("\xE9\x00\x41\x00"));  // e acute has its byte
     auto r = c.Receive();
     ASSERT_TRUE(r && r->Is(Kind::kLogin)) << Describe(r);
-    EXPECT_EQ(r->to, "\xE9" "A");
+    EXPECT_EQ(r->to,
+              "\xE9"
+              "A");
 }
 
 TEST_F(LoginTest, RepeatedWrongPasswordsCloseTheConnection) {

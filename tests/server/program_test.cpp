@@ -11,8 +11,8 @@
 #include <regex>
 #include <set>
 
-#include "temp_dir.h"
 #include "raw_client.h"
+#include "temp_dir.h"
 
 extern char** environ;
 

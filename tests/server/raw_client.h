@@ -96,7 +96,8 @@ public:
         for (;;) {
             Record r;
             server::RecordLimits big{1 << 20, 1 << 24};
-            auto res = server::ParseRecord(std::span(reinterpret_cast<const uint8_t*>(buffer_.data()), buffer_.size()), big, r);
+            auto res = server::ParseRecord(std::span(reinterpret_cast<const uint8_t*>(buffer_.data()), buffer_.size()),
+                                           big, r);
             if (res.status == server::ParseStatus::kComplete) {
                 buffer_.erase(0, res.consumed);
                 return r;

@@ -65,13 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
                  Make(Kind::kChat, "abc", "", Bytes(std::string("hi\0", 3)))},
         WireCase{"login", "00 00 00 00 | FF | 03 61 62 63 | 00 | 03 00 00 00 | 70 77 00",
                  Make(Kind::kLogin, "abc", "", Bytes(std::string("pw\0", 3)))},
-        WireCase{"offer", "03 00 00 00 | FF | 03 61 62 63 | 03 62 6F 62 | 00 00 00 00", Make(Kind::kOffer, "abc", "bob")},
+        WireCase{"offer", "03 00 00 00 | FF | 03 61 62 63 | 03 62 6F 62 | 00 00 00 00",
+                 Make(Kind::kOffer, "abc", "bob")},
         WireCase{"accept", "04 00 00 00 FF 03 61 62 63 03 62 6F 62 00 00 00 00", Make(Kind::kAccept, "abc", "bob")},
         WireCase{"refuse", "05 00 00 00 FF 03 61 62 63 03 62 6F 62 00 00 00 00", Make(Kind::kRefuse, "abc", "bob")},
         WireCase{"withdraw", "06 00 00 00 FF 03 61 62 63 03 62 6F 62 00 00 00 00", Make(Kind::kWithdraw, "abc", "bob")},
         WireCase{"give up", "0D 00 00 00 FF 03 61 62 63 03 62 6F 62 00 00 00 00", Make(Kind::kGiveUp, "abc", "bob")},
         WireCase{"remind", "0F 00 00 00 FF 03 61 62 63 03 62 6F 62 00 00 00 00", Make(Kind::kRemind, "abc", "bob")},
-        WireCase{"wait for offers", "09 00 00 00 | FF | 03 61 62 63 | 00 | 00 00 00 00", Make(Kind::kWaitOffers, "abc", "")},
+        WireCase{"wait for offers", "09 00 00 00 | FF | 03 61 62 63 | 00 | 00 00 00 00",
+                 Make(Kind::kWaitOffers, "abc", "")},
         WireCase{"move e2-e4",
                  "01 00 00 00 | FF | 03 61 62 63 | 03 62 6F 62 | 11 00 00 00 |"
                  " 00 00 00 00 | 34 | 24 | 00 00 | 07 00 00 00 | 09 | 00 | 00 | 00 | 00",
@@ -116,11 +118,11 @@ TEST(RecordCodec, Utf16NamesArriveInCodePage1252) {
     };
     const Case cases[] = {
         {"FF FE FF 02 68 00 69 00", "hi"},
-        {"FF FE FF 02 AC 20 E9 00", "\x80\xE9"},             // euro sign, e acute
-        {"FF FE FF 02 A9 03 41 00", "?A"},                   // Greek omega has no byte
-        {"FF FE FF 03 3D D8 00 DE 21 00", "?!"},             // a pair of surrogates is one character
-        {"FF FE FF FF 02 00 68 00 69 00", "hi"},             // the 16-bit length form
-        {"FF FE FF FF FF FF 02 00 00 00 68 00 69 00", "hi"}, // the 32-bit length form
+        {"FF FE FF 02 AC 20 E9 00", "\x80\xE9"},              // euro sign, e acute
+        {"FF FE FF 02 A9 03 41 00", "?A"},                    // Greek omega has no byte
+        {"FF FE FF 03 3D D8 00 DE 21 00", "?!"},              // a pair of surrogates is one character
+        {"FF FE FF FF 02 00 68 00 69 00", "hi"},              // the 16-bit length form
+        {"FF FE FF FF FF FF 02 00 00 00 68 00 69 00", "hi"},  // the 32-bit length form
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> wire = Hex("0E 00 00 00 FF");
@@ -150,13 +152,13 @@ TEST(RecordCodec, NegativeOrZeroLengthMeansNoPayload) {
 // never waits for, or makes room for, what the peer claims.
 TEST(RecordCodec, OversizedLengthsAreRefusedFromTheirHeader) {
     const char* streams[] = {
-        "0E 00 00 00 FF FF 01 01",                    // name of 257 bytes
-        "0E 00 00 00 FF FF FF FF FF FF FF FF",        // name of 4 GiB
+        "0E 00 00 00 FF FF 01 01",                       // name of 257 bytes
+        "0E 00 00 00 FF FF FF FF FF FF FF FF",           // name of 4 GiB
         "0E 00 00 00 FF FF FE FF FF FF FF FF FF FF 7F",  // UTF-16 name whose doubled size overflows 32 bits
-        "0E 00 00 00 FF FF FE FF FF FE FF",           // a second UTF-16 mark
-        "0E 00 00 00 FF 00 FF 01 01",                 // addressee too long
-        "0E 00 00 00 FF 00 00 01 10 00 00",           // payload of 4097 bytes
-        "0E 00 00 00 FF 00 00 FF FF FF 7F",           // payload of 2 GiB
+        "0E 00 00 00 FF FF FE FF FF FE FF",              // a second UTF-16 mark
+        "0E 00 00 00 FF 00 FF 01 01",                    // addressee too long
+        "0E 00 00 00 FF 00 00 01 10 00 00",              // payload of 4097 bytes
+        "0E 00 00 00 FF 00 00 FF FF FF 7F",              // payload of 2 GiB
     };
     for (const char* s : streams) {
         Record r;

@@ -96,7 +96,7 @@ TEST_F(RelayTest, RemindersGoToTheOpponentOnlyWhenItIsHisTurn) {
     StartGame(*alice, *bob);
     bob->Send(Kind::kRemind, "alice");
     EXPECT_TRUE(IsRecord(alice->client.Next(), Kind::kRemind, "bob", "alice"));
-    alice->Send(Kind::kRemind, "bob");  // Alice's own turn
+    alice->Send(Kind::kRemind, "bob");    // Alice's own turn
     carol->Send(Kind::kRemind, "alice");  // not her game
     ExpectNothingPending(*bob, *carol);
     ExpectNothingPending(*alice, *carol);

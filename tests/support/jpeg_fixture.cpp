@@ -6,8 +6,8 @@
 
 namespace tk::test {
 
-std::vector<uint8_t> EncodeJpeg(int width, int height, int components,
-                                const std::function<uint32_t(int, int)>& pixel, bool progressive) {
+std::vector<uint8_t> EncodeJpeg(int width, int height, int components, const std::function<uint32_t(int, int)>& pixel,
+                                bool progressive) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -34,7 +34,8 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, int components,
             if (components == 1) {
                 row[static_cast<size_t>(x)] = static_cast<uint8_t>(v);
             } else if (components == 4) {
-                for (int c = 0; c < 4; ++c) row[static_cast<size_t>(x * 4 + c)] = static_cast<uint8_t>(v >> (24 - 8 * c));
+                for (int c = 0; c < 4; ++c)
+                    row[static_cast<size_t>(x * 4 + c)] = static_cast<uint8_t>(v >> (24 - 8 * c));
             } else {
                 row[static_cast<size_t>(x * 3)] = static_cast<uint8_t>(v >> 16);
                 row[static_cast<size_t>(x * 3 + 1)] = static_cast<uint8_t>(v >> 8);

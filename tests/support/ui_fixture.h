@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "jpeg_fixture.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
-#include "toolkit/dialog/skin_dialog.h"
-#include "jpeg_fixture.h"
 #include "temp_dir.h"
 #include "test_resources.h"
+#include "toolkit/dialog/skin_dialog.h"
 
 namespace tk::test {
 

@@ -43,8 +43,8 @@ TEST(BitmapDecoding, ProgramThumbBitmapDecodesWithItsColourTable) {
 struct BmpSpec {
     int depth = 8;
     int width = 1;
-    int height = 1;  // negative: rows top-down
-    std::vector<uint32_t> palette;  // 0xRRGGBB
+    int height = 1;                           // negative: rows top-down
+    std::vector<uint32_t> palette;            // 0xRRGGBB
     std::vector<std::vector<unsigned>> rows;  // indices, top row first
     uint32_t compression = 0;
 };
@@ -54,7 +54,9 @@ std::vector<uint8_t> IndexedBmp(const BmpSpec& s) {
     const size_t data = 54 + s.palette.size() * 4;
     const int rows = s.height < 0 ? -s.height : s.height;
     std::vector<uint8_t> out(data + stride * static_cast<size_t>(rows), 0);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
     out[0] = 'B';
     out[1] = 'M';
     put32(10, static_cast<uint32_t>(data));
@@ -71,7 +73,8 @@ std::vector<uint8_t> IndexedBmp(const BmpSpec& s) {
         uint8_t* row = &out[data + static_cast<size_t>(file_row) * stride];
         for (int x = 0; x < s.width; ++x) {
             const int bit = x * s.depth;
-            row[bit / 8] |= static_cast<uint8_t>(s.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] << (8 - s.depth - bit % 8));
+            row[bit / 8] |=
+                static_cast<uint8_t>(s.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] << (8 - s.depth - bit % 8));
         }
     }
     return out;
@@ -82,7 +85,8 @@ TEST(BitmapDecoding, IndexedDepthsReadTheirColourTables) {
         const char* what;
         BmpSpec spec;
     } cases[] = {
-        {"1 bit, a row longer than a byte", {1, 10, 2, {0x000000, 0xFFFFFF}, {{1, 0, 1, 0, 1, 0, 1, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}}},
+        {"1 bit, a row longer than a byte",
+         {1, 10, 2, {0x000000, 0xFFFFFF}, {{1, 0, 1, 0, 1, 0, 1, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}}},
         {"4 bits, rows top-down", {4, 3, -2, {0x102030, 0x405060, 0x708090}, {{0, 1, 2}, {2, 2, 0}}}},
         {"8 bits, a short colour table", {8, 5, 1, {0xAA0000, 0x00BB00}, {{1, 0, 0, 1, 1}}}},
     };
@@ -94,7 +98,8 @@ TEST(BitmapDecoding, IndexedDepthsReadTheirColourTables) {
         ASSERT_EQ(image->height(), rows) << c.what;
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < c.spec.width; ++x)
-                EXPECT_EQ(RgbAt(*image, x, y), c.spec.palette[c.spec.rows[static_cast<size_t>(y)][static_cast<size_t>(x)]])
+                EXPECT_EQ(RgbAt(*image, x, y),
+                          c.spec.palette[c.spec.rows[static_cast<size_t>(y)][static_cast<size_t>(x)]])
                     << c.what << " at " << x << "," << y;
     }
 }
@@ -117,7 +122,8 @@ TEST(BitmapDecoding, DamagedIndexedPicturesAreRefused) {
         {"run-length compressed", IndexedBmp(rle)},
         {"a colour table running into the pixels", table_overruns},
         {"pixel rows cut short", cut},
-        {"wider than the decode limit", IndexedBmp({8, kMaxDecodedSide + 1, 1, {0}, {std::vector<unsigned>(kMaxDecodedSide + 1, 0)}})},
+        {"wider than the decode limit",
+         IndexedBmp({8, kMaxDecodedSide + 1, 1, {0}, {std::vector<unsigned>(kMaxDecodedSide + 1, 0)}})},
     };
     ASSERT_TRUE(DecodeBitmap(IndexedBmp(good)));
     for (const auto& c : cases) EXPECT_FALSE(DecodeBitmap(c.bytes)) << c.what;

@@ -8,7 +8,11 @@ namespace tk {
 namespace {
 
 TEST(BrowseForFolder, StartFolderIsResolvedAgainstTheCurrentFolder) {
-    struct Case { const char* start; const char* current; const char* want; };
+    struct Case {
+        const char* start;
+        const char* current;
+        const char* want;
+    };
     const Case cases[] = {
         {"MP3/GUITAR", "/game", "/game/MP3/GUITAR"},
         {"MP3\\GUITAR\\", "/game/", "/game/MP3/GUITAR/"},
@@ -34,7 +38,10 @@ protected:
 
 TEST_F(ScriptedPicker, ChosenFolderEndsWithOneSeparator) {
     const std::string tmp = std::filesystem::temp_directory_path().string();
-    struct Case { std::string chosen; std::string want; };
+    struct Case {
+        std::string chosen;
+        std::string want;
+    };
     const Case cases[] = {{tmp, tmp + "/"}, {tmp + "/", tmp + "/"}, {"/", "/"}};
     for (const Case& c : cases) {
         Answer(c.chosen);

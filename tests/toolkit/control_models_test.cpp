@@ -72,8 +72,10 @@ TEST(PopupFade, HoldsTenTicksFadesTwentyFourFramesClosesAtThirtyFive) {
         const auto step = fade.Tick();
         if (step == PopupFade::Step::Close) break;
         if (step == PopupFade::Step::Frame) {
-            if (alphas.empty()) snapshot_taken_at_first_frame = fade.snapshot_due();
-            else EXPECT_FALSE(fade.snapshot_due());
+            if (alphas.empty())
+                snapshot_taken_at_first_frame = fade.snapshot_due();
+            else
+                EXPECT_FALSE(fade.snapshot_due());
             alphas.push_back(fade.alpha());
         } else {
             EXPECT_LE(tick, 10);
@@ -87,7 +89,12 @@ TEST(PopupFade, HoldsTenTicksFadesTwentyFourFramesClosesAtThirtyFive) {
 }
 
 TEST(Scroller, GroupWalks) {
-    struct Case { std::vector<std::string> items; int start; std::vector<ScrollerItems::Role> steps; std::vector<int> want; };
+    struct Case {
+        std::vector<std::string> items;
+        int start;
+        std::vector<ScrollerItems::Role> steps;
+        std::vector<int> want;
+    };
     using R = ScrollerItems::Role;
     const std::vector<std::string> abbc{"A one", "A two", "B", "C x"};
     const std::vector<std::string> single{"A 1", "A 2", "A 3"};
@@ -122,10 +129,18 @@ TEST(Scroller, SetIndexIsLimited) {
 }
 
 TEST(ListRows, FlagCharactersAreHidden) {
-    struct Case { const char* row; const char* shown; bool flagged; };
+    struct Case {
+        const char* row;
+        const char* shown;
+        bool flagged;
+    };
     const Case cases[] = {
-        {"Server 0", "Server", true}, {"Server  ", "Server", false}, {"", "", false},
-        {"ab", "", false}, {"x", "x", false}, {"0", "0", true},
+        {"Server 0", "Server", true},
+        {"Server  ", "Server", false},
+        {"", "", false},
+        {"ab", "", false},
+        {"x", "x", false},
+        {"0", "0", true},
     };
     for (const Case& c : cases) {
         const RowLook look = ListRowLook(c.row);
@@ -151,9 +166,11 @@ TEST(ScrollMath, BarOf134WithThumbOf6MapsToRows0To9) {
 }
 
 TEST(ProgressMath, SplitColumns) {
-    struct Case { int width, value, maximum, split; };
-    const Case cases[] = {{101, 0, 10, 0}, {101, 10, 10, 101}, {101, 5, 10, 50}, {101, 5, 0, 0},
-                          {101, 20, 10, 101}, {101, -3, 10, 0}};
+    struct Case {
+        int width, value, maximum, split;
+    };
+    const Case cases[] = {{101, 0, 10, 0}, {101, 10, 10, 101}, {101, 5, 10, 50},
+                          {101, 5, 0, 0},  {101, 20, 10, 101}, {101, -3, 10, 0}};
     for (const Case& c : cases) EXPECT_EQ(ProgressSplit(c.width, c.value, c.maximum), c.split);
 }
 
@@ -165,9 +182,12 @@ TEST(EditFont, PointSizeFromRectangleHeight) {
 }
 
 TEST(CommandResults, PushButtonNames) {
-    struct Case { const char* name; std::optional<int> result; };
-    const Case cases[] = {{"PLAY_CANCEL", 2}, {"SKINOK", 1}, {"closecancel", std::nullopt},
-                          {"OK_CANCEL", 1}, {"PLAY", std::nullopt}};
+    struct Case {
+        const char* name;
+        std::optional<int> result;
+    };
+    const Case cases[] = {
+        {"PLAY_CANCEL", 2}, {"SKINOK", 1}, {"closecancel", std::nullopt}, {"OK_CANCEL", 1}, {"PLAY", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(PushButtonResult(c.name), c.result) << c.name;
 }
 

@@ -20,17 +20,18 @@ protected:
         resources.AddJpeg("BAR_", test::SolidJpeg(101, 5, 0x00FF00));
         AddFace("pic", 40, 20, 0xFF0000);
         AddFace("bigpic", 60, 30, 0x00FF00);
-        resources.AddScript("controls",
-                            "face face 0 0\r\n"
-                            "listbox 22 65 222 199 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199\r\n"
-                            "edit NARROW 0 2020 10 10 50 28 0 0 0 255 255 255\r\n"
-                            "edit FIXED 1 2021 60 10 160 28 0 0 0 255 255 255\r\n"
-                            "edit PASS1 0 2022 170 10 290 28 0 0 0 255 255 255\r\n"
-                            "jbut GLOW 2001 250 40\r\n"
-                            "jbutd check PIECE 2002 250 60\r\n"
-                            "progress BAR 2040 10 205\r\n"
-                            "text clock 230 100 290 180 pic 0123456789 6 9\r\n"
-                            "image pic 289 65\r\n");
+        resources.AddScript(
+            "controls",
+            "face face 0 0\r\n"
+            "listbox 22 65 222 199 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199\r\n"
+            "edit NARROW 0 2020 10 10 50 28 0 0 0 255 255 255\r\n"
+            "edit FIXED 1 2021 60 10 160 28 0 0 0 255 255 255\r\n"
+            "edit PASS1 0 2022 170 10 290 28 0 0 0 255 255 255\r\n"
+            "jbut GLOW 2001 250 40\r\n"
+            "jbutd check PIECE 2002 250 60\r\n"
+            "progress BAR 2040 10 205\r\n"
+            "text clock 230 100 290 180 pic 0123456789 6 9\r\n"
+            "image pic 289 65\r\n");
     }
 };
 
@@ -103,7 +104,8 @@ TEST_F(ControlsTest, InPlaceEditCommitsToTheRowItWasOpenedOn) {
     session.Click(list().ClientToDesktop({5, other.top + 2}));
     session.RunUntilIdle();
     ASSERT_EQ(list().Selection(), 6);
-    list().editor()->Send(plat::msg::kKeyDown, static_cast<uintptr_t>(plat::Key::Enter));  // delivered without the dialog manager
+    list().editor()->Send(plat::msg::kKeyDown,
+                          static_cast<uintptr_t>(plat::Key::Enter));  // delivered without the dialog manager
     EXPECT_EQ(list().editor(), nullptr);
     EXPECT_EQ(list().RowText(3), "Home  ");
     EXPECT_EQ(list().RowText(6), "String6  ");
@@ -225,7 +227,8 @@ TEST_F(ControlsTest, EditKeysReachTheParentAsTheTableSays) {
     struct Parent : plat::Window {
         std::vector<std::string> log;
         intptr_t OnMessage(const plat::Message& m) override {
-            if (m.code == WM_EDIT_DONE) log.push_back("done " + std::to_string(m.wparam) + " " + std::to_string(m.lparam));
+            if (m.code == WM_EDIT_DONE)
+                log.push_back("done " + std::to_string(m.wparam) + " " + std::to_string(m.lparam));
             return 0;
         }
         bool OnCommand(int id, int notification, plat::WindowId sender) override {
@@ -238,7 +241,11 @@ TEST_F(ControlsTest, EditKeysReachTheParentAsTheTableSays) {
     ASSERT_TRUE(parent.Create(params));
     CSkinEdit field;
     ASSERT_TRUE(field.CreateFromLayout(&parent, nullptr, "F 0 77 0 0 150 18 0 0 0 255 255 255"));
-    struct Case { plat::MessageCode code; plat::Key key; const char* logged; };
+    struct Case {
+        plat::MessageCode code;
+        plat::Key key;
+        const char* logged;
+    };
     const Case cases[] = {
         {plat::msg::kKeyDown, plat::Key::Enter, "done 77 0"},
         {plat::msg::kKeyDown, plat::Key::Cancel, "done 77 1"},
@@ -317,7 +324,9 @@ TEST_F(ControlsTest, ProgressSplitsAtValueOverMaximum) {
     CSkinProgress& bar = *dialog.progress_bars[0];
     EXPECT_EQ(bar.GetRect(), (Rect{10, 205, 111, 210}));
     EXPECT_EQ(bar.Text(), "BAR");
-    struct Case { int value, maximum, done; };
+    struct Case {
+        int value, maximum, done;
+    };
     const Case cases[] = {{0, 10, 0}, {10, 10, 101}, {5, 10, 50}, {3, 0, 0}};
     for (const Case& c : cases) {
         bar.SetValue(c.value, c.maximum);
@@ -342,7 +351,9 @@ class ThumbTest : public test::UiTest {};
 
 TEST_F(ThumbTest, ThumbReportsZeroAtTheTopAndOneAtTheBottom) {
     std::vector<uint8_t> bmp(54 + 4 * 13 * 4, 0);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
     bmp[0] = 'B';
     bmp[1] = 'M';
     put32(10, 54);

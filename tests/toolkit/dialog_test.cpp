@@ -57,8 +57,12 @@ protected:
 };
 
 TEST_F(DialogTest, PushButtonEndsTheDialogByItsName) {
-    struct Case { const char* name; int result; };
-    const Case cases[] = {{"PLAY_CANCEL", IDCANCEL}, {"SKINOK", IDOK}, {"closecancel", 2003}, {"OK_CANCEL", IDOK}, {"PLAY", 2005}};
+    struct Case {
+        const char* name;
+        int result;
+    };
+    const Case cases[] = {
+        {"PLAY_CANCEL", IDCANCEL}, {"SKINOK", IDOK}, {"closecancel", 2003}, {"OK_CANCEL", IDOK}, {"PLAY", 2005}};
     for (const Case& c : cases) {
         RecordingDialog dialog("routes", {0, 0}, nullptr, false, 1);
         const int result = RunWith(dialog, {[&] { ClickOn(*dialog.FindButton(c.name, 0)); }});
@@ -98,10 +102,10 @@ TEST_F(DialogTest, RadioGroupAndCheckBoxChangeStateAfterTheHook) {
     RecordingDialog dialog("routes", {0, 0}, nullptr, false, 1);
     dialog.PresetChecked(2010);
     const int result = RunWith(dialog, {
-        [&] { ClickOn(*dialog.FindButton("R2", 0)); },
-        [&] { ClickOn(*dialog.FindButton("C1", 0)); },
-        [&] { ClickOn(*dialog.FindButton("PLAY", 0)); },
-    });
+                                           [&] { ClickOn(*dialog.FindButton("R2", 0)); },
+                                           [&] { ClickOn(*dialog.FindButton("C1", 0)); },
+                                           [&] { ClickOn(*dialog.FindButton("PLAY", 0)); },
+                                       });
     EXPECT_EQ(result, 2005);
     // states stay readable after the dialog has closed
     EXPECT_EQ(dialog.GetButtonState(2010), 0);
@@ -177,9 +181,12 @@ TEST_F(DialogTest, WindowIsFacePlusShadowWithoutTheOuterCorners) {
     EXPECT_EQ(dialog.GetRect(), (Rect{240, 184, 240 + 356, 184 + 33}));
     const plat::Region* region = dialog.GetRegion();
     ASSERT_NE(region, nullptr);
-    struct Case { Point p; bool inside; };
-    const Case cases[] = {{{0, 0}, true}, {{354, 31}, true}, {{355, 0}, false}, {{0, 32}, false},
-                          {{355, 1}, true}, {{1, 32}, true}, {{355, 32}, true}, {{356, 5}, false}};
+    struct Case {
+        Point p;
+        bool inside;
+    };
+    const Case cases[] = {{{0, 0}, true},   {{354, 31}, true}, {{355, 0}, false}, {{0, 32}, false},
+                          {{355, 1}, true}, {{1, 32}, true},   {{355, 32}, true}, {{356, 5}, false}};
     for (const Case& c : cases) EXPECT_EQ(region->Contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     session.RunUntilIdle();
     // the shadow strips are black
@@ -196,13 +203,14 @@ TEST_F(DialogTest, MissingScriptAndPictureAreReported) {
     ASSERT_TRUE(faceless.CreateModeless());
     EXPECT_EQ(resources.messages,
               (std::vector<std::string>{"Cant find resourse nothere,type TXT", "nopicture", "NOBUTTON", "nopic"}));
-    EXPECT_TRUE(faceless.buttons.empty());     // a button without pictures is dropped
+    EXPECT_TRUE(faceless.buttons.empty());       // a button without pictures is dropped
     EXPECT_EQ(faceless.image_views.size(), 1u);  // an image view stays, empty
 }
 
 TEST_F(DialogTest, SecondScriptReplacesEveryControl) {
     AddFace("pic", 8, 8);
-    resources.AddScript("first", "face face 0 0\r\njbut PLAY 2005 0 0\r\nimage pic 30 0\r\nstatic s 0 0 10 10 1 2 3\r\n");
+    resources.AddScript("first",
+                        "face face 0 0\r\njbut PLAY 2005 0 0\r\nimage pic 30 0\r\nstatic s 0 0 10 10 1 2 3\r\n");
     resources.AddScript("second", "face face 0 0\r\nimage pic 50 0\r\nimage pic 60 0\r\n");
     RecordingDialog dialog("first", {0, 0}, nullptr, true, 1);
     ASSERT_TRUE(dialog.CreateModeless());
@@ -230,9 +238,9 @@ TEST_F(DialogTest, ScriptSwitchedFromAClickOnARemovedButton) {
     resources.AddScript("other", "face face 0 0\r\njbut SKINOK 2002 20 0\r\n");
     SwitchingDialog dialog("routes", {0, 0}, nullptr, false, 1);
     const int result = RunWith(dialog, {
-        [&] { ClickOn(*dialog.FindButton("PLAY", 0)); },
-        [&] { ClickOn(*dialog.FindButton("SKINOK", 0)); },
-    });
+                                           [&] { ClickOn(*dialog.FindButton("PLAY", 0)); },
+                                           [&] { ClickOn(*dialog.FindButton("SKINOK", 0)); },
+                                       });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(dialog.buttons.size(), 1u);
     EXPECT_EQ(dialog.buttons[0]->name, "SKINOK");
@@ -286,12 +294,12 @@ TEST_F(ScrollerTest, PositionsComeFromAndGoToTheSettingsStore) {
     CSkinDialog dialog("pick", {0, 0}, nullptr, false, 1);
     int index_at_open = -1;
     const int result = RunWith(dialog, {
-        [&] {
-            index_at_open = dialog.scrollers[0]->GetIndex();
-            ClickOn(*dialog.scrollers[0]->right_button);
-        },
-        [&] { ClickOn(*dialog.FindButton("DONE", 0)); },
-    });
+                                           [&] {
+                                               index_at_open = dialog.scrollers[0]->GetIndex();
+                                               ClickOn(*dialog.scrollers[0]->right_button);
+                                           },
+                                           [&] { ClickOn(*dialog.FindButton("DONE", 0)); },
+                                       });
     EXPECT_EQ(result, 2009);
     EXPECT_EQ(index_at_open, 3);
     EXPECT_EQ(settings.ReadInt("PICK\\SCROLLER0", -1), 0);  // C -> wraps to A
@@ -308,7 +316,7 @@ TEST_F(ScrollerTest, RoleButtonsMoveTheViews) {
     EXPECT_EQ(scroller.GetIndex(), 2);
     EXPECT_EQ(view->picture.GetWidth(), 6);  // resource 502
     EXPECT_EQ(view->GetRect().Width(), 4);   // the window keeps its first size
-    EXPECT_TRUE(scroller.OnButton(2001));  // back to the nearest item of another group
+    EXPECT_TRUE(scroller.OnButton(2001));    // back to the nearest item of another group
     EXPECT_EQ(scroller.GetIndex(), 1);
     EXPECT_FALSE(scroller.OnButton(2009));
 }

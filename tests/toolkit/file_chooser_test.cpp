@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "platform/dialogs/file_chooser.h"
-#include "platform/ui/headless.h"
 #include "platform/files/current_directory.h"
+#include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "temp_dir.h"
 #include "toolkit/folders/browse_for_folder.h"
@@ -67,21 +67,25 @@ TEST_F(FileChooserTest, OpenTakesAnExistingFileTypedWithoutItsExtension) {
 
 TEST_F(FileChooserTest, OpenRefusesAMissingFileAndCancelGivesNothing) {
     FileChooser chooser(BoardFiles(ChooserMode::Open));
-    const auto chosen = Run(chooser, [&] {
-        chooser.name_line()->SetEditText("three");
-        chooser.Accept();
-        EXPECT_EQ(chooser.status(), "File not found: three.zqd");
-    }, {Key::Escape});
+    const auto chosen = Run(chooser,
+                            [&] {
+                                chooser.name_line()->SetEditText("three");
+                                chooser.Accept();
+                                EXPECT_EQ(chooser.status(), "File not found: three.zqd");
+                            },
+                            {Key::Escape});
     EXPECT_FALSE(chosen);
 }
 
 TEST_F(FileChooserTest, SaveAsksBeforeReplacing) {
     FileChooser chooser(BoardFiles(ChooserMode::Save));
-    const auto chosen = Run(chooser, [&] {
-        chooser.name_line()->SetEditText("one.zqd");
-        chooser.Accept();
-        EXPECT_NE(chooser.status().find("already exists"), std::string::npos);
-    }, {Key::Enter});
+    const auto chosen = Run(chooser,
+                            [&] {
+                                chooser.name_line()->SetEditText("one.zqd");
+                                chooser.Accept();
+                                EXPECT_NE(chooser.status().find("already exists"), std::string::npos);
+                            },
+                            {Key::Enter});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, (root_ / "problems" / "one.zqd").string());
 }

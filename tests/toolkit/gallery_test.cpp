@@ -2,10 +2,10 @@
 // and the standard file dialog, written to <build>/gallery/ for review by eye.
 #include <filesystem>
 
-#include "platform/gfx/font.h"
-#include "platform/gfx/text.h"
 #include "platform/dialogs/file_chooser.h"
 #include "platform/gfx/blit.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/text.h"
 #include "platform/ui/input_state.h"
 #include "toolkit/dialog/message_popup.h"
 #include "ui_fixture.h"
@@ -17,7 +17,9 @@ namespace {
 std::vector<uint8_t> Bmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     const int stride = (w * 3 + 3) / 4 * 4;
     std::vector<uint8_t> out(54 + static_cast<size_t>(stride * h), 0);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i)); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
     out[0] = 'B';
     out[1] = 'M';
     put32(10, 54);
@@ -61,9 +63,12 @@ protected:
         std::filesystem::create_directories(out_);
         resources.AddJpeg("gface", Art(420, 300, plat::Rgb(24, 40, 88), plat::Rgb(70, 110, 170)));
         auto button = [&](const std::string& name, const std::string& caption, bool disabled = false) {
-            resources.AddJpeg(name, Art(90, 24, plat::Rgb(250, 210, 90), plat::Rgb(200, 120, 20), caption, plat::Rgb(40, 20, 0)));
+            resources.AddJpeg(
+                name, Art(90, 24, plat::Rgb(250, 210, 90), plat::Rgb(200, 120, 20), caption, plat::Rgb(40, 20, 0)));
             resources.AddJpeg(name + "_", Art(90, 24, plat::Rgb(90, 120, 200), plat::Rgb(30, 50, 120), caption));
-            if (disabled) resources.AddJpeg(name + "D", Art(90, 24, plat::Rgb(150, 150, 150), plat::Rgb(100, 100, 100), caption, plat::Rgb(60, 60, 60)));
+            if (disabled)
+                resources.AddJpeg(name + "D", Art(90, 24, plat::Rgb(150, 150, 150), plat::Rgb(100, 100, 100), caption,
+                                                  plat::Rgb(60, 60, 60)));
         };
         button("PLAYOK", "Play");
         button("QUITCANCEL", "Cancel");
@@ -72,7 +77,9 @@ protected:
         button("SOUND", "Sound");
         button("PIECE", "Disabled", true);
         resources.AddJpeg("THUMB", Art(14, 6, plat::Rgb(255, 255, 255), plat::Rgb(180, 180, 180)));
-        resources.AddJpeg("preview", test::EncodeJpeg(48, 48, 3, [](int x, int y) { return ((x / 6 + y / 6) % 2) ? 0xE8D0A0u : 0x805030u; }));
+        resources.AddJpeg("preview", test::EncodeJpeg(48, 48, 3, [](int x, int y) {
+                              return ((x / 6 + y / 6) % 2) ? 0xE8D0A0u : 0x805030u;
+                          }));
         resources.Add("BITMAP", 145, Bmp(12, 8, 230, 200, 90));
         resources.AddJpeg("LOAD", Art(150, 10, plat::Rgb(60, 60, 60), plat::Rgb(40, 40, 40)));
         resources.AddJpeg("LOAD_", Art(150, 10, plat::Rgb(120, 230, 120), plat::Rgb(30, 150, 30)));

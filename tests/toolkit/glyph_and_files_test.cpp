@@ -49,7 +49,11 @@ TEST(GlyphScript, ReadsNamesAndPairsWithOrWithoutFinalBreak) {
 
 TEST(GlyphPlacement, PenAdvancesSixWhateverTheCharacter) {
     const Font f = DigitsFont();
-    struct Case { const char* text; std::vector<int> pens; std::vector<int> lefts; };
+    struct Case {
+        const char* text;
+        std::vector<int> pens;
+        std::vector<int> lefts;
+    };
     const Case cases[] = {
         {"12:05", {0, 6, 12, 18, 24}, {76, 84, 171, 155, 111}},
         {"e2-e4", {0, 6, 12, 18, 24}, {40, 84, 164, 40, 102}},
@@ -94,9 +98,7 @@ protected:
         Touch("music/z.mp3");
         saved_ = std::filesystem::current_path();
     }
-    void TearDown() override {
-        std::filesystem::current_path(saved_);
-    }
+    void TearDown() override { std::filesystem::current_path(saved_); }
     void Touch(const std::string& relative) { std::ofstream(root_ / relative) << "x"; }
     static std::vector<std::string> Paths(const CFileList& list) {
         std::vector<std::string> out;

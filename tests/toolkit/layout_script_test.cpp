@@ -17,7 +17,8 @@ struct Expected {
 std::vector<Expected> Summary(const std::vector<LayoutLine>& lines) {
     std::vector<Expected> out;
     for (const LayoutLine& l : lines)
-        out.push_back({l.keyword, l.keyword == LayoutKeyword::Image || l.keyword == LayoutKeyword::Static ? l.name : l.rest});
+        out.push_back(
+            {l.keyword, l.keyword == LayoutKeyword::Image || l.keyword == LayoutKeyword::Static ? l.name : l.rest});
     return out;
 }
 
@@ -28,24 +29,41 @@ void PrintTo(const Expected& e, std::ostream* os) { *os << int(e.keyword) << ":'
 
 TEST(LayoutScript, ControlLinesTable) {
     using K = LayoutKeyword;
-    struct Case { const char* what; std::string script; std::vector<Expected> want; };
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<Expected> want;
+    };
     const Case cases[] = {
         {"static line", "face message 236 178\r\nstatic msg 35 3 342 10 45 255 0\r\n", {{K::Static, "msg"}}},
-        {"last line without line break", "face message 236 178\r\nstatic msg 35 3 342 10 45 255 0", {{K::Static, "msg"}}},
-        {"image last with line break", "face s 0 0\r\njbut OK 2001 1 2\r\nimage pic 4 5\r\n",
+        {"last line without line break",
+         "face message 236 178\r\nstatic msg 35 3 342 10 45 255 0",
+         {{K::Static, "msg"}}},
+        {"image last with line break",
+         "face s 0 0\r\njbut OK 2001 1 2\r\nimage pic 4 5\r\n",
          {{K::PictureButton, "OK 2001 1 2"}, {K::Image, "pic"}}},
-        {"image last without line break", "face s 0 0\r\njbut OK 2001 1 2\r\nimage pic 4 5",
+        {"image last without line break",
+         "face s 0 0\r\njbut OK 2001 1 2\r\nimage pic 4 5",
          {{K::PictureButton, "OK 2001 1 2"}, {K::Image, "pic"}}},
-        {"keyword alone takes the next line", "face f 0 0\r\njbut\r\nOK 2001 1 2\r\nimage p 1 1\r\n",
+        {"keyword alone takes the next line",
+         "face f 0 0\r\njbut\r\nOK 2001 1 2\r\nimage p 1 1\r\n",
          {{K::PictureButton, "\nOK 2001 1 2"}, {K::Image, "p"}}},
         {"comment line with fields", "face f 0 0\r\nJBUT OK 2001 1 2\r\nimage p 1 1\r\n", {{K::Image, "p"}}},
         {"one-word comment keeps the next line", "face f 0 0\r\nnote\r\nimage p 1 1\r\n", {{K::Image, "p"}}},
-        {"extra blanks after the separator", "face f 0 0\r\njbut  radio ERE 2008 372 262\r\n",
+        {"extra blanks after the separator",
+         "face f 0 0\r\njbut  radio ERE 2008 372 262\r\n",
          {{K::PictureButton, " radio ERE 2008 372 262"}}},
-        {"every rest-of-line keyword", "face f 0 0\r\nbut a\r\njbutd b\r\ntext c\r\nedit d\r\nview e\r\nlistbox f\r\nprogress g\r\n",
-         {{K::BitmapButton, "a"}, {K::PictureButton3, "b"}, {K::BitmapText, "c"}, {K::Edit, "d"}, {K::View, "e"},
-          {K::ListBox, "f"}, {K::Progress, "g"}}},
-        {"scroller block", "face f 0 0\r\nscroll{\r\nbut left 300 1 2\r\n}\r\nimage p 1 1\r\n",
+        {"every rest-of-line keyword",
+         "face f 0 0\r\nbut a\r\njbutd b\r\ntext c\r\nedit d\r\nview e\r\nlistbox f\r\nprogress g\r\n",
+         {{K::BitmapButton, "a"},
+          {K::PictureButton3, "b"},
+          {K::BitmapText, "c"},
+          {K::Edit, "d"},
+          {K::View, "e"},
+          {K::ListBox, "f"},
+          {K::Progress, "g"}}},
+        {"scroller block",
+         "face f 0 0\r\nscroll{\r\nbut left 300 1 2\r\n}\r\nimage p 1 1\r\n",
          {{K::Scroller, "but left 300 1 2\r\n"}, {K::Image, "p"}}},
         {"malformed image is skipped", "face f 0 0\r\nimage p x 1\r\nstatic s 1 2 3 4 5 6 7\r\n", {{K::Static, "s"}}},
         {"keyword at the very end", "face f 0 0\r\njbut", {}},
@@ -56,7 +74,8 @@ TEST(LayoutScript, ControlLinesTable) {
 }
 
 TEST(LayoutScript, StaticAndImageFields) {
-    const auto lines = ReadLayoutLines("face message 236 178\r\nstatic msg 35 3 342 10 45 255 0\r\nimage logo 289 65\r\n");
+    const auto lines =
+        ReadLayoutLines("face message 236 178\r\nstatic msg 35 3 342 10 45 255 0\r\nimage logo 289 65\r\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rect, (Rect{35, 3, 342, 10}));
     EXPECT_EQ(lines[0].colour, 0x00FF2Du);
@@ -80,7 +99,15 @@ TEST(LayoutScript, ColoursTakeTheLowByte) {
 }
 
 TEST(ControlLines, ButtonLines) {
-    struct Case { const char* rest; ButtonSource source; bool ok; const char* modifier; int state; const char* name; int id; };
+    struct Case {
+        const char* rest;
+        ButtonSource source;
+        bool ok;
+        const char* modifier;
+        int state;
+        const char* name;
+        int id;
+    };
     const Case cases[] = {
         {"check left NAME 2001 5 6", ButtonSource::Pictures, true, "left", 0, "NAME", 2001},
         {" radio ERE 2008 372 262", ButtonSource::Pictures, true, "radio", 0, "ERE", 2008},
@@ -118,7 +145,8 @@ TEST(ControlLines, EditLine) {
 }
 
 TEST(ControlLines, ListBoxLineFromTheServerList) {
-    const auto line = ParseListBoxLine("22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199");
+    const auto line =
+        ParseListBoxLine("22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199");
     ASSERT_TRUE(line);
     EXPECT_EQ(line->rect, (Rect{22, 65, 222, 197}));
     EXPECT_EQ(line->back_colour, ColourRef(5, 13, 75));

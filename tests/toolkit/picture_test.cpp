@@ -38,7 +38,11 @@ std::vector<int> RowOf(const CSkinImage& picture, int y = 0, int channel = 1) {
 }
 
 TEST(PictureLayout, RowsArePaddedPerLayout) {
-    struct Case { int width; PixelLayout layout; size_t row_bytes; };
+    struct Case {
+        int width;
+        PixelLayout layout;
+        size_t row_bytes;
+    };
     const Case cases[] = {
         {1, PixelLayout::Colour, 4}, {4, PixelLayout::Colour, 12}, {5, PixelLayout::Colour, 16},
         {1, PixelLayout::Alpha, 8},  {2, PixelLayout::Alpha, 8},   {5, PixelLayout::Alpha, 24},
@@ -109,7 +113,10 @@ TEST(JpegDecoding, SizeIsReadFromTheHeader) {
         std::optional<Size> size;
     } cases[] = {
         {"a picture", good, Size{16, 8}},
-        {"progressive", test::EncodeJpeg(5, 7, 1, [](int, int) { return 0u; }, true), Size{5, 7}},
+        {"progressive",
+         test::EncodeJpeg(
+             5, 7, 1, [](int, int) { return 0u; }, true),
+         Size{5, 7}},
         {"past the decode limits", test::WithFrameSize(good, 8192, 8192), Size{8192, 8192}},
         {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 20), std::nullopt},
         {"not a jpeg", std::vector<uint8_t>(100, 0x41), std::nullopt},
@@ -120,7 +127,10 @@ TEST(JpegDecoding, SizeIsReadFromTheHeader) {
 
 TEST(JpegDecoding, BadInputLeavesThePictureEmpty) {
     const auto good = test::SolidJpeg(16, 16, 0x336699);
-    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
     const Case cases[] = {
         {"nothing", {}},
         {"not a jpeg", std::vector<uint8_t>(100, 0x41)},
@@ -154,14 +164,19 @@ TEST(JpegDecoding, CutAndDamagedStreamsAreRefused) {
     auto damaged = good;
     for (size_t i = static_cast<size_t>(scan) + 40; i < static_cast<size_t>(scan) + 48; ++i) damaged[i] = 0xFF;
     damaged[static_cast<size_t>(scan) + 48] = 0xD3;  // a restart marker where none belongs
-    const auto progressive = test::EncodeJpeg(64, 64, 3, [](int x, int) { return x * 0x030201u; }, true);
-    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    const auto progressive = test::EncodeJpeg(
+        64, 64, 3, [](int x, int) { return x * 0x030201u; }, true);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
     const Case cases[] = {
         {"cut right after the scan header", std::vector<uint8_t>(good.begin(), good.begin() + scan)},
         {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
         {"without its end marker", std::vector<uint8_t>(good.begin(), good.end() - 2)},
         {"damaged scan data", damaged},
-        {"progressive, cut short", std::vector<uint8_t>(progressive.begin(), progressive.begin() + static_cast<long>(progressive.size() / 2))},
+        {"progressive, cut short",
+         std::vector<uint8_t>(progressive.begin(), progressive.begin() + static_cast<long>(progressive.size() / 2))},
     };
     ASSERT_LT(scan + 49, static_cast<long>(good.size()));
     CSkinImage whole;
@@ -177,11 +192,13 @@ TEST(JpegDecoding, CutAndDamagedStreamsAreRefused) {
 // A few hundred bytes claiming 8192 x 8192 would make the library allocate
 // for every coefficient of the picture before reading any of them.
 TEST(JpegDecoding, SmallProgressiveFileClaimingAHugePictureIsRefusedFromItsHeader) {
-    const auto tiny = test::EncodeJpeg(8, 8, 1, [](int, int) { return 0x80u; }, true);
+    const auto tiny = test::EncodeJpeg(
+        8, 8, 1, [](int, int) { return 0x80u; }, true);
     ASSERT_LT(tiny.size(), 1000u);
     CSkinImage picture;
     EXPECT_EQ(picture.LoadJpegBytes(test::WithFrameSize(tiny, 8192, 8192)), 0);
-    EXPECT_EQ(picture.LoadJpegBytes(test::WithFrameSize(tiny, 4096, 4000)), 0);  // within each side, past the pixel count
+    EXPECT_EQ(picture.LoadJpegBytes(test::WithFrameSize(tiny, 4096, 4000)),
+              0);  // within each side, past the pixel count
 }
 
 TEST(JpegDecoding, MissingFileOrFifoFailsWithoutBlocking) {
@@ -197,7 +214,12 @@ TEST(JpegDecoding, MissingFileOrFifoFailsWithoutBlocking) {
 }
 
 TEST(MaskedPictures, MaskBecomesPremultipliedAlpha) {
-    struct Case { uint8_t mask; int alpha; int want_alpha; int want_red; };
+    struct Case {
+        uint8_t mask;
+        int alpha;
+        int want_alpha;
+        int want_red;
+    };
     // colour red 200: premultiplied red = 200 * a / 255, rounded
     const Case cases[] = {
         {255, 255, 255, 200},
@@ -207,7 +229,8 @@ TEST(MaskedPictures, MaskBecomesPremultipliedAlpha) {
     };
     for (const Case& c : cases) {
         CSkinImage picture;
-        ASSERT_EQ(picture.LoadJpegWithMaskBytes(test::SolidJpeg(4, 4, 0xC80000), test::GreyJpeg(4, 4, c.mask), c.alpha), 1);
+        ASSERT_EQ(picture.LoadJpegWithMaskBytes(test::SolidJpeg(4, 4, 0xC80000), test::GreyJpeg(4, 4, c.mask), c.alpha),
+                  1);
         const auto& p = *picture.pixels();
         EXPECT_EQ(p.layout(), PixelLayout::Alpha);
         EXPECT_NEAR(p.at(2, 2, 4), c.want_alpha, 1) << int(c.mask) << " " << c.alpha;
@@ -218,7 +241,8 @@ TEST(MaskedPictures, MaskBecomesPremultipliedAlpha) {
 }
 
 TEST(MaskedPictures, ScaleAlphaIsExactAndResetsChannel) {
-    CSkinImage picture = Make(2, 1, PixelLayout::Alpha, [](int x, int, int c) { return c == 4 ? (x ? 255 : 100) : 50; });
+    CSkinImage picture =
+        Make(2, 1, PixelLayout::Alpha, [](int x, int, int c) { return c == 4 ? (x ? 255 : 100) : 50; });
     picture.SetRoi(4, 0, 0, 1, 1);
     picture.ScaleAlpha(128);
     EXPECT_EQ(RowOf(picture, 0, 4), (std::vector<int>{50, 128}));
@@ -282,7 +306,13 @@ TEST(Scaling, MinusOneGivesExactCopyWithRegion) {
 }
 
 TEST(Scaling, InterpolationTable) {
-    struct Case { const char* what; std::vector<uint8_t> in; int width; int interpolation; std::vector<int> want; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> in;
+        int width;
+        int interpolation;
+        std::vector<int> want;
+    };
     const Case cases[] = {
         {"linear growth", {0, 255}, 4, imaging::kLinear, {0, 64, 191, 255}},
         {"super-sampled growth is linear", {0, 255}, 4, imaging::kSuperSample, {0, 64, 191, 255}},
@@ -360,7 +390,8 @@ TEST(Compositing, ColourSourceClipsOnEverySide) {
 
 TEST(Compositing, AlphaSourceIsSourceOver) {
     // premultiplied: red 100 at alpha 128 over a colour target of 200
-    CSkinImage sprite = Make(1, 1, PixelLayout::Alpha, [](int, int, int c) { return c == 4 ? 128 : (c == 1 ? 100 : 0); });
+    CSkinImage sprite =
+        Make(1, 1, PixelLayout::Alpha, [](int, int, int c) { return c == 4 ? 128 : (c == 1 ? 100 : 0); });
     CSkinImage target = Row({200});
     Rect rect{0, 0, 1, 1};
     sprite.CompositeOnto(target, rect, 7);  // constant alpha is not used
@@ -450,7 +481,9 @@ TEST(PictureDrawing, OldSystemFlagDrawsOneColumnLess) {
 
 TEST(PictureDrawing, AlphaPictureBlendsPerPixel) {
     // premultiplied red 100 at alpha 128 over white
-    const CSkinImage sprite = Make(1, 1, PixelLayout::Alpha, [](int, int, int c) { return c == 4 ? 128 : c == 1 ? 100 : 0; });
+    const CSkinImage sprite = Make(1, 1, PixelLayout::Alpha, [](int, int, int c) {
+        return c == 4 ? 128 : c == 1 ? 100 : 0;
+    });
     plat::Surface surface(Size{1, 1}, plat::Rgb(255, 255, 255));
     plat::Canvas canvas(surface);
     sprite.DrawWhole(canvas);
@@ -458,14 +491,15 @@ TEST(PictureDrawing, AlphaPictureBlendsPerPixel) {
     EXPECT_NEAR(plat::BlueOf(surface.At(0, 0)), 127, 1);
 }
 
-
 // Once drawn, a picture keeps its surface alone; reading or changing its
 // pixels afterwards must find them exactly as they were, region included,
 // and a change must show in the next drawing.
 TEST(DrawnPictures, PixelsReadAfterDrawingAreExactForEitherLayout) {
     for (PixelLayout layout : {PixelLayout::Colour, PixelLayout::Alpha}) {
         SCOPED_TRACE(layout == PixelLayout::Colour ? "colour" : "alpha");
-        const auto sample = [](int x, int y, int c) { return static_cast<uint8_t>(c == 4 ? 200 : x * 37 + y * 11 + c); };
+        const auto sample = [](int x, int y, int c) {
+            return static_cast<uint8_t>(c == 4 ? 200 : x * 37 + y * 11 + c);
+        };
         CSkinImage picture = Make(5, 3, layout, sample);
         picture.SetRoi(2, 1, 1, 3, 2);
         const CSkinImage untouched = picture;
@@ -478,7 +512,8 @@ TEST(DrawnPictures, PixelsReadAfterDrawingAreExactForEitherLayout) {
         EXPECT_EQ(picture.pixels()->layout(), layout);
         EXPECT_EQ(picture.pixels()->stride(), untouched.pixels()->stride());
         for (int y = 0; y < 3; ++y)
-            for (int c = 1; c <= picture.pixels()->channels(); ++c) EXPECT_EQ(RowOf(picture, y, c), RowOf(untouched, y, c));
+            for (int c = 1; c <= picture.pixels()->channels(); ++c)
+                EXPECT_EQ(RowOf(picture, y, c), RowOf(untouched, y, c));
         ASSERT_TRUE(picture.pixels()->roi());
         EXPECT_EQ(picture.pixels()->roi()->x, 1);
         EXPECT_EQ(picture.pixels()->roi()->channel, 2);

@@ -121,7 +121,8 @@ class GlyphFontTest : public test::UiTest {
 protected:
     GlyphFontTest() {
         // column x of the strip has red = x: a glyph shows where it was cut
-        resources.AddJpeg("digits", test::EncodeJpeg(196, 16, 3, [](int x, int) { return static_cast<uint32_t>(x) << 16; }));
+        resources.AddJpeg("digits",
+                          test::EncodeJpeg(196, 16, 3, [](int x, int) { return static_cast<uint32_t>(x) << 16; }));
         resources.AddJpeg("digits_", test::GreyJpeg(196, 16, 255));
         resources.AddScript("DIGITS",
                             "digits digits_\r\nA 0\r\nB 10\r\nC 20\r\nD 30\r\nE 40\r\nF 49\r\nG 57\r\nH 67\r\n1 76\r\n"
@@ -140,7 +141,10 @@ TEST_F(GlyphFontTest, DrawsEachGlyphFromItsStripColumnsAtSixPixelSteps) {
     const std::string text = "12:05";
     font.DrawText(0, 0, text, canvas);
     EXPECT_EQ(text, "12:05");  // the caller's text is not changed
-    struct Case { int x; int strip_column; };
+    struct Case {
+        int x;
+        int strip_column;
+    };
     // each later glyph overlaps the previous one from its pen position on
     const Case cases[] = {{0, 76}, {5, 81}, {6, 84}, {12, 171}, {18, 155}, {24, 111}, {31, 118}};
     for (const Case& c : cases) EXPECT_NEAR(plat::RedOf(surface.At(c.x, 8)), c.strip_column, 4) << c.x;

@@ -34,7 +34,8 @@ intptr_t CSkinEdit::WindowProc(const plat::Message& m) {
     switch (m.code) {
     case plat::msg::kKeyDown:
         if (key == plat::Key::Enter || key == plat::Key::Cancel) {
-            if (parent) parent->Send(WM_EDIT_DONE, static_cast<uintptr_t>(ControlId()), key == plat::Key::Cancel ? 1 : 0);
+            if (parent)
+                parent->Send(WM_EDIT_DONE, static_cast<uintptr_t>(ControlId()), key == plat::Key::Cancel ? 1 : 0);
             return 0;
         }
         break;

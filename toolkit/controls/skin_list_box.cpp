@@ -1,8 +1,8 @@
 #include "toolkit/controls/skin_list_box.h"
 
+#include "platform/gfx/blit.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/text.h"
-#include "platform/gfx/blit.h"
 #include "platform/ui/input_state.h"
 #include "toolkit/controls/control_math.h"
 #include "toolkit/controls/skin_static.h"

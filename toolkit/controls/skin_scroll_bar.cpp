@@ -43,8 +43,7 @@ void CSkinScrollBar::OnMouseMove(Point p, unsigned /*state*/) {
     if (!dragging) return;
     position = BarPosition(p.y, minimum, maximum, rect.Height(), thumb_rect.Height());
     if (plat::Window* target = plat::WindowFromId(owner))
-        target->Send(WM_VSCROLL,
-                     (static_cast<uintptr_t>(static_cast<uint16_t>(position)) << 16) | SB_THUMBTRACK,
+        target->Send(WM_VSCROLL, (static_cast<uintptr_t>(static_cast<uint16_t>(position)) << 16) | SB_THUMBTRACK,
                      static_cast<intptr_t>(Handle()));
     if (!Alive()) return;
     const int dy = ClampedThumbShift(thumb_rect.top, thumb_rect.bottom, p.y - last_point.y, rect.Height());
@@ -62,7 +61,8 @@ CScrollThumb::CScrollThumb() { thumb_bitmap.LoadBitmapResource(kThumbBitmap); }
 
 bool CScrollThumb::Create(const Rect& track, plat::Window* parent_dialog, const CSkinImage* face_picture) {
     face = face_picture;
-    if (const auto* dialog = dynamic_cast<const CSkinDialog*>(parent_dialog); !face && dialog) face = &dialog->face_image;
+    if (const auto* dialog = dynamic_cast<const CSkinDialog*>(parent_dialog); !face && dialog)
+        face = &dialog->face_image;
     thumb_rect = Rect::FromSize(Size{std::max(0, thumb_bitmap.GetWidth()), std::max(0, thumb_bitmap.GetHeight())});
     track_top = 0;
     track_bottom = track.Height();

@@ -9,8 +9,9 @@ void CSkinScroller::Parse(std::string_view block, plat::Window* parent_dialog, P
     const ScrollerBlock parsed = ParseScrollerBlock(block);
     for (const ScrollerBlock::Button& line : parsed.buttons) {
         auto button = std::make_unique<CSkinButton>();
-        const int made = line.source == ButtonSource::Bitmaps ? button->CreateFromBitmaps(line.rest, parent_dialog, origin)
-                                                              : button->CreateFromPictures(line.rest, parent_dialog, origin);
+        const int made = line.source == ButtonSource::Bitmaps
+                             ? button->CreateFromBitmaps(line.rest, parent_dialog, origin)
+                             : button->CreateFromPictures(line.rest, parent_dialog, origin);
         if (!made) continue;
         const std::string& role = line.source == ButtonSource::Bitmaps ? button->name : button->modifier;
         const int button_id = button->id;

@@ -1,7 +1,7 @@
 #include "toolkit/dialog/skin_dialog.h"
 
-#include "platform/settings_store.h"
 #include "platform/gfx/blit.h"
+#include "platform/settings_store.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/loops.h"
 #include "toolkit/controls/control_math.h"
@@ -32,7 +32,10 @@ std::vector<Point> DialogOutline(int w, int h, int s) {
 }
 
 CSkinDialog::CSkinDialog(std::string script, Point dialog_origin, plat::Window* parent, bool modeless, int shadow)
-    : shadow_width(shadow), parent_window(parent), origin(dialog_origin), script_name(std::move(script)),
+    : shadow_width(shadow),
+      parent_window(parent),
+      origin(dialog_origin),
+      script_name(std::move(script)),
       modeless_(modeless) {
     const auto text = FindScript(script_name);
     if (!text) {
@@ -129,9 +132,10 @@ void CSkinDialog::ParseLayout(const std::string& script) {
         case LayoutKeyword::PictureButton:
         case LayoutKeyword::PictureButton3: {
             auto button = std::make_unique<CSkinButton>();
-            const int made = line.keyword == LayoutKeyword::BitmapButton   ? button->CreateFromBitmaps(line.rest, this, none)
-                             : line.keyword == LayoutKeyword::PictureButton ? button->CreateFromPictures(line.rest, this, none)
-                                                                            : button->CreateFromPictures3(line.rest, this, none);
+            const int made =
+                line.keyword == LayoutKeyword::BitmapButton    ? button->CreateFromBitmaps(line.rest, this, none)
+                : line.keyword == LayoutKeyword::PictureButton ? button->CreateFromPictures(line.rest, this, none)
+                                                               : button->CreateFromPictures3(line.rest, this, none);
             if (made) buttons.push_back(std::move(button));
             break;
         }

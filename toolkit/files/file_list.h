@@ -60,5 +60,4 @@ private:
     size_t max_entries_read_;
 };
 
-
 }  // namespace tk

@@ -63,8 +63,8 @@ std::optional<ListBoxLine> ParseListBoxLine(std::string_view rest) {
 std::optional<BitmapTextLine> ParseBitmapTextLine(std::string_view rest) {
     ScriptStream s(rest);
     BitmapTextLine line;
-    if (!s.ReadWord(line.name) || !ReadRect(s, line.rect) || !s.ReadWord(line.image) ||
-        !s.ReadWord(line.charset) || !s.ReadInt(line.cell_width) || !s.ReadInt(line.cell_height))
+    if (!s.ReadWord(line.name) || !ReadRect(s, line.rect) || !s.ReadWord(line.image) || !s.ReadWord(line.charset) ||
+        !s.ReadInt(line.cell_width) || !s.ReadInt(line.cell_height))
         return std::nullopt;
     return line;
 }
@@ -72,8 +72,7 @@ std::optional<BitmapTextLine> ParseBitmapTextLine(std::string_view rest) {
 std::optional<ProgressLine> ParseProgressLine(std::string_view rest) {
     ScriptStream s(rest);
     ProgressLine line;
-    if (!s.ReadWord(line.name) || !s.ReadInt(line.id) || !s.ReadInt(line.position.x) ||
-        !s.ReadInt(line.position.y))
+    if (!s.ReadWord(line.name) || !s.ReadInt(line.id) || !s.ReadInt(line.position.x) || !s.ReadInt(line.position.y))
         return std::nullopt;
     return line;
 }
@@ -104,8 +103,6 @@ ScrollerBlock ParseScrollerBlock(std::string_view block) {
     return out;
 }
 
-std::string_view ItemGroup(std::string_view item) {
-    return item.substr(0, item.find(' '));
-}
+std::string_view ItemGroup(std::string_view item) { return item.substr(0, item.find(' ')); }
 
 }  // namespace tk

@@ -43,8 +43,7 @@ std::optional<LayoutLine> ReadStatic(ScriptStream& s) {
     LayoutLine line{LayoutKeyword::Static, {}, {}, {}, 0};
     int r = 0, g = 0, b = 0;
     if (!s.ReadWord(line.name) || !s.ReadInt(line.rect.left) || !s.ReadInt(line.rect.top) ||
-        !s.ReadInt(line.rect.right) || !s.ReadInt(line.rect.bottom) || !s.ReadInt(r) || !s.ReadInt(g) ||
-        !s.ReadInt(b))
+        !s.ReadInt(line.rect.right) || !s.ReadInt(line.rect.bottom) || !s.ReadInt(r) || !s.ReadInt(g) || !s.ReadInt(b))
         return std::nullopt;
     line.colour = ColourRef(r, g, b);
     return line;

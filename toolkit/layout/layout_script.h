@@ -39,9 +39,9 @@ enum class LayoutKeyword {
 struct LayoutLine {
     LayoutKeyword keyword;
     std::string rest;
-    std::string name;    // image, static
-    Rect rect;           // static: x1 y1 x2 y2; image: left, top only
-    uint32_t colour = 0; // static
+    std::string name;     // image, static
+    Rect rect;            // static: x1 y1 x2 y2; image: left, top only
+    uint32_t colour = 0;  // static
 };
 
 // Reads the control lines that follow the first line, consuming characters

@@ -29,9 +29,7 @@ public:
     std::string ReadUntil(char delim);
     void SkipSpace();
 
-    static bool IsSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 private:
     std::string_view text_;

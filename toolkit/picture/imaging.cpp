@@ -77,8 +77,7 @@ void CopyChannel(const PixelImage& src, int from, PixelImage& dst, int to) {
     if (from < 1 || from > src.channels() || to < 1 || to > dst.channels()) return;
     const Span s = RegionPair(src, dst);
     for (int y = 0; y < s.height; ++y)
-        for (int x = 0; x < s.width; ++x)
-            dst.at(s.dst.x + x, s.dst.y + y, to) = src.at(s.src.x + x, s.src.y + y, from);
+        for (int x = 0; x < s.width; ++x) dst.at(s.dst.x + x, s.dst.y + y, to) = src.at(s.src.x + x, s.src.y + y, from);
 }
 
 void Premultiply(PixelImage& image) {

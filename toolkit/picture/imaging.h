@@ -13,9 +13,7 @@ inline constexpr int kLinear = 1;
 inline constexpr int kSuperSample = 3;
 
 // Rounded x / 255 for x in 0..255*255*2.
-inline uint8_t Div255(unsigned x) {
-    return static_cast<uint8_t>((x + 127u) / 255u);
-}
+inline uint8_t Div255(unsigned x) { return static_cast<uint8_t>((x + 127u) / 255u); }
 
 // Copies channel `from` of src's region into channel `to` of dst's region.
 void CopyChannel(const PixelImage& src, int from, PixelImage& dst, int to);

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/files/regular_file.h"
 
@@ -52,8 +52,7 @@ void OnProgress(j_common_ptr info) {
 // Runs the whole decode inside one frame that holds no object with a
 // destructor between setjmp and the library's calls, so a longjmp out of
 // the library skips nothing of ours.
-bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes,
-                std::optional<PixelImage>& out) {
+bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes, std::optional<PixelImage>& out) {
     ErrorManager errors;
     jpeg_progress_mgr progress{};
     info.err = jpeg_std_error(&errors.base);
@@ -75,7 +74,8 @@ bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes,
     }
     // The size is checked before jpeg_start_decompress, which allocates for
     // the whole picture (all coefficients of a progressive one).
-    if ((info.num_components != 1 && info.num_components != 3) || info.image_width > static_cast<unsigned>(kMaxDecodedSide) ||
+    if ((info.num_components != 1 && info.num_components != 3) ||
+        info.image_width > static_cast<unsigned>(kMaxDecodedSide) ||
         info.image_height > static_cast<unsigned>(kMaxDecodedSide) ||
         !WithinDecodeLimits(static_cast<int>(info.image_width), static_cast<int>(info.image_height))) {
         jpeg_destroy_decompress(&info);

@@ -10,13 +10,15 @@ std::size_t PixelImage::RowBytes(int width, PixelLayout layout) {
 }
 
 std::optional<PixelImage> PixelImage::Create(int width, int height, PixelLayout layout) {
-    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide)
-        return std::nullopt;
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
     return PixelImage(width, height, layout);
 }
 
 PixelImage::PixelImage(int width, int height, PixelLayout layout)
-    : width_(width), height_(height), layout_(layout), stride_(RowBytes(width, layout)),
+    : width_(width),
+      height_(height),
+      layout_(layout),
+      stride_(RowBytes(width, layout)),
       bytes_(stride_ * static_cast<std::size_t>(height)) {}
 
 void PixelImage::set_roi_channel(int channel) {

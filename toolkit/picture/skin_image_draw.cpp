@@ -62,7 +62,8 @@ const std::optional<PixelImage>& CSkinImage::Pixels() const {
         uint8_t* out = image_->row(y);
         for (int x = 0; x < from.Width(); ++x) {
             const plat::Pixel p = in[x];
-            const uint8_t r = static_cast<uint8_t>(p >> 16), g = static_cast<uint8_t>(p >> 8), b = static_cast<uint8_t>(p);
+            const uint8_t r = static_cast<uint8_t>(p >> 16), g = static_cast<uint8_t>(p >> 8),
+                          b = static_cast<uint8_t>(p);
             if (alpha) {
                 uint8_t* o = out + x * 4;
                 o[0] = r, o[1] = g, o[2] = b, o[3] = static_cast<uint8_t>(p >> 24);

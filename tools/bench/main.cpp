@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         const engine::Move move = search.FindBestMove(board, history, control, true, result);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%-8s depth %2d value %6d nodes %12lld positions %11lld time %8.3f\n", move.Image(),
-                    result.depth, result.value, static_cast<long long>(result.nodes),
-                    static_cast<long long>(search.Positions()), seconds);
+        std::printf("%-8s depth %2d value %6d nodes %12lld positions %11lld time %8.3f\n", move.Image(), result.depth,
+                    result.value, static_cast<long long>(result.nodes), static_cast<long long>(search.Positions()),
+                    seconds);
         std::fflush(stdout);
         total_nodes += result.nodes;
         total_positions += search.Positions();

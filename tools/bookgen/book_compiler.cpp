@@ -55,7 +55,8 @@ bool IsAmbiguous(const Board& board, const std::string& san) {
     const int n = engine::GenerateLegalMoves(board, moves);
     int candidates = 0;
     for (int i = 0; i < n; ++i) {
-        if (moves[static_cast<size_t>(i)].To() == to && board.PieceAt(moves[static_cast<size_t>(i)].From()).Type() == type) {
+        if (moves[static_cast<size_t>(i)].To() == to &&
+            board.PieceAt(moves[static_cast<size_t>(i)].From()).Type() == type) {
             ++candidates;
         }
     }
@@ -79,8 +80,8 @@ void BookCompiler::AddMove(const Board& board, const Move& move, int weight, con
     } else if (pos.moves != moves) {
         // Entries name moves by index, so one hash must always give one list:
         // another placement, or other castling or en-passant rights.
-        throw SourceError(file, line, "position shares its hash code with the one at " + pos.where +
-                                          " but not its moves");
+        throw SourceError(file, line,
+                          "position shares its hash code with the one at " + pos.where + " but not its moves");
     }
     const auto found = std::find(moves.begin(), moves.end(), move);
     const int index = static_cast<int>(found - moves.begin());
@@ -167,8 +168,8 @@ void BookCompiler::AddLine(std::string_view line, const std::string& file_name, 
 
 size_t BookCompiler::EntryCount(engine::Side side) const {
     const uint32_t bit = side == engine::kWhite ? 0 : 1;
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [&](const auto& kv) { return (kv.first.first & 1) == bit; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const auto& kv) { return (kv.first.first & 1) == bit; }));
 }
 
 std::vector<uint8_t> BookCompiler::Write(engine::Side side) const {
@@ -208,7 +209,8 @@ std::vector<uint8_t> BookCompiler::Write(engine::Side side) const {
         for (size_t k = 0; k < chain.size(); ++k, ++index) {
             const size_t at = records + engine::kBookRecordSize * index;
             const uint32_t h = chain[k]->hash;
-            for (int byte = 0; byte < 4; ++byte) out[at + static_cast<size_t>(byte)] = static_cast<uint8_t>(h >> (8 * byte));
+            for (int byte = 0; byte < 4; ++byte)
+                out[at + static_cast<size_t>(byte)] = static_cast<uint8_t>(h >> (8 * byte));
             out[at + 4] = static_cast<uint8_t>(chain[k]->weight);
             out[at + 5] = static_cast<uint8_t>(chain[k]->index);
             put16(at + 6, k + 1 < chain.size() ? static_cast<uint32_t>(index + 1) : engine::kBookNoEntry);

@@ -39,9 +39,9 @@ public:
 
 private:
     struct Position {
-        engine::Board board;  // as first reached
-        std::string where;    // file:line of that line
-        int order = 0;        // first appearance
+        engine::Board board;              // as first reached
+        std::string where;                // file:line of that line
+        int order = 0;                    // first appearance
         std::vector<engine::Move> moves;  // the list entry indices refer to
     };
     struct Entry {
@@ -51,8 +51,7 @@ private:
         bool weighted = false;  // a weight was written
     };
 
-    void AddMove(const engine::Board& board, const engine::Move& move, int weight, const std::string& file,
-                 int line);
+    void AddMove(const engine::Board& board, const engine::Move& move, int weight, const std::string& file, int line);
 
     void AddLine(std::string_view line, const std::string& file_name, int line_number);
 

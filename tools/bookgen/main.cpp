@@ -26,8 +26,10 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 int main(int argc, char** argv) {
     fs::path source, output;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--source") == 0) source = argv[i + 1];
-        else if (std::strcmp(argv[i], "--output") == 0) output = argv[i + 1];
+        if (std::strcmp(argv[i], "--source") == 0)
+            source = argv[i + 1];
+        else if (std::strcmp(argv[i], "--output") == 0)
+            output = argv[i + 1];
     }
     if (source.empty() || output.empty()) {
         std::fprintf(stderr, "usage: bookgen --source DIR --output DIR\n");

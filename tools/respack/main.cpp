@@ -52,11 +52,16 @@ bool ParseArgs(int argc, char** argv, Options& options) {
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
         fs::path value = argv[i + 1];
-        if (flag == "--manifest") options.manifest = value;
-        else if (flag == "--output") options.output = value;
-        else if (flag == "--build-dir") options.build_dir = value;
-        else if (flag == "--depfile") options.depfile = value;
-        else return false;
+        if (flag == "--manifest")
+            options.manifest = value;
+        else if (flag == "--output")
+            options.output = value;
+        else if (flag == "--build-dir")
+            options.build_dir = value;
+        else if (flag == "--depfile")
+            options.depfile = value;
+        else
+            return false;
     }
     return argc % 2 == 1 && !options.manifest.empty() && !options.output.empty();
 }
@@ -72,8 +77,8 @@ int Run(const Options& options) {
     for (const auto& line : lines) {
         plat::PackInput input{line.type, line.id, {}};
         if (!ReadFile(line.file, input.data))
-            throw std::runtime_error(options.manifest.string() + ":" + std::to_string(line.line) +
-                                     ": cannot read " + line.file.string());
+            throw std::runtime_error(options.manifest.string() + ":" + std::to_string(line.line) + ": cannot read " +
+                                     line.file.string());
         inputs.push_back(std::move(input));
     }
     std::vector<uint8_t> pack = plat::WritePack(inputs);

@@ -167,7 +167,9 @@ class Pinger {
 public:
     Pinger(Clients& clients) : clients_(clients), conn_(clients.Login(kPinger, "pinger")) {}
     Conn& conn() { return conn_; }
-    bool LoggedIn() { return clients_.PumpUntil([&] { return conn_.logged_in; }, 60000); }
+    bool LoggedIn() {
+        return clients_.PumpUntil([&] { return conn_.logged_in; }, 60000);
+    }
 
     void Tick() {
         if (!measuring_ || conn_.closed) return;
@@ -353,8 +355,9 @@ int Run(const Options& o) {
         std::vector<Conn*> askers;
         if (top) {
             for (int i = 0; i < 10; ++i) askers.push_back(&clients->Login(Host(i), "asker" + std::to_string(i)));
-            clients->PumpUntil([&] { return std::all_of(askers.begin(), askers.end(), [](Conn* c) { return c->logged_in; }); },
-                               60000, tick);
+            clients->PumpUntil(
+                [&] { return std::all_of(askers.begin(), askers.end(), [](Conn* c) { return c->logged_in; }); }, 60000,
+                tick);
             pinger->Start();
             started = Clock::now();
             cpu_before = server->CpuSeconds();
@@ -365,30 +368,32 @@ int Run(const Options& o) {
         std::vector<bool> waiting(askers.size(), false);
         int next = 0;
         auto phase = Clock::now();
-        clients->PumpUntil([] { return false; }, window_ms, [&] {
-            tick();
-            double elapsed = MsSince(phase);
-            if (!top) {
-                while (next < elapsed / 50) {
-                    registering.push_back(&clients->Login(Host(next % 2000), "new" + std::to_string(next)));
-                    ++next;
+        clients->PumpUntil(
+            [] { return false; }, window_ms,
+            [&] {
+                tick();
+                double elapsed = MsSince(phase);
+                if (!top) {
+                    while (next < elapsed / 50) {
+                        registering.push_back(&clients->Login(Host(next % 2000), "new" + std::to_string(next)));
+                        ++next;
+                    }
+                    return;
                 }
-                return;
-            }
-            for (size_t i = 0; i < askers.size(); ++i) {
-                Conn& c = *askers[i];
-                if (waiting[i] && !c.info.empty()) {
-                    page_ms.push_back(MsSince(asked[i]));
-                    c.info.clear();
-                    waiting[i] = false;
+                for (size_t i = 0; i < askers.size(); ++i) {
+                    Conn& c = *askers[i];
+                    if (waiting[i] && !c.info.empty()) {
+                        page_ms.push_back(MsSince(asked[i]));
+                        c.info.clear();
+                        waiting[i] = false;
+                    }
+                    if (!waiting[i] && MsSince(asked[i]) >= 25) {
+                        c.Queue(server::TextRecord(Kind::kServerInfo, c.name, "", "TOP20"));
+                        asked[i] = Clock::now();
+                        waiting[i] = true;
+                    }
                 }
-                if (!waiting[i] && MsSince(asked[i]) >= 25) {
-                    c.Queue(server::TextRecord(Kind::kServerInfo, c.name, "", "TOP20"));
-                    asked[i] = Clock::now();
-                    waiting[i] = true;
-                }
-            }
-        });
+            });
         if (top) {
             PrintPercentiles("TOP20 answer", page_ms);
         } else {
@@ -403,9 +408,12 @@ int Run(const Options& o) {
         server->LimitFileSize(64 * 1024);
         std::vector<Conn*> regs;
         for (int i = 0; i < 900; ++i) regs.push_back(&clients->Login(Host(i / 10), "full" + std::to_string(i)));
-        clients->PumpUntil([&] {
-            return std::all_of(regs.begin(), regs.end(), [](Conn* c) { return c->logged_in || c->refused || c->closed; });
-        }, 600000, tick);
+        clients->PumpUntil(
+            [&] {
+                return std::all_of(regs.begin(), regs.end(),
+                                   [](Conn* c) { return c->logged_in || c->refused || c->closed; });
+            },
+            600000, tick);
         int acknowledged = 0, refused = 0;
         for (Conn* c : regs) {
             acknowledged += c->logged_in;
@@ -459,10 +467,14 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--attack") o.attack = v;
-        else if (a == "--accounts") o.accounts = std::stoi(v);
-        else if (a == "--seconds") o.seconds = std::stoi(v);
-        else if (a == "--server") o.server = v;
+        if (a == "--attack")
+            o.attack = v;
+        else if (a == "--accounts")
+            o.accounts = std::stoi(v);
+        else if (a == "--seconds")
+            o.seconds = std::stoi(v);
+        else if (a == "--server")
+            o.server = v;
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;

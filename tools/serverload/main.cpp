@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "server/record.h"
-#include "tools/serverload/process_memory.h"
 #include "server/record_codec.h"
+#include "tools/serverload/process_memory.h"
 
 extern char** environ;
 
@@ -45,8 +45,8 @@ struct Options {
     int clients = 200;
     int games = 50;
     int seconds = 20;
-    int chat_ms = 1000;   // each client sends a public line this often
-    int think_ms = 50;    // a player answers a move after this long
+    int chat_ms = 1000;  // each client sends a public line this often
+    int think_ms = 50;   // a player answers a move after this long
     std::string server = QV_SERVER_PROGRAM;
 };
 
@@ -55,10 +55,10 @@ struct Client {
     std::string name;
     std::string in, out;
     bool logged_in = false;
-    std::string opponent;           // in a game
+    std::string opponent;  // in a game
     bool white = false;
     int plies = 0;
-    Clock::time_point move_due{};   // our turn: move then
+    Clock::time_point move_due{};  // our turn: move then
     bool to_move = false;
     Clock::time_point next_chat{};
 };
@@ -202,32 +202,31 @@ private:
 
     void Handle(Client& c, const Record& r) {
         switch (static_cast<Kind>(r.kind)) {
-            case Kind::kLogin:
-                if (!c.logged_in) {
-                    c.logged_in = true;
-                    ++logged_in_;
-                }
-                break;
-            case Kind::kOffer:
-                Queue(c, server::PlainRecord(Kind::kAccept, c.name, r.from));
-                c.opponent = r.from;
-                ++games_started_;
-                break;
-            case Kind::kAccept:
-                c.opponent = r.from;
-                c.white = true;
-                c.to_move = true;
-                c.move_due = Clock::now();
-                break;
-            case Kind::kMove: {
-                auto it = sent_at_.find(c.name);
-                if (counting_ && it != sent_at_.end()) latencies_.push_back(MsSince(it->second));
-                c.to_move = true;
-                c.move_due = Clock::now() + std::chrono::milliseconds(o_.think_ms);
-                break;
+        case Kind::kLogin:
+            if (!c.logged_in) {
+                c.logged_in = true;
+                ++logged_in_;
             }
-            default:
-                break;
+            break;
+        case Kind::kOffer:
+            Queue(c, server::PlainRecord(Kind::kAccept, c.name, r.from));
+            c.opponent = r.from;
+            ++games_started_;
+            break;
+        case Kind::kAccept:
+            c.opponent = r.from;
+            c.white = true;
+            c.to_move = true;
+            c.move_due = Clock::now();
+            break;
+        case Kind::kMove: {
+            auto it = sent_at_.find(c.name);
+            if (counting_ && it != sent_at_.end()) latencies_.push_back(MsSince(it->second));
+            c.to_move = true;
+            c.move_due = Clock::now() + std::chrono::milliseconds(o_.think_ms);
+            break;
+        }
+        default: break;
         }
     }
 
@@ -248,12 +247,18 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--clients") o.clients = std::stoi(v);
-        else if (a == "--games") o.games = std::stoi(v);
-        else if (a == "--seconds") o.seconds = std::stoi(v);
-        else if (a == "--chat-ms") o.chat_ms = std::stoi(v);
-        else if (a == "--think-ms") o.think_ms = std::stoi(v);
-        else if (a == "--server") o.server = v;
+        if (a == "--clients")
+            o.clients = std::stoi(v);
+        else if (a == "--games")
+            o.games = std::stoi(v);
+        else if (a == "--seconds")
+            o.seconds = std::stoi(v);
+        else if (a == "--chat-ms")
+            o.chat_ms = std::stoi(v);
+        else if (a == "--think-ms")
+            o.think_ms = std::stoi(v);
+        else if (a == "--server")
+            o.server = v;
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;

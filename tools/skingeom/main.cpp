@@ -29,13 +29,11 @@ using skingeom::PointF;
 constexpr int kSubsamples = 4;  // per axis; coverage is counted on a 4 x 4 grid per pixel
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: skingeom cells|centres|depth x0 y0 x1 y1 x2 y2 x3 y3 near far [outdir]\n");
+    std::fprintf(stderr, "usage: skingeom cells|centres|depth x0 y0 x1 y1 x2 y2 x3 y3 near far [outdir]\n");
     return 2;
 }
 
-bool ParseGeometry(char** argv, std::array<PointF, 4>& corners, double& near_speed,
-                   double& far_speed) {
+bool ParseGeometry(char** argv, std::array<PointF, 4>& corners, double& near_speed, double& far_speed) {
     double v[10];
     for (int i = 0; i < 10; ++i) {
         char* end = nullptr;
@@ -102,8 +100,7 @@ std::array<Coverage, 64> RasterizeCells(const PerspectiveBoard& board) {
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
                 const int n = counts[static_cast<size_t>(c.top + y - y0) * w + (c.left + x - x0)][k];
-                c.grey[static_cast<size_t>(y) * c.width + x] =
-                    static_cast<uint8_t>((n * 255 + kFull / 2) / kFull);
+                c.grey[static_cast<size_t>(y) * c.width + x] = static_cast<uint8_t>((n * 255 + kFull / 2) / kFull);
             }
         }
     }

@@ -4,8 +4,7 @@
 
 namespace skingeom {
 
-PerspectiveBoard::PerspectiveBoard(const std::array<PointF, 4>& corners, double near_speed,
-                                   double far_speed)
+PerspectiveBoard::PerspectiveBoard(const std::array<PointF, 4>& corners, double near_speed, double far_speed)
     : corners_(corners) {
     scale_.Set(far_speed, near_speed);
 }
@@ -35,8 +34,7 @@ PointF PerspectiveBoard::Centre(Cell cell) const {
     const double t = (cell.row - 0.5) / 8;
     const double s = scale_.Forward(t);
     const PointF ends = RowEnds(s);
-    return {ends.x + (cell.column - 0.5) * (ends.y - ends.x) / 8,
-            corners_[0].y + (corners_[2].y - corners_[0].y) * s};
+    return {ends.x + (cell.column - 0.5) * (ends.y - ends.x) / 8, corners_[0].y + (corners_[2].y - corners_[0].y) * s};
 }
 
 }  // namespace skingeom

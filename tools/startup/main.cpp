@@ -77,11 +77,16 @@ std::optional<Settings> ParseArguments(int argc, char** argv) {
         }
         if (i + 1 >= argc) return std::nullopt;
         const char* value = argv[++i];
-        if (arg == "--game") s.program = value;
-        else if (arg == "--runs") s.runs = std::max(1, std::atoi(value));
-        else if (arg == "--idle") s.idle_seconds = std::max(1, std::atoi(value));
-        else if (arg == "--config") s.config = value;
-        else if (arg == "--display") s.display = value;
+        if (arg == "--game")
+            s.program = value;
+        else if (arg == "--runs")
+            s.runs = std::max(1, std::atoi(value));
+        else if (arg == "--idle")
+            s.idle_seconds = std::max(1, std::atoi(value));
+        else if (arg == "--config")
+            s.config = value;
+        else if (arg == "--display")
+            s.display = value;
         else if (arg == "--size") {
             if (std::sscanf(value, "%dx%d", &s.width, &s.height) != 2) return std::nullopt;
         } else {
@@ -200,14 +205,14 @@ void MeasureIdle(const Settings& s, const std::string& display, ScreenWatch& wat
                 static_cast<double>(after.switches - before.switches) / seconds,
                 100.0 * (after.cpu_seconds - before.cpu_seconds) / seconds);
     std::printf("memory at %lld s:  resident %.1f MB, proportional %.1f MB, %d shared libraries\n",
-                static_cast<long long>(kMemoryAt.count()), memory.resident_kb / 1024.0,
-                memory.proportional_kb / 1024.0, memory.shared_libraries);
+                static_cast<long long>(kMemoryAt.count()), memory.resident_kb / 1024.0, memory.proportional_kb / 1024.0,
+                memory.shared_libraries);
 }
 
 void PrintMemory(const char* label, const ProcessMemory& memory) {
     const auto mb = [](long kb) { return static_cast<double>(kb) / 1024.0; };
-    std::printf("  %-34s resident %.1f MB, proportional %.1f MB, %d shared libraries\n", label,
-                mb(memory.resident_kb), mb(memory.proportional_kb), memory.shared_libraries);
+    std::printf("  %-34s resident %.1f MB, proportional %.1f MB, %d shared libraries\n", label, mb(memory.resident_kb),
+                mb(memory.proportional_kb), memory.shared_libraries);
     std::printf("  %-34s libraries %.1f, program %.1f, heap %.1f, anonymous %.1f, shared memory %.1f (MB resident)\n",
                 "", mb(memory.libraries_kb), mb(memory.program_kb), mb(memory.heap_kb), mb(memory.anonymous_kb),
                 mb(memory.shared_kb));

@@ -56,8 +56,8 @@ void Click(plat::Point p) {
 
 // Pressed, moved in steps as a hand would, released.
 void Drag(plat::Point from, plat::Point to) {
-    std::vector<std::string> words = {"xdotool", "mousemove", Number(from.x), Number(from.y), "sleep", "0.1",
-                                      "mousedown", "1"};
+    std::vector<std::string> words = {"xdotool", "mousemove", Number(from.x), Number(from.y),
+                                      "sleep",   "0.1",       "mousedown",    "1"};
     constexpr int kSteps = 8;
     for (int i = 1; i <= kSteps; ++i) {
         words.insert(words.end(), {"sleep", "0.03", "mousemove", Number(from.x + (to.x - from.x) * i / kSteps),

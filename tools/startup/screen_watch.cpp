@@ -48,14 +48,15 @@ ScreenWatch::ScreenWatch(const std::string& display) {
     width_ = DisplayWidth(display_, screen);
     height_ = DisplayHeight(display_, screen);
     shared_ = new Shared;
-    XImage* image = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen),
-                                    ZPixmap, nullptr, &shared_->segment, width_, height_);
+    XImage* image = XShmCreateImage(display_, DefaultVisual(display_, screen), DefaultDepth(display_, screen), ZPixmap,
+                                    nullptr, &shared_->segment, width_, height_);
     if (!image) return;
     shared_->segment.shmid = shmget(IPC_PRIVATE, image->bytes_per_line * image->height, IPC_CREAT | 0600);
     shared_->segment.shmaddr = image->data = static_cast<char*>(shmat(shared_->segment.shmid, nullptr, 0));
     shared_->segment.readOnly = False;
     // Marked for removal at once, so a killed tool leaves no segment behind.
-    const bool attached = shared_->segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display_, &shared_->segment);
+    const bool attached =
+        shared_->segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display_, &shared_->segment);
     XSync(display_, False);
     shmctl(shared_->segment.shmid, IPC_RMID, nullptr);
     if (!attached) {
@@ -84,7 +85,8 @@ std::vector<uint64_t> ScreenWatch::Take() {
     // Every other row is enough to see a window appear; a rotate and xor per
     // pixel keeps each change visible in its tile's hash and costs little.
     for (int y = 0; y < height_; y += 2) {
-        const auto* line = reinterpret_cast<const uint32_t*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
+        const auto* line =
+            reinterpret_cast<const uint32_t*>(image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line);
         uint64_t* row = &tiles[static_cast<size_t>(y / kTile) * columns];
         for (int column = 0; column < columns; ++column) {
             uint64_t h = row[column];

@@ -254,14 +254,13 @@ int main() {
                 host.search = &search;
                 move = search.FindBestMove(game.board, game.history, control, true, result);
                 host.search = nullptr;
-                std::printf("info depth %d score cp %d nodes %lld time %d\n", result.depth,
-                            result.value * 100 / 64, static_cast<long long>(result.nodes),
-                            result.elapsed * 1000 / kUnitsPerSecond);
+                std::printf("info depth %d score cp %d nodes %lld time %d\n", result.depth, result.value * 100 / 64,
+                            static_cast<long long>(result.nodes), result.elapsed * 1000 / kUnitsPerSecond);
                 if (move.IsNull()) {
                     // A root draw or a stop before the first move: still answer.
                     engine::Move ranked[1];
                     move = search.RankMoves(game.board, game.history, ranked, 1) > 0 ? ranked[0]
-                                                                                      : AnyLegalMove(game.board);
+                                                                                     : AnyLegalMove(game.board);
                 }
             }
             std::printf("bestmove %s\n", UciMove(move).c_str());

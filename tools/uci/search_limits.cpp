@@ -25,13 +25,20 @@ engine::TimeControl ControlFor(std::istream& words, engine::Side side) {
             return control;
         }
         if (!(words >> value)) break;
-        if (word == "depth") control.Set(engine::TimeControlType::Ply, static_cast<int>(value), 0);
-        else if (word == "wtime") time[engine::kWhite] = value;
-        else if (word == "btime") time[engine::kBlack] = value;
-        else if (word == "winc") inc[engine::kWhite] = value;
-        else if (word == "binc") inc[engine::kBlack] = value;
-        else if (word == "movestogo") movestogo = value;
-        else if (word == "movetime") movetime = value;
+        if (word == "depth")
+            control.Set(engine::TimeControlType::Ply, static_cast<int>(value), 0);
+        else if (word == "wtime")
+            time[engine::kWhite] = value;
+        else if (word == "btime")
+            time[engine::kBlack] = value;
+        else if (word == "winc")
+            inc[engine::kWhite] = value;
+        else if (word == "binc")
+            inc[engine::kBlack] = value;
+        else if (word == "movestogo")
+            movestogo = value;
+        else if (word == "movetime")
+            movetime = value;
     }
     if (movetime >= 0) return ControlForBudget(movetime);
     if (time[side] < 0) return control;

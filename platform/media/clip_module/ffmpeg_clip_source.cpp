@@ -96,7 +96,10 @@ Codec OpenCodec(AVFormatContext* format, AVMediaType type, const ClipLimits& lim
 class FfmpegClipSource final : public ClipSource {
 public:
     FfmpegClipSource(std::string path, const ClipLimits& limits, Format format, Codec codec, int stream)
-        : path_(std::move(path)), limits_(limits), format_(std::move(format)), codec_(std::move(codec)),
+        : path_(std::move(path)),
+          limits_(limits),
+          format_(std::move(format)),
+          codec_(std::move(codec)),
           stream_(stream) {}
     ~FfmpegClipSource() override { sws_freeContext(scaler_); }
 
@@ -191,8 +194,8 @@ void FfmpegClipSource::DecodeSound() {
     if (!codec) return;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* raw = nullptr;
-    if (swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, limits_.sample_rate, &codec->ch_layout,
-                            codec->sample_fmt, codec->sample_rate, 0, nullptr) < 0)
+    if (swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, limits_.sample_rate, &codec->ch_layout, codec->sample_fmt,
+                            codec->sample_rate, 0, nullptr) < 0)
         return;
     std::unique_ptr<SwrContext, ResamplerDeleter> resampler(raw);
     if (swr_init(raw) < 0) return;

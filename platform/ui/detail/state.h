@@ -1,8 +1,8 @@
 #pragma once
-#include <optional>
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
