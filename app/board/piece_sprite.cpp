@@ -44,20 +44,31 @@ int CPieceSprite::LoadVolume(const VolumeLine& line, SkinPictures& pictures) {
 }
 
 int CPieceSprite::PrescaleRows(const CPerspectiveScale& /*scale*/, double far_scale, double near_scale) {
-    for (int i = 0; i < kDisplayRows; ++i) {
-        const double s = far_scale + (near_scale - far_scale) * (i + 0.5) / kDisplayRows;
-        const auto fit = [&](tk::CSkinImage& out, const tk::CSkinImage& in) {
-            out.Clear();
-            const int w = Scaled(in.GetWidth(), s);
-            const int h = Scaled(in.GetHeight(), s);
-            if (!in.empty() && ScalesUsable(s, s) && w > 0 && h > 0) out.ResizeFrom(in, w, h, stretch_quality);
-        };
-        const size_t r = static_cast<size_t>(i);
-        fit(rows[r], piece);
-        fit(shadow_rows[r], shadow);
-        fit(reflection_rows[r], reflection);
+    far_scale_ = far_scale;
+    near_scale_ = near_scale;
+    for (size_t r = 0; r < static_cast<size_t>(kDisplayRows); ++r) {
+        rows[r].Clear();
+        shadow_rows[r].Clear();
+        reflection_rows[r].Clear();
+        row_made_[r] = false;
     }
     return 1;
+}
+
+void CPieceSprite::MakeRow(int row) const {
+    if (row < 0 || row >= kDisplayRows || row_made_[static_cast<size_t>(row)]) return;
+    const double s = far_scale_ + (near_scale_ - far_scale_) * (row + 0.5) / kDisplayRows;
+    const auto fit = [&](tk::CSkinImage& out, const tk::CSkinImage& in) {
+        out.Clear();
+        const int w = Scaled(in.GetWidth(), s);
+        const int h = Scaled(in.GetHeight(), s);
+        if (!in.empty() && ScalesUsable(s, s) && w > 0 && h > 0) out.ResizeFrom(in, w, h, stretch_quality);
+    };
+    const size_t r = static_cast<size_t>(row);
+    fit(rows[r], piece);
+    fit(shadow_rows[r], shadow);
+    fit(reflection_rows[r], reflection);
+    row_made_[r] = true;
 }
 
 void CPieceSprite::DrawPart(plat::Canvas& dc, const tk::CSkinImage& whole,
@@ -66,9 +77,10 @@ void CPieceSprite::DrawPart(plat::Canvas& dc, const tk::CSkinImage& whole,
     const tk::Rect target = ScaledPlacement(whole.GetSize(), point, p, sx, sy);
     if (target.Empty() || target.Intersect(clip).Empty()) return;
     if (region) dc.SetClipRegion(region);
-    if (row >= 0 && row < kDisplayRows)
+    if (row >= 0 && row < kDisplayRows) {
+        MakeRow(row);
         copies[static_cast<size_t>(row)].DrawAlpha(dc, target, kPieceAlpha);
-    else
+    } else
         whole.DrawScaledAlpha(dc, target, kPieceAlpha, stretch_quality);
     if (region) dc.SetClipRegion(nullptr);
 }

@@ -34,8 +34,12 @@ public:
     // picture is missing or damaged (the loader tells which).
     int LoadPlain(const PlainLine& line, SkinPictures& pictures);
     int LoadVolume(const VolumeLine& line, SkinPictures& pictures);
-    // Rebuilds the 24 row copies: row i at far + (near - far) * (i + 0.5) / 8.
+    // Sets the scales of the 24 row copies (row i at far + (near - far) *
+    // (i + 0.5) / 8) and forgets those made: each row's copies are made when
+    // first drawn, as most rows of a game are never drawn on.
     int PrescaleRows(const CPerspectiveScale& scale, double far_scale, double near_scale);
+    // Makes row `row`'s three copies now unless they are made.
+    void MakeRow(int row) const;
 
     // p in the canvas's coordinates; row 0..7 draws that row's copy, row -1
     // scales the full picture now. Scales that are not finite and positive
@@ -58,13 +62,18 @@ public:
     tk::Point anchor;
     tk::Point reflection_offset;
     tk::Point shadow_offset;
-    std::array<tk::CSkinImage, kDisplayRows> rows;
-    std::array<tk::CSkinImage, kDisplayRows> shadow_rows;
-    std::array<tk::CSkinImage, kDisplayRows> reflection_rows;
+    // Made on first use by MakeRow, hence mutable.
+    mutable std::array<tk::CSkinImage, kDisplayRows> rows;
+    mutable std::array<tk::CSkinImage, kDisplayRows> shadow_rows;
+    mutable std::array<tk::CSkinImage, kDisplayRows> reflection_rows;
     int stretch_quality = kStretchLinear;
     std::string name;
 
 private:
+    double far_scale_ = 0;
+    double near_scale_ = 0;
+    mutable std::array<bool, kDisplayRows> row_made_{};
+
     void DrawPart(plat::Canvas& dc, const tk::CSkinImage& whole, const std::array<tk::CSkinImage, kDisplayRows>& copies,
                   tk::Point point, tk::Point p, double sx, double sy, const tk::Rect& clip, const plat::Region* region,
                   int row) const;

@@ -104,6 +104,8 @@ TEST_F(PieceSpriteTest, RowCopiesFollowTheScalesOfTheirRowCentres) {
     sprite.PrescaleRows(CPerspectiveScale{}, 0.75, 1.0);
     const double expected[8] = {0.7656, 0.7969, 0.8281, 0.8594, 0.8906, 0.9219, 0.9531, 0.9844};
     for (size_t i = 0; i < 8; ++i) {
+        EXPECT_TRUE(sprite.rows[i].empty()) << "made before it is drawn: " << i;
+        sprite.MakeRow(static_cast<int>(i));
         EXPECT_EQ(sprite.rows[i].GetWidth(), static_cast<int>(std::trunc(20 * (0.75 + 0.25 * (i + 0.5) / 8))));
         EXPECT_NEAR(sprite.rows[i].GetHeight() / 40.0, expected[i], 0.026) << i;
         EXPECT_EQ(sprite.reflection_rows[i].GetSize(), sprite.rows[i].GetSize());

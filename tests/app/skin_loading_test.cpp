@@ -48,7 +48,8 @@ TEST_F(SkinLoading, ThreePartsFromThreePacks) {
     EXPECT_EQ(view.trapezoid[3], (tk::Point{580, 450}));
     EXPECT_DOUBLE_EQ(view.scale.far_speed, 0.6);
     EXPECT_DOUBLE_EQ(view.piece_scale_far, 0.75);
-    // Rows pre-scaled from 0.7656 (far) to 0.9844 (near).
+    // Rows scaled from 0.7656 (far) to 0.9844 (near), each when first drawn.
+    for (int row : {0, 3, 7}) view.sprites[0].MakeRow(row);
     EXPECT_EQ(view.sprites[0].rows[0].GetSize(), (tk::Size{15, 30}));
     EXPECT_EQ(view.sprites[0].rows[7].GetSize(), (tk::Size{19, 39}));
     EXPECT_EQ(view.sprites[0].shadow_rows[3].GetSize(), (tk::Size{25, 8}));
@@ -158,6 +159,7 @@ TEST_F(SkinLoading, BadPartsAreRefusedAndThePreviousOnesKept) {
         ASSERT_FALSE(messages.messages.empty()) << c.message;
         EXPECT_EQ(messages.messages[0], c.message);
         ExpectSyntheticParts();
+        view.sprites[0].MakeRow(0);
         EXPECT_EQ(view.sprites[0].rows[0].GetSize(), (tk::Size{15, 30})) << c.message;
         EXPECT_EQ(view.highlights.cells[0].looks[0].GetSize(), (tk::Size{16, 16})) << c.message;
     }
@@ -170,6 +172,7 @@ TEST_F(SkinLoading, TheDeliveredPackLoadsWhole) {
     for (const auto& p : view.pictures) EXPECT_GT(p.GetWidth(), 0);
     for (const auto& s : view.sprites) {
         EXPECT_GT(s.flat_piece.GetWidth(), 0);
+        s.MakeRow(7);
         EXPECT_GT(s.rows[7].GetWidth(), 0);
     }
     for (const auto& cell : view.highlights.cells) EXPECT_GT(cell.looks[2].GetWidth(), 0);
