@@ -15,6 +15,7 @@
 #include "platform/gfx/png_writer.h"
 #include "platform/ui/whole_scale.h"
 #include "private_display.h"
+#include "screen_waits.h"
 #include "temp_dir.h"
 
 namespace {
@@ -32,7 +33,11 @@ std::optional<plat::Surface> FirstScreen(Size size) {
     TempDir config;
     e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
     if (!game.Started()) return std::nullopt;
-    return e2e::WaitForFace(e2e::FaceOnScreen(size), 30000);
+    const e2e::FaceOnScreen face(size);
+    if (!e2e::WaitForFace(face, 30000)) return std::nullopt;
+    // The face is known before the board on it is drawn whole: a busy
+    // machine shows it in steps.
+    return e2e::WaitForStill(size, face.ToScreen(Rect::FromSize(e2e::FaceOnScreen::kFace)), e2e::milliseconds(30000));
 }
 
 // The face as the game showed it before: one to one and centred, or
