@@ -8,13 +8,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/board/display.h"
 #include "app/board/perspective_scale.h"
+#include "app/face/clock.h"
+#include "app/face/main_frame.h"
 #include "jpeg_fixture.h"
 #include "platform/files/current_directory.h"
 #include "platform/resources/pack_writer.h"
+#include "platform/ui/window_system.h"
 #include "temp_dir.h"
 
 namespace app::test {
@@ -153,5 +158,18 @@ private:
     TempDir temp_;
     std::filesystem::path root_ = temp_.path();
 };
+
+// The frame with its real face and a real board view (stored in `board`),
+// its clock stopped; null when the face cannot be built.
+inline std::unique_ptr<CMainFrame> MakeFaceWithBoard(plat::SettingsStore& settings, Chess& document, Display*& board) {
+    auto make_board = [&](plat::Window& f, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
+        board = Display::CreateForFrame(&settings, f, document, line, origin);
+        return board;
+    };
+    auto frame = std::make_unique<CMainFrame>(settings, document, make_board);
+    if (!frame->CreateFrame(plat::DesktopSize()) || !board) return nullptr;
+    frame->clock_view()->StopTicking();
+    return frame;
+}
 
 }  // namespace app::test

@@ -93,14 +93,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(setenv("SDL_AUDIODRIVER", "dummy", 1), 0);  // music plays unheard
         skins.AddDefaultPack();
-        auto make_board = [this](plat::Window& f, std::string_view line, plat::Point origin) -> plat::ViewWindow* {
-            board = Display::CreateForFrame(&settings.store, f, document, line, origin);
-            return board;
-        };
-        frame = std::make_unique<CMainFrame>(settings.store, document, make_board);
-        ASSERT_TRUE(frame->CreateFrame(plat::DesktopSize()));
-        ASSERT_NE(board, nullptr);
-        frame->clock_view()->StopTicking();
+        frame = test::MakeFaceWithBoard(settings.store, document, board);
+        ASSERT_NE(frame, nullptr);
     }
     void TearDown() override { frame.reset(); }
 

@@ -40,8 +40,8 @@ int DifferentPixels(const Surface& a, const Surface& b) {
 // The screen once it shows `expected`, or the last capture after a while.
 Surface AwaitScreen(const Surface& expected) {
     Surface shot = e2e::CaptureScreen(expected.GetSize());
-    for (int tries = 0; tries < 20 && DifferentPixels(shot, expected) != 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int tries = 0; tries < 80 && DifferentPixels(shot, expected) != 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
         shot = e2e::CaptureScreen(expected.GetSize());
     }
     return shot;

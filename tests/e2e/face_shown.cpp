@@ -46,7 +46,7 @@ std::optional<plat::Surface> WaitForFace(const FaceOnScreen& face, int timeout_m
         const bool splash = shown && SplashShown(face, shot);
         splash_seen = splash_seen || splash;
         if (shown && !splash && (splash_seen || Clock::now() > splash_by)) return shot;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
     return std::nullopt;
 }

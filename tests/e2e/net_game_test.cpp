@@ -40,6 +40,12 @@ extern char** environ;
 
 namespace {
 
+// Between two captures of a wait: short, as a capture is the slow part. Two
+// captures taken to see a screen at rest lie further apart than one step of
+// the notice's fade (50 ms), so a fade is never taken for rest.
+constexpr std::chrono::milliseconds kPollInterval{40};
+constexpr std::chrono::milliseconds kStillInterval{60};
+
 using plat::Point;
 using plat::Rect;
 using Clock = std::chrono::steady_clock;
@@ -359,7 +365,7 @@ public:
         while (Clock::now() < end) {
             plat::Surface now = Shot();
             if (e2e::Difference(before, now, area) > 0.5) return now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(kPollInterval);
         }
         return std::nullopt;
     }
@@ -369,7 +375,7 @@ public:
         const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (Clock::now() < end) {
             if (DialogDistance(Shot(), face_picture, face_place, rows) < kShown) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(kPollInterval);
         }
         return false;
     }
@@ -379,7 +385,7 @@ public:
         const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (Clock::now() < end) {
             if (DialogDistance(Shot(), face_picture, face_place, kTitleBand) > kGone) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(kPollInterval);
         }
         return false;
     }
@@ -388,7 +394,7 @@ public:
         const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         plat::Surface last = Shot();
         while (Clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(kStillInterval);
             plat::Surface now = Shot();
             if (e2e::Difference(last, now, area) == 0) return now;
             last = std::move(now);
@@ -412,7 +418,7 @@ public:
             splash_seen = splash_seen || splash;
             // A splash missed between two captures is waited for no longer.
             if (face && !splash && (splash_seen || Clock::now() > splash_seen_by)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(kPollInterval);
         }
         return false;
     }
