@@ -3,15 +3,21 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace server {
 
 AccountWriter::AccountWriter(std::unique_ptr<AccountDatabase> database) : database_(std::move(database)) {
     wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wake_fd_ < 0) throw std::runtime_error("eventfd failed");
-    thread_ = std::thread([this] { Run(); });
+    if (wake_fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot make a wake-up descriptor");
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (...) {
+        close(wake_fd_);
+        throw;
+    }
 }
 
 AccountWriter::~AccountWriter() {

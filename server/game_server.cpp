@@ -16,11 +16,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "server/account_database.h"
 #include "server/account_file.h"
 #include "server/output_queue.h"
+#include "server/password_hash.h"
 #include "server/peer_address.h"
 
 namespace server {
@@ -132,7 +134,20 @@ bool GameServer::Start(std::string& error) {
     port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
                                               : reinterpret_cast<sockaddr_in&>(bound).sin_port);
     stop_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    worker_ = std::make_unique<PasswordWorker>(config_.hash_threads, config_.hash_cost);
+    if (stop_fd_ < 0) {
+        error = std::string("cannot make the stop signal: ") + std::strerror(errno);
+        return false;
+    }
+    if (!PreparePasswordHashing()) {
+        error = "password hashing cannot be set up";
+        return false;
+    }
+    try {
+        worker_ = std::make_unique<PasswordWorker>(config_.hash_threads, config_.hash_cost);
+    } catch (const std::system_error& e) {
+        error = std::string("cannot start the password workers: ") + e.what();
+        return false;
+    }
     Lobby::Settings settings;
     settings.news_file = config_.data_dir / "news.txt";
     settings.list_interval_ms = config_.list_interval_ms;
@@ -148,6 +163,9 @@ bool GameServer::OpenAccounts(std::string& error) {
         writer_ = std::make_unique<AccountWriter>(std::move(database));
     } catch (const AccountFileError& e) {
         error = e.what();
+        return false;
+    } catch (const std::system_error& e) {
+        error = std::string("cannot start the account writer: ") + e.what();
         return false;
     }
     for (Account& a : all) accounts_.Add(std::move(a));

@@ -8,11 +8,15 @@ namespace server {
 namespace {
 
 void EnsureSodium() {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready) throw std::runtime_error("libsodium could not be initialised");
+    if (!PreparePasswordHashing()) throw std::runtime_error("libsodium could not be initialised");
 }
 
 }  // namespace
+
+bool PreparePasswordHashing() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
 
 std::optional<std::string> HashPassword(std::string_view password, HashCost cost) {
     EnsureSodium();

@@ -9,6 +9,9 @@ namespace server {
 // interactive cost; tests that log in many times may use the minimum.
 enum class HashCost { kInteractive, kMinimal };
 
+// Readies the hashing library; false when it cannot be (no source of
+// randomness). The server asks once at start-up, before any worker hashes.
+bool PreparePasswordHashing();
 // A salted slow hash in the self-describing text form (algorithm, cost,
 // salt and hash in one string); nothing when the library fails (out of
 // memory).

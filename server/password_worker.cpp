@@ -4,17 +4,29 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <stdexcept>
+#include <cerrno>
+#include <system_error>
 
 namespace server {
 
 PasswordWorker::PasswordWorker(int threads, HashCost cost) : cost_(cost) {
     wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wake_fd_ < 0) throw std::runtime_error("eventfd failed");
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+    if (wake_fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot make a wake-up descriptor");
+    try {
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+    } catch (...) {  // no more threads to be had: stop those already started
+        StopThreads();
+        close(wake_fd_);
+        throw;
+    }
 }
 
 PasswordWorker::~PasswordWorker() {
+    StopThreads();
+    close(wake_fd_);
+}
+
+void PasswordWorker::StopThreads() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -24,7 +36,6 @@ PasswordWorker::~PasswordWorker() {
     }
     work_ready_.notify_all();
     for (std::thread& t : threads_) t.join();
-    close(wake_fd_);
 }
 
 void PasswordWorker::Submit(Job job) {

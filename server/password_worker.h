@@ -48,6 +48,7 @@ public:
 
 private:
     void Run();
+    void StopThreads();
     // The next job by turns; the lock is held.
     Job TakeNext();
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -19,10 +21,27 @@ extern char** environ;
 namespace servertest {
 namespace {
 
-// The program running with its output read through pipes.
+// The soft limit on open descriptors, lowered for the programs started while
+// it lives (they inherit it) and put back afterwards.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t most) {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = most;
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// The program running with its output read through pipes; `descriptors`
+// caps how many it may open.
 class Program {
 public:
-    explicit Program(std::vector<std::string> args) {
+    explicit Program(std::vector<std::string> args, std::optional<rlim_t> descriptors = {}) {
         int out[2], err[2];
         if (pipe(out) != 0 || pipe(err) != 0) std::abort();
         posix_spawn_file_actions_t actions;
@@ -35,7 +54,10 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::optional<DescriptorLimit> limit;
+        if (descriptors) limit.emplace(*descriptors);
         if (posix_spawn(&pid_, QV_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        limit.reset();
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         close(err[1]);
@@ -161,6 +183,35 @@ TEST(ServerProgram, OneServerPerDataFolder) {
     Program second({"--port", "0", "--address", "127.0.0.1", "--data", data.path().string()});
     EXPECT_EQ(second.Wait(), 1);
     EXPECT_NE(second.Errors().find("in use by another server"), std::string::npos);
+}
+
+// However few descriptors it is given, the server either starts and stops
+// cleanly or ends saying why; it never aborts.
+TEST(ServerProgram, StartsOrSaysWhyUnderAnyDescriptorLimit) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own checks fail for want of descriptors and end the program first";
+#endif
+    constexpr rlim_t kEnough = 16;
+    constexpr int kLoaderFailed = 127;
+    for (rlim_t most = 3; most <= kEnough; ++most) {
+        TempDir data;
+        auto server = std::make_optional<Program>(
+            std::vector<std::string>{"--port", "0", "--address", "127.0.0.1", "--data", (data / "d").string()}, most);
+        const std::string line = server->FirstLine();
+        if (line.rfind("listening on ", 0) == 0) {
+            server->Signal(SIGTERM);
+            EXPECT_EQ(server->Wait(), 0) << most;
+            continue;
+        }
+        EXPECT_LT(most, kEnough) << "the server does not start with " << kEnough << " descriptors";
+        const int status = server->Wait();
+        const std::string errors = server->Errors();
+        if (status == kLoaderFailed && errors.find("error while loading shared libraries") != std::string::npos)
+            continue;  // descriptors inherited from the test runner left the loader none
+        EXPECT_EQ(status, 1) << most;
+        EXPECT_EQ(errors.rfind("server: ", 0), 0u) << most << ": " << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << most << ": one line, " << errors;
+    }
 }
 
 }  // namespace
