@@ -36,7 +36,7 @@ void ReapLater(pid_t pid, ExitHandler on_exit) {
 // game's terminal does not take the browser with it.
 int Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path, ExitHandler on_exit = {}) {
     pid_t pid = 0;
-    const int error = detail::SpawnChild(file, argv, search_path, detail::ChildSession::kOwn, pid);
+    const int error = detail::SpawnChild(file, argv, search_path, pid);
     if (error == 0) ReapLater(pid, std::move(on_exit));
     return error;
 }

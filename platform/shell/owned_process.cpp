@@ -31,7 +31,7 @@ LaunchResult OwnedProcess::Start(std::string_view stored_path, const std::vector
     pid_t pid = -1;
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const int error = detail::SpawnChild(path, argv, false, detail::ChildSession::kShared, pid);
+    const int error = detail::SpawnTiedChild(path, argv, pid);
     if (error == 0) {
         pid_ = pid;
         return LaunchResult::kStarted;

@@ -11,7 +11,9 @@
 namespace plat {
 
 // A program started by and for its owner: it runs until Stop or until the
-// owner goes, never outliving it the way a StartProgram child may.
+// owner goes, never outliving it the way a StartProgram child may. Should
+// the whole game end without stopping it (killed, crashed), the kernel
+// sends it SIGTERM.
 class OwnedProcess {
 public:
     // How long Stop waits after asking politely before it kills.

@@ -82,6 +82,10 @@ GameProcess::~GameProcess() {
     waitpid(pid_, nullptr, 0);
 }
 
+void GameProcess::Kill(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+}
+
 int GameProcess::WaitForExit(int timeout_ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (pid_ > 0 && std::chrono::steady_clock::now() < end) {

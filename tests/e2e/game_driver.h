@@ -21,6 +21,8 @@ public:
     bool Started() const { return pid_ > 0; }
     // The exit status once the program has ended within timeout_ms, else -1.
     int WaitForExit(int timeout_ms);
+    // Ends the game from outside, as a crash or the system would.
+    void Kill(int signal);
 
 private:
     pid_t pid_ = -1;

@@ -358,6 +358,7 @@ public:
     }
     // The game's exit status once it has ended, else -1.
     int WaitForExit(int timeout_ms) { return game_->WaitForExit(timeout_ms); }
+    void Kill(int signal) { game_->Kill(signal); }
 
     // Waits until `area` (screen coordinates) differs from `before`.
     std::optional<plat::Surface> WaitForChange(const plat::Surface& before, const Rect& area, int timeout_ms) const {
@@ -680,6 +681,24 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     alice().Click(ButtonCentre("OK_EXIT", kExitDialog + Point{57, 74}));
     EXPECT_EQ(players[0]->WaitForExit(30000), 0);
     EXPECT_FALSE(Listening(host.Address())) << "the server outlived the game";
+}
+
+// A game that is killed (or crashes) cannot stop the server its button
+// started; the server still goes with it instead of holding the port.
+TEST_F(NetworkGameEndToEnd, AServerFromTheButtonGoesWithAKilledGame) {
+    if (!display_a.Available()) GTEST_SKIP() << "no Xvfb";
+    RunFolderWithServer host(data.path());
+    ASSERT_FALSE(host.Address().empty()) << "no free loopback address for the server";
+    players[0] = std::make_unique<Player>(display_a, "alice", host.Address(), host.Path());
+    ASSERT_TRUE(alice().Started());
+    ASSERT_TRUE(alice().WaitForFace(30000)) << "the game did not show its face";
+    alice().Click(ButtonCentre("SERVER", kServerButton));
+    alice().MoveAway();
+    ASSERT_TRUE(WaitFor([&] { return Listening(host.Address()); }, 30000)) << "the button started no server";
+    players[0]->Kill(SIGKILL);
+    EXPECT_EQ(players[0]->WaitForExit(30000), -1);
+    EXPECT_TRUE(WaitFor([&] { return !Listening(host.Address()) && PortFree(host.Address()); }, 30000))
+        << "the server outlived the killed game";
 }
 
 }  // namespace

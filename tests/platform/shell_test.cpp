@@ -151,6 +151,10 @@ TEST_F(ShellTest, OwnedProcessEndedOrOwnerGone) {
     EXPECT_EQ(missing.Start("server.exe"), plat::LaunchResult::kFileNotFound);
     EXPECT_FALSE(missing.Running());
     missing.Stop();  // nothing to stop
+    Install("not-executable", 0644);
+    plat::OwnedProcess refused;
+    EXPECT_EQ(refused.Start("not-executable"), plat::LaunchResult::kFailed);
+    EXPECT_FALSE(refused.Running());
 }
 
 }  // namespace
