@@ -19,7 +19,7 @@ std::unique_ptr<ClipDecoder> ClipDecoder::Open(const std::filesystem::path& file
     if (!std::filesystem::is_regular_file(file, error)) return fail(ClipFailure::kMissing);
     const OpenClipSourceFunction open = ClipModuleEntry();
     if (!open) return fail(ClipFailure::kNoDecoder);
-    const ClipLimits limits{kMaxClipSide, kMaxClipPixels, AudioDevice::kFrequency};
+    const ClipLimits limits{kMaxClipSide, kMaxClipPixels, AudioDevice::kFrequency, kMaxClipSoundMs};
     ClipStatus status = ClipStatus::kUnreadable;
     std::unique_ptr<ClipSource> source(open(file.c_str(), &limits, &status));
     if (!source) return fail(status == ClipStatus::kTooLarge ? ClipFailure::kTooLarge : ClipFailure::kUnreadable);

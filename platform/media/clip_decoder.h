@@ -15,6 +15,9 @@ class ClipSource;
 // header, before a frame is decoded.
 inline constexpr int kMaxClipSide = 4096;
 inline constexpr int64_t kMaxClipPixels = 16'000'000;
+// The sound track is held decoded while the clip plays (about 10 MB a
+// minute), so only its first minutes are.
+inline constexpr int64_t kMaxClipSoundMs = 10 * 60 * 1000;
 
 // Why a clip did not open.
 enum class ClipFailure {
@@ -27,7 +30,8 @@ enum class ClipFailure {
 
 // Reads a video clip (AVI and whatever else the clip module opens): frames
 // one after another as opaque 32-bit surfaces at the clip's own size, and
-// the whole sound track as 16-bit stereo samples at the audio device's rate.
+// its sound track (the first minutes) as 16-bit stereo samples at the audio
+// device's rate.
 class ClipDecoder {
 public:
     ~ClipDecoder();
@@ -43,8 +47,8 @@ public:
     Next NextFrame(Surface& frame, int64_t& at_ms);
     // Back to the first frame.
     bool Rewind();
-    // Interleaved stereo samples for the audio device, read on first use;
-    // empty without sound.
+    // Interleaved stereo samples for the audio device, read on first use, at
+    // most kMaxClipSoundMs of them; empty without sound.
     const std::vector<uint8_t>& Sound();
 
 private:

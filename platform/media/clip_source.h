@@ -11,9 +11,10 @@ namespace plat {
 enum class ClipStatus { kOpened, kUnreadable, kTooLarge };
 
 struct ClipLimits {
-    int max_side = 0;        // refused when wider or taller
-    int64_t max_pixels = 0;  // refused when width x height is larger
-    int sample_rate = 0;     // of the sound track handed out
+    int max_side = 0;          // refused when wider or taller
+    int64_t max_pixels = 0;    // refused when width x height is larger
+    int sample_rate = 0;       // of the sound track handed out
+    int64_t max_sound_ms = 0;  // the sound track is cut there
 };
 
 class ClipSource {
@@ -29,8 +30,8 @@ public:
     virtual Next NextFrame(uint32_t* pixels, int stride, int64_t& at_ms) = 0;
     // Back to the first frame.
     virtual bool Rewind() = 0;
-    // The whole sound track as interleaved 16-bit stereo samples at the
-    // limits' rate, read on first use; empty without one.
+    // The sound track as interleaved 16-bit stereo samples at the limits'
+    // rate, up to the limits' length, read on first use; empty without one.
     virtual const std::vector<uint8_t>& Sound() = 0;
 };
 
@@ -38,6 +39,6 @@ public:
 // The caller deletes the source. The version is part of the name, so a
 // module of another build is not loaded by mistake.
 using OpenClipSourceFunction = ClipSource* (*)(const char* path, const ClipLimits* limits, ClipStatus* status);
-inline constexpr char kOpenClipSourceSymbol[] = "qv_open_clip_source_1";
+inline constexpr char kOpenClipSourceSymbol[] = "qv_open_clip_source_2";
 
 }  // namespace plat

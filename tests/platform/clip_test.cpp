@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/clip_decoder.h"
 #include "platform/media/clip_module.h"
 #include "platform/media/clip_window.h"
 #include "platform/media/music_window.h"
+#include "platform/sound/audio_device.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/loops.h"
 #include "recording_window.h"
@@ -144,6 +146,25 @@ TEST_F(MediaTest, EachClipIsCheckedForWhatWouldStopItPlaying) {
     ClipWindow widest;
     ASSERT_TRUE(widest.Open(parent, kMedia + "widest.avi"));
     EXPECT_EQ(widest.NativeSize(), (Size{4096, 64}));
+}
+
+// A small file may hold hours of sound (silence compresses to nothing):
+// only the first minutes are decoded, whatever the file says.
+TEST_F(MediaTest, ASoundTrackIsDecodedOnlyUpToItsBound) {
+    constexpr size_t kBytesPerSecond = AudioDevice::kFrequency * 4;  // 16-bit stereo
+    const struct Case {
+        std::string path;
+        size_t bytes;
+    } cases[] = {
+        {kMedia + "long_sound.avi", static_cast<size_t>(kMaxClipSoundMs / 1000) * kBytesPerSecond},
+        {kMedia + "clip.avi", kBytesPerSecond / 2},  // a short one whole
+    };
+    for (const Case& c : cases) {
+        auto decoder = ClipDecoder::Open(c.path);
+        ASSERT_NE(decoder, nullptr) << c.path;
+        EXPECT_NEAR(static_cast<double>(decoder->Sound().size()), static_cast<double>(c.bytes), 0.01 * c.bytes)
+            << c.path;
+    }
 }
 
 // Without the decoder module (or with something else in its place) no clip

@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -202,14 +203,18 @@ void FfmpegClipSource::DecodeSound() {
     Frame frame(av_frame_alloc());
     Packet packet(av_packet_alloc());
     std::vector<uint8_t>& pcm = sound_;
+    // A small file can hold hours of sound (silence compresses to nothing):
+    // what lies past the limit is not decoded.
+    constexpr size_t kBytesPerSample = 4;  // 16-bit stereo
+    const size_t most = static_cast<size_t>(limits_.max_sound_ms * limits_.sample_rate / 1000) * kBytesPerSample;
     auto convert = [&](const uint8_t** data, int samples) {
         int room = swr_get_out_samples(raw, samples);
-        if (room <= 0) return;
+        if (room <= 0 || pcm.size() >= most) return;
         size_t at = pcm.size();
-        pcm.resize(at + static_cast<size_t>(room) * 4);
+        pcm.resize(at + static_cast<size_t>(room) * kBytesPerSample);
         uint8_t* out = pcm.data() + at;
         int made = swr_convert(raw, &out, room, data, samples);
-        pcm.resize(at + static_cast<size_t>(made > 0 ? made : 0) * 4);
+        pcm.resize(std::min(most, at + static_cast<size_t>(made > 0 ? made : 0) * kBytesPerSample));
     };
     auto drain = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
@@ -217,7 +222,7 @@ void FfmpegClipSource::DecodeSound() {
             av_frame_unref(frame.get());
         }
     };
-    while (av_read_frame(format.get(), packet.get()) >= 0) {
+    while (pcm.size() < most && av_read_frame(format.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream && avcodec_send_packet(codec.get(), packet.get()) >= 0) drain();
         av_packet_unref(packet.get());
     }
@@ -229,7 +234,7 @@ void FfmpegClipSource::DecodeSound() {
 }  // namespace
 }  // namespace plat
 
-extern "C" __attribute__((visibility("default"))) plat::ClipSource* qv_open_clip_source_1(
+extern "C" __attribute__((visibility("default"))) plat::ClipSource* qv_open_clip_source_2(
     const char* path, const plat::ClipLimits* limits, plat::ClipStatus* status) {
     using namespace plat;
     av_log_set_level(AV_LOG_ERROR);  // a clip that plays needs no remarks on stderr
@@ -249,4 +254,4 @@ extern "C" __attribute__((visibility("default"))) plat::ClipSource* qv_open_clip
     return new FfmpegClipSource(path, *limits, std::move(format), std::move(codec), stream);
 }
 
-static_assert(std::is_same_v<decltype(&qv_open_clip_source_1), plat::OpenClipSourceFunction>);
+static_assert(std::is_same_v<decltype(&qv_open_clip_source_2), plat::OpenClipSourceFunction>);
