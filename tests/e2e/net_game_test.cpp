@@ -511,6 +511,23 @@ protected:
             << other.Name() << " never saw " << from << "-" << to;
     }
 
+    // Waits until the server has counted bob's win over alice, then until
+    // each lobby list shows the other's new rating.
+    void ExpectBobsWinCounted(const plat::Surface& alice_playing, const plat::Surface& bob_playing, const char* game) {
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto a = AccountOf(data.path(), "alice"), b = AccountOf(data.path(), "bob");
+                return a.size() >= 6 && b.size() >= 6 && a[2] == "-2" && b[2] == "2";
+            },
+            30000))
+            << "the server did not count " << game;
+        EXPECT_EQ(AccountOf(data.path(), "bob")[3], "1");    // a win
+        EXPECT_EQ(AccountOf(data.path(), "alice")[4], "1");  // a loss
+        const Rect first_rating = OnScreen(kFirstRating);
+        EXPECT_TRUE(alice().WaitForChange(alice_playing, first_rating, 20000)) << "alice's list kept bob's rating";
+        EXPECT_TRUE(bob().WaitForChange(bob_playing, first_rating, 20000)) << "bob's list kept alice's rating";
+    }
+
     const Player& alice() const { return *players[0]; }
     const Player& bob() const { return *players[1]; }
 
@@ -557,7 +574,6 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "alice").empty(); }, 30000)) << "alice not registered";
     // The lobby opens with alice alone in it: her players pane is shown, empty.
     const Rect first_row = OnScreen(kFirstRow);
-    const Rect first_rating = OnScreen(kFirstRating);
     ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
     const auto lobby_shown = alice().WaitForStill(first_row, 20000);
     ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
@@ -589,19 +605,8 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     EXPECT_TRUE(alice().WaitForChange(alice_playing, OnScreen(kBoardArea), 20000)) << "alice's board kept the move";
     SaveBoth(alice(), bob(), "09_mate");
 
-    // Both sides reported the end: the server counted bob's win.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto a = AccountOf(data.path(), "alice"), b = AccountOf(data.path(), "bob");
-            return a.size() >= 6 && b.size() >= 6 && a[2] == "-2" && b[2] == "2";
-        },
-        30000))
-        << "the server did not count the game";
-    EXPECT_EQ(AccountOf(data.path(), "bob")[3], "1");    // a win
-    EXPECT_EQ(AccountOf(data.path(), "alice")[4], "1");  // a loss
-    // The lobby's lists show the new ratings.
-    EXPECT_TRUE(alice().WaitForChange(alice_playing, first_rating, 20000)) << "alice's list kept bob's rating";
-    EXPECT_TRUE(bob().WaitForChange(bob_playing, first_rating, 20000)) << "bob's list kept alice's rating";
+    // Both sides reported the end.
+    ASSERT_NO_FATAL_FAILURE(ExpectBobsWinCounted(alice_playing, bob_playing, "the mate"));
     SaveBoth(alice(), bob(), "10_counted");
 }
 
@@ -637,7 +642,6 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "k02_alice"));
     ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "alice").empty(); }, 30000)) << "alice not registered";
     const Rect first_row = OnScreen(kFirstRow);
-    const Rect first_rating = OnScreen(kFirstRating);
     ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
     const auto lobby_shown = alice().WaitForStill(first_row, 20000);
     ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
@@ -662,17 +666,7 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     ASSERT_TRUE(alice().WaitForChange(alice_playing, middle, 20000)) << "Ctrl+R asked nothing";
     SaveBoth(alice(), bob(), "k04_give_up");
     alice().Key("Return");
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto a = AccountOf(data.path(), "alice"), b = AccountOf(data.path(), "bob");
-            return a.size() >= 6 && b.size() >= 6 && a[2] == "-2" && b[2] == "2";
-        },
-        30000))
-        << "the server did not count the given-up game";
-    EXPECT_EQ(AccountOf(data.path(), "bob")[3], "1");    // a win
-    EXPECT_EQ(AccountOf(data.path(), "alice")[4], "1");  // a loss
-    EXPECT_TRUE(alice().WaitForChange(alice_playing, first_rating, 20000)) << "alice's list kept bob's rating";
-    EXPECT_TRUE(bob().WaitForChange(bob_playing, first_rating, 20000)) << "bob's list kept alice's rating";
+    ASSERT_NO_FATAL_FAILURE(ExpectBobsWinCounted(alice_playing, bob_playing, "the given-up game"));
     SaveBoth(alice(), bob(), "k05_given_up");
 
     // Leaving the game stops its server.
