@@ -1,12 +1,15 @@
-// Screenshots of a sample dialog with every control kind, the notice popup
-// and the standard file dialog, written to <build>/gallery/ for review by eye.
+// A sample dialog with every control kind, the notice popup and the standard
+// file dialog, checked for what a player sees of each; the screenshots go to
+// <build>/gallery/ for review by eye as well.
 #include <filesystem>
 
 #include "platform/dialogs/file_chooser.h"
+#include "platform/dialogs/plain_widgets.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/text.h"
 #include "platform/ui/input_state.h"
+#include "screen_probe.h"
 #include "toolkit/dialog/message_popup.h"
 #include "ui_fixture.h"
 
@@ -113,6 +116,15 @@ protected:
     std::filesystem::path out_ = std::filesystem::path(QV_BUILD_DIR) / "gallery";
 };
 
+// Where a label's text shows: it may reach below the label's few rows.
+Rect LabelArea(const CSkinStatic& label) {
+    const Rect r = probe::ScreenRect(label);
+    return {r.left, r.top, r.right, r.top + 20};
+}
+
+// The share of a control's pixels that must match the picture it shows.
+constexpr double kWhole = 0.98;
+
 TEST_F(Gallery, SkinnedDialogWithEveryControlKind) {
     CSkinDialog dialog("gallery", {0, 0}, &desktop, true, 3);
     dialog.PresetChecked(2003);
@@ -132,16 +144,100 @@ TEST_F(Gallery, SkinnedDialogWithEveryControlKind) {
     dialog.Redraw();
     session.RunUntilIdle();
     ASSERT_TRUE(session.SaveScreenshot(Shot("skinned_dialog.png")));
-    EXPECT_TRUE(std::filesystem::file_size(Shot("skinned_dialog.png")) > 1000);
+    const plat::Surface& screen = session.Backend().Screen();
+    const Rect face = probe::ScreenRect(dialog);
+    const Size size = dialog.face_image.GetSize();
+
+    // The face between the controls, its shadow, and the desktop through
+    // the cut corners of its region.
+    EXPECT_GT(probe::ShareLike(screen, Rect::FromSize(face.TopLeft() + Point{10, 190}, {90, 60}),
+                               dialog.face_image.AsSurface(), {10, 190}),
+              kWhole);
+    EXPECT_TRUE(probe::Near(screen.At(face.left + size.width + 1, face.top + size.height / 2), plat::Rgb(0, 0, 0)));
+    EXPECT_TRUE(probe::Near(screen.At(face.left + 10, face.top + size.height + 1), plat::Rgb(0, 0, 0)));
+    EXPECT_TRUE(probe::Near(screen.At(face.left + size.width + 1, face.top + 1), plat::Rgb(40, 70, 40)));
+    EXPECT_TRUE(probe::Near(screen.At(face.left + 1, face.top + size.height + 1), plat::Rgb(40, 70, 40)));
+
+    // Each button shows the picture of its state: 0 pressed, 1 normal, 2 disabled.
+    const struct {
+        const char* name;
+        size_t picture;
+    } buttons[] = {{"WHITE", 0}, {"BLACK", 1}, {"SOUND", 0}, {"PIECE", 2}, {"PLAYOK", 1}};
+    for (const auto& b : buttons) {
+        const CSkinButton& button = *dialog.FindButton(b.name, 0);
+        EXPECT_GT(probe::ShareLike(screen, probe::ScreenRect(button), button.pictures[b.picture].AsSurface()), kWhole)
+            << b.name;
+    }
+
+    // Title and edits: ink where there is text, none past its end.
+    const Rect title = LabelArea(*dialog.statics[0]);
+    EXPECT_GT(probe::CountNear(screen, title, plat::Rgb(255, 230, 120), 40), 20);
+    const Rect name = probe::ScreenRect(*dialog.edits[0]);
+    const plat::Pixel paper = plat::Rgb(250, 250, 235);
+    EXPECT_GT(probe::Ink(screen, {name.left, name.top, name.left + 40, name.bottom}, paper), 20);
+    EXPECT_EQ(probe::Ink(screen, {name.right - 50, name.top, name.right, name.bottom}, paper), 0);
+
+    // The list: its rows in their colours, the selected one in the selection's.
+    const CSkinListBox& list = *dialog.list_boxes[0];
+    const plat::Pixel back = plat::Rgb(5, 13, 75), text = plat::Rgb(180, 181, 52), flag = plat::Rgb(153, 136, 127),
+                      selection = plat::Rgb(186, 31, 57);
+    const struct {
+        int row;
+        plat::Pixel fill, ink;
+    } rows[] = {{0, back, text}, {1, back, flag}, {2, selection, text}, {3, back, flag}};
+    for (const auto& r : rows) {
+        const Rect row = list.RowRect(r.row)->Offset(list.ClientToDesktop({0, 0}));
+        EXPECT_GT(probe::ShareNear(screen, row, r.fill), 0.6) << "row " << r.row;
+        EXPECT_GT(probe::CountNear(screen, row, r.ink, 12), 20) << "row " << r.row;
+    }
+    EXPECT_EQ(probe::InkBands(screen, probe::ScreenRect(list), back), 4);
+
+    // The bar filled to six tenths, the rest in its empty picture.
+    const CSkinProgress& bar = *dialog.progress_bars[0];
+    const Rect track = probe::ScreenRect(bar);
+    const int split = track.Width() * 6 / 10;
+    const auto column = [&](int x) { return Rect{track.left + x, track.top, track.left + x + 1, track.bottom}; };
+    EXPECT_GT(probe::ShareLike(screen, column(split - 2), bar.done_picture.AsSurface(), {split - 2, 0}), kWhole);
+    EXPECT_GT(probe::ShareLike(screen, column(split + 2), bar.rest_picture.AsSurface(), {split + 2, 0}), kWhole);
+
+    // The password shows no text in the clear: the same text plain, in an
+    // edit of the same size and colours, looks otherwise.
+    plat::SetKeyboardFocus(dialog.edits[2].get());
+    dialog.SetEditText("NAME", "secret");
+    session.RunUntilIdle();
+    const Rect pass = probe::ScreenRect(*dialog.edits[1]);
+    plat::Surface plain(pass.GetSize());
+    for (int y = 0; y < pass.Height(); ++y)
+        for (int x = 0; x < pass.Width(); ++x) plain.Set(x, y, screen.At(name.left + x, name.top + y));
+    EXPECT_GT(probe::Ink(screen, pass, paper), 20);
+    EXPECT_LT(probe::ShareLike(screen, pass, plain), 0.97);
 }
 
 TEST_F(Gallery, NoticeHalfwayThroughItsFade) {
     CMessagePopup popup("Checkmate!", {0, 0}, &desktop);
     ASSERT_TRUE(popup.CreateModeless());
-    session.RunFor(50 * 10);
+    session.RunFor(CMessagePopup::kTickMs * PopupFade::kHoldTicks);
     ASSERT_TRUE(session.SaveScreenshot(Shot("notice_held.png")));
-    session.RunFor(50 * 12);
+    const plat::Surface& screen = session.Backend().Screen();
+    const Rect face = probe::ScreenRect(popup);
+    const Rect line = LabelArea(*popup.statics[0]);
+    const Rect bare{face.left + 2, face.top + 2, face.left + 30, face.bottom - 4};  // left of the line
+    const plat::Pixel face_colour = plat::Rgb(0x1E, 0x3C, 0x64), desktop_colour = plat::Rgb(40, 70, 40);
+    EXPECT_GT(probe::ShareNear(screen, bare, face_colour), 0.99);
+    EXPECT_GT(probe::CountNear(screen, line, plat::Rgb(45, 255, 0), 60), 20);
+
+    session.RunFor(CMessagePopup::kTickMs * 12);
     ASSERT_TRUE(session.SaveScreenshot(Shot("notice_fading.png")));
+    ASSERT_GT(popup.fade.alpha(), 0);
+    ASSERT_LT(popup.fade.alpha(), 255);
+    const int a = popup.fade.alpha();
+    const auto mix = [a](int over, int under) { return (over * a + under * (255 - a) + 127) / 255; };
+    const plat::Pixel blended = plat::Rgb(mix(plat::RedOf(face_colour), plat::RedOf(desktop_colour)),
+                                          mix(plat::GreenOf(face_colour), plat::GreenOf(desktop_colour)),
+                                          mix(plat::BlueOf(face_colour), plat::BlueOf(desktop_colour)));
+    EXPECT_GT(probe::ShareNear(screen, bare, blended, 3), 0.99)
+        << "want " << probe::Hex(blended) << ", see " << probe::Hex(screen.At(bare.left, bare.top));
+    EXPECT_GT(probe::Ink(screen, line, blended), 20);
 }
 
 TEST_F(Gallery, StandardFileDialog) {
@@ -157,6 +253,20 @@ TEST_F(Gallery, StandardFileDialog) {
     chooser.list().SetSelection(1);
     session.RunUntilIdle();
     ASSERT_TRUE(session.SaveScreenshot(Shot("file_dialog.png")));
+    const plat::Surface& screen = session.Backend().Screen();
+    // Each row on its own ground, the selected one in the selection's
+    // colour with its name in light ink.
+    plat::PlainList& list = chooser.list();
+    for (int row = 0; row < 3; ++row) {
+        const Rect r = list.RowRect(row)->Offset(list.ClientToDesktop({0, 0}));
+        const bool selected = row == 1;
+        EXPECT_GT(probe::ShareNear(screen, r, selected ? plat::plain::kSelection : plat::plain::kLight), 0.6)
+            << "row " << row;
+        EXPECT_GT(probe::Ink(screen, r, selected ? plat::plain::kSelection : plat::plain::kLight), 10) << "row " << row;
+    }
+    const int shown =
+        std::min<int>(static_cast<int>(chooser.Rows().size()), probe::ScreenRect(list).Height() / list.ItemHeight());
+    EXPECT_EQ(probe::InkBands(screen, probe::ScreenRect(list), plat::plain::kLight), shown);
 }
 
 }  // namespace
