@@ -49,8 +49,7 @@ inline double ShareNear(const plat::Surface& s, const plat::Rect& area, plat::Pi
 }
 
 // Pixels of the area near colour.
-inline long CountNear(const plat::Surface& s, const plat::Rect& area, plat::Pixel colour,
-                      int tolerance = kTolerance) {
+inline long CountNear(const plat::Surface& s, const plat::Rect& area, plat::Pixel colour, int tolerance = kTolerance) {
     const plat::Rect r = Clipped(s, area);
     return static_cast<long>(ShareNear(s, r, colour, tolerance) * r.Width() * r.Height() + 0.5);
 }
@@ -59,8 +58,7 @@ inline long CountNear(const plat::Surface& s, const plat::Rect& area, plat::Pixe
 // under the area's top left corner.
 inline double ShareLike(const plat::Surface& s, const plat::Rect& area, const plat::Surface& picture,
                         plat::Point from = {0, 0}, int tolerance = kTolerance) {
-    const plat::Rect r =
-        Clipped(s, area).Intersect(picture.Bounds().Offset({area.left - from.x, area.top - from.y}));
+    const plat::Rect r = Clipped(s, area).Intersect(picture.Bounds().Offset({area.left - from.x, area.top - from.y}));
     if (r.Empty()) return 0;
     long like = 0;
     for (int y = r.top; y < r.bottom; ++y)
