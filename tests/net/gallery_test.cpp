@@ -1,6 +1,6 @@
 // The lobby and the server dialogs with the game's own pictures and scripts,
-// written to <build>/gallery/ for review by eye. Each also checks that its
-// face and controls were found.
+// checked for what they show; the screenshots also go to <build>/gallery/
+// for review by eye.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,11 +12,16 @@
 #include "net_fixture.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
+#include "screen_probe.h"
+#include "skin_dialog_probe.h"
 #include "temp_dir.h"
 #include "toolkit/environment.h"
 
 namespace net {
 namespace {
+
+// The colour of the player's own chat lines.
+constexpr plat::Pixel kOwnLine = plat::Rgb(0, 125, 125);
 
 struct Owner : ChatOwner {
     const std::string& LocalName() const override { return local; }
@@ -36,8 +41,10 @@ struct NetGallery : ::testing::Test {
     }
     ~NetGallery() override { tk::Env().settings = nullptr; }
 
-    // Runs a dialog modally, saves the screen once it has painted, ends it.
-    void Shoot(tk::CSkinDialog& dialog, const std::string& name, const std::function<void()>& fill = {}) {
+    // Runs a dialog modally, saves the screen once it has painted, checks
+    // it (and whatever `check` adds), ends it.
+    void Shoot(tk::CSkinDialog& dialog, const std::string& name, const std::function<void()>& fill = {},
+               const std::function<void(const plat::Surface&)>& check = {}) {
         test::Driver driver;
         driver.close_notices = false;
         driver.Add(
@@ -46,6 +53,8 @@ struct NetGallery : ::testing::Test {
                 if (fill) fill();
                 dialog.UpdateNow();
                 EXPECT_TRUE(session.SaveScreenshot((folder / (name + ".png")).string()));
+                probe::ExpectSkinDialogDrawn(session.Backend().Screen(), dialog, name);
+                if (check) check(session.Backend().Screen());
                 dialog.EndDialog(tk::IDCANCEL);
             });
         EXPECT_GT(dialog.window_size().width, 1) << name;
@@ -74,10 +83,34 @@ TEST_F(NetGallery, LobbyWithPlayersChatAndPages) {
     chat->UpdateNow();
     session.RunUntilIdle();
     EXPECT_TRUE(session.SaveScreenshot((folder / "net_lobby_chat.png").string()));
+    const plat::Surface chat_page = session.Backend().Screen();
+    const tk::Rect players = probe::ScreenRect(*chat->players_view()), text = probe::ScreenRect(*chat->text_view());
+    // A line per player, one per chat line, the player's own in its colour,
+    // the message being typed.
+    EXPECT_EQ(probe::InkBands(chat_page, players, probe::Commonest(chat_page, players)), 5);
+    EXPECT_EQ(probe::InkBands(chat_page, text, probe::Commonest(chat_page, text)), 3);
+    EXPECT_GT(probe::CountNear(chat_page, text, kOwnLine, 30), 20);
+    const tk::Rect typed = probe::ScreenRect(*chat->edits[0]);
+    EXPECT_GT(probe::Ink(chat_page, typed, probe::Commonest(chat_page, typed)), 10);
+
     chat->SetServerInfo("Top20: 1.alice(1520) 2.bob(1480) 3.abc(1300)");
     chat->OnButton("TOP20", CChatDialog::kTop20);
     session.RunUntilIdle();
     EXPECT_TRUE(session.SaveScreenshot((folder / "net_lobby_top20.png").string()));
+    const plat::Surface& top20_page = session.Backend().Screen();
+    // The page's heading and its three places replace the chat; the
+    // players stay; the page's button is down and the chat's up.
+    EXPECT_EQ(probe::InkBands(top20_page, text, probe::Commonest(top20_page, text)), 4);
+    EXPECT_GT(probe::Differences(chat_page, top20_page, text), 100);
+    EXPECT_EQ(probe::Differences(chat_page, top20_page, players), 0);
+    EXPECT_EQ(probe::CountNear(top20_page, text, kOwnLine, 30), 0);
+    for (const auto& [name, picture] : {std::pair{"TOP20", 0}, std::pair{"CHAT", 1}}) {
+        const tk::CSkinButton& button = *chat->FindButton(name, 0);
+        EXPECT_GT(probe::ShareLike(top20_page, probe::ScreenRect(button),
+                                   button.pictures[static_cast<size_t>(picture)].AsSurface()),
+                  0.98)
+            << name;
+    }
     chat->Destroy();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/text.h"
 #include "platform/ui/input_state.h"
 #include "screen_probe.h"
+#include "skin_dialog_probe.h"
 #include "toolkit/dialog/message_popup.h"
 #include "ui_fixture.h"
 
@@ -119,7 +120,7 @@ protected:
 // Where a label's text shows: it may reach below the label's few rows.
 Rect LabelArea(const CSkinStatic& label) {
     const Rect r = probe::ScreenRect(label);
-    return {r.left, r.top, r.right, r.top + 20};
+    return {r.left, r.top, r.right, r.top + probe::kLabelTextRows};
 }
 
 // The share of a control's pixels that must match the picture it shows.
@@ -145,6 +146,7 @@ TEST_F(Gallery, SkinnedDialogWithEveryControlKind) {
     session.RunUntilIdle();
     ASSERT_TRUE(session.SaveScreenshot(Shot("skinned_dialog.png")));
     const plat::Surface& screen = session.Backend().Screen();
+    probe::ExpectSkinDialogDrawn(screen, dialog, "gallery");
     const Rect face = probe::ScreenRect(dialog);
     const Size size = dialog.face_image.GetSize();
 
