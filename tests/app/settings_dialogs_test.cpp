@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/board/display.h"
 #include "app/dialogs/game_dialogs.h"
 #include "app/dialogs/preferences_dialog.h"
+#include "app/dialogs/skins_dialog.h"
 #include "app/dialogs/sound_fx_dialog.h"
 #include "app/dialogs/visual_fx_dialog.h"
 #include "app/document/chess.h"
@@ -18,6 +20,7 @@
 #include "board_fixture.h"
 #include "dialog_driver.h"
 #include "platform/ui/window_system.h"
+#include "skin_dialog_probe.h"
 #include "toolkit/folders/browse_for_folder.h"
 
 namespace app {
@@ -240,13 +243,23 @@ TEST_F(FrameSettings, VisualEffectsCancelledStillApplyWhatIsStored) {
     EXPECT_FALSE(AnyGlow());
 }
 
-// Each dialog over the face, for review by eye; the skins dialog on each
-// of its parts with the delivered pack.
+// Each dialog over the face showing its face and controls, the skins
+// dialog's pages each their own; screenshots for review by eye as well.
 TEST_F(FrameSettings, Gallery) {
     const std::string folder = QV_BUILD_DIR "/gallery/";
     std::filesystem::create_directories(folder);
+    std::map<std::string, plat::Surface> screens;
+    tk::Rect preview;
     auto shot = [&](const std::string& name) {
-        return [this, &folder, name] { EXPECT_TRUE(session.SaveScreenshot(folder + name + ".png")) << name; };
+        return [this, &folder, &screens, &preview, name] {
+            EXPECT_TRUE(session.SaveScreenshot(folder + name + ".png")) << name;
+            const tk::CSkinDialog* dialog = test::DialogDriver::Top();
+            ASSERT_NE(dialog, nullptr) << name;
+            probe::ExpectSkinDialogDrawn(session.Backend().Screen(), *dialog, name);
+            screens[name] = session.Backend().Screen();
+            if (const auto* skins = dynamic_cast<const CSkinsDlg*>(dialog); skins && skins->view)
+                preview = probe::ScreenRect(*skins->view);
+        };
     };
     GameDialogs dialogs(document);
     Preferences flags = engine::Options::kDefaultPreferences;
@@ -257,6 +270,12 @@ TEST_F(FrameSettings, Gallery) {
     driver.Run([&] { dialogs.RunSkins(board_name, plain_name, volume_name); },
                {shot("dialog_skins_board"), [&] { driver.Press("2DPIECES"); }, shot("dialog_skins_flat"),
                 [&] { driver.Press("3DPIECES"); }, shot("dialog_skins_perspective")});
+    // Each part shows its own preview.
+    const long kPageChange = 1000;
+    ASSERT_FALSE(preview.Empty());
+    EXPECT_GT(probe::Differences(screens["dialog_skins_board"], screens["dialog_skins_flat"], preview), kPageChange);
+    EXPECT_GT(probe::Differences(screens["dialog_skins_flat"], screens["dialog_skins_perspective"], preview),
+              kPageChange);
     EXPECT_EQ(resources.messages, std::vector<std::string>{});
 }
 

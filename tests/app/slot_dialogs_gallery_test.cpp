@@ -1,6 +1,7 @@
 // The slot dialogs, the position editor and the search-limit pages with the
-// game's own pictures and scripts, as screenshots in <build>/gallery/ for
-// review by eye; each must also open on its delivered script.
+// game's own pictures and scripts: each opens on its delivered script and
+// shows its face and controls; screenshots in <build>/gallery/ for review by
+// eye as well.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "app/dialogs/search_limits_dialog.h"
 #include "app/dialogs/secondary_limits_dialog.h"
 #include "game_fixture.h"
+#include "skin_dialog_probe.h"
 
 namespace app::test {
 namespace {
@@ -27,6 +29,7 @@ protected:
             shown = dialog.IsVisible();
             std::filesystem::create_directories(QV_BUILD_DIR "/gallery");
             EXPECT_TRUE(session.SaveScreenshot(QV_BUILD_DIR "/gallery/dialog_" + name + ".png"));
+            probe::ExpectSkinDialogDrawn(session.Backend().Screen(), dialog, name);
             dialog.EndDialog(tk::IDCANCEL);
         });
         EXPECT_EQ(dialog.DoModal(), tk::IDCANCEL) << name;

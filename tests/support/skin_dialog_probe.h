@@ -8,7 +8,8 @@
 #include "toolkit/dialog/skin_dialog.h"
 
 // What any skinned dialog on the screen must show, whatever its script: its
-// face wherever no control covers it, every button in one of its pictures,
+// face wherever no control covers it, every button in the picture of its
+// state (pressed or checked, normal, disabled; none held by the mouse),
 // ink in every edit that holds text, every label's text in its colour and a
 // line of text per listed row.
 namespace probe {
@@ -38,15 +39,20 @@ inline double FaceShown(const plat::Surface& screen, const tk::CSkinDialog& dial
     return uncovered ? static_cast<double>(like) / static_cast<double>(uncovered) : 0;
 }
 
-inline void ExpectSkinDialogDrawn(const plat::Surface& screen, const tk::CSkinDialog& dialog,
-                                  const std::string& name) {
+inline void ExpectSkinDialogDrawn(const plat::Surface& screen, const tk::CSkinDialog& dialog, const std::string& name) {
     EXPECT_GT(FaceShown(screen, dialog), kFaceShown) << name;
     for (const auto& button : dialog.buttons) {
         if (!button->IsVisible() || button->bitmap_mode) continue;
-        double best = 0;
-        for (const tk::CSkinImage& picture : button->pictures)
-            if (!picture.empty()) best = std::max(best, ShareLike(screen, ScreenRect(*button), picture.AsSurface()));
-        EXPECT_GT(best, kButtonShown) << name << ": button " << button->name;
+        const plat::Rect r = ScreenRect(*button);
+        const auto shows = [&](size_t i) {
+            return !button->pictures[i].empty() && ShareLike(screen, r, button->pictures[i].AsSurface()) > kButtonShown;
+        };
+        if (button->glow) {  // between its pictures while it fades
+            EXPECT_TRUE(shows(0) || shows(1) || shows(2)) << name << ": button " << button->name;
+            continue;
+        }
+        const size_t expected = button->disabled_look == 1 ? 2 : button->state > 0 ? 0 : 1;
+        EXPECT_TRUE(shows(expected)) << name << ": button " << button->name << " wants picture " << expected;
     }
     for (const auto& edit : dialog.edits) {
         if (!edit->IsVisible() || edit->Text().empty()) continue;
