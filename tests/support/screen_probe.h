@@ -110,17 +110,4 @@ inline int InkBands(const plat::Surface& s, const plat::Rect& area, plat::Pixel 
     return bands;
 }
 
-// Mean brightness (0 to 765) of the area: where light things are drawn.
-inline double Brightness(const plat::Surface& s, const plat::Rect& area) {
-    const plat::Rect r = Clipped(s, area);
-    if (r.Empty()) return 0;
-    double sum = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            const plat::Pixel p = s.At(x, y);
-            sum += plat::RedOf(p) + plat::GreenOf(p) + plat::BlueOf(p);
-        }
-    return sum / (static_cast<double>(r.Width()) * r.Height());
-}
-
 }  // namespace probe
