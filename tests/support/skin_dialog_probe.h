@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "screen_probe.h"
@@ -17,7 +18,7 @@ namespace probe {
 // Share of the face's uncovered pixels drawn from the face picture; labels
 // write on the face, so a little less than all.
 inline constexpr double kFaceShown = 0.9;
-// Share of a button's pixels that must be one of its pictures.
+// Share of a button's pixels that must be the picture of its state.
 inline constexpr double kButtonShown = 0.98;
 
 // Rows under a label's top where its text shows, reaching below short labels.
