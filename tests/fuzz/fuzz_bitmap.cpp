@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto image = tk::DecodeBitmap(std::span<const uint8_t>(data, size));
-    if (image && (image->width() <= 0 || image->height() <= 0 ||
-                  !tk::WithinDecodeLimits(image->width(), image->height())))
+    if (image &&
+        (image->width() <= 0 || image->height() <= 0 || !tk::WithinDecodeLimits(image->width(), image->height())))
         std::abort();
     return 0;
 }

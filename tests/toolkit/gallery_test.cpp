@@ -11,6 +11,7 @@
 #include "platform/ui/input_state.h"
 #include "screen_probe.h"
 #include "skin_dialog_probe.h"
+#include "temp_dir.h"
 #include "toolkit/dialog/message_popup.h"
 #include "ui_fixture.h"
 
@@ -249,7 +250,12 @@ TEST_F(Gallery, StandardFileDialog) {
     options.filter_label = "Board file (*.zqd)";
     options.pattern = "*.zqd";
     options.file_name = "*.zqd";
-    options.folder = QV_SOURCE_DIR;
+    // A folder of known rows, fewer than the list shows: "..", two folders
+    // and two board files (the text file is filtered out).
+    TempDir folder;
+    for (const char* name : {"Openings/a.zqd", "Endings/b.zqd", "Club match.zqd", "Study 1.zqd", "notes.txt"})
+        folder.Write(name, "");
+    options.folder = folder.path().string();
     plat::FileChooser chooser(options);
     ASSERT_TRUE(chooser.Open());
     chooser.list().SetSelection(1);
@@ -266,9 +272,8 @@ TEST_F(Gallery, StandardFileDialog) {
             << "row " << row;
         EXPECT_GT(probe::Ink(screen, r, selected ? plat::plain::kSelection : plat::plain::kLight), 10) << "row " << row;
     }
-    const int shown =
-        std::min<int>(static_cast<int>(chooser.Rows().size()), probe::ScreenRect(list).Height() / list.ItemHeight());
-    EXPECT_EQ(probe::InkBands(screen, probe::ScreenRect(list), plat::plain::kLight), shown);
+    ASSERT_EQ(chooser.Rows().size(), 5u);
+    EXPECT_EQ(probe::InkBands(screen, probe::ScreenRect(list), plat::plain::kLight), 5);
 }
 
 }  // namespace
