@@ -9,9 +9,9 @@
 #include "board_fixture.h"
 #include "engine/legal_moves.h"
 #include "fake_document.h"
-#include "pixel_probe.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
+#include "screen_probe.h"
 #include "temp_dir.h"
 #include "test_resources.h"
 
@@ -97,12 +97,12 @@ TEST_F(DisplayView, PiecesStandOnTheirSquaresEitherWayUp) {
     for (bool flat : {true, false}) {
         for (bool turned : {false, true}) {
             Open(flat, turned);
-            EXPECT_TRUE(test::Near(At(Body("e2")), test::SpriteColour(6)))
-                << flat << turned << test::Hex(At(Body("e2")));
-            EXPECT_TRUE(test::Near(At(Body("d8")), test::SpriteColour(4))) << flat << turned;
+            EXPECT_TRUE(probe::Near(At(Body("e2")), test::SpriteColour(6)))
+                << flat << turned << probe::Hex(At(Body("e2")));
+            EXPECT_TRUE(probe::Near(At(Body("d8")), test::SpriteColour(4))) << flat << turned;
             const uint32_t board = flat ? (turned ? test::kFlatTurnedColour : test::kFlatBoardColour)
                                         : (turned ? test::kPerspectiveTurnedColour : test::kPerspectiveColour);
-            EXPECT_TRUE(test::Near(At(Centre("e4") + tk::Point{0, -20}), board)) << flat << turned;
+            EXPECT_TRUE(probe::Near(At(Centre("e4") + tk::Point{0, -20}), board)) << flat << turned;
         }
     }
 }
@@ -129,7 +129,7 @@ TEST_F(DisplayView, OnlyTheBoardPictureOnShowIsDecoded) {
         view->turned = way.turned ? 1 : 0;
         view->Redraw();
         session.RunUntilIdle();
-        EXPECT_TRUE(test::Near(At(Centre("e4") + tk::Point{0, -20}), way.colour));
+        EXPECT_TRUE(probe::Near(At(Centre("e4") + tk::Point{0, -20}), way.colour));
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(view->pictures[static_cast<size_t>(i)].Decoded(), i == way.picture) << i;
             EXPECT_EQ(view->pictures[static_cast<size_t>(i)].GetSize(), (tk::Size{600, 500})) << i;
@@ -164,14 +164,14 @@ TEST_F(DisplayView, IllegalDropsSendThePieceBack) {
         EXPECT_EQ(view->highlights.items.back().square, Sq("e5"));
         EXPECT_EQ(view->highlights.items.back().kind, kHighlightIllegalDrop);
         // The lifted piece is drawn where the mouse took it.
-        EXPECT_TRUE(test::Near(At(Body("e5")), test::SpriteColour(6))) << flat;
+        EXPECT_TRUE(probe::Near(At(Body("e5")), test::SpriteColour(6))) << flat;
         session.Release(Centre("e5"));
         session.RunUntilIdle();
         EXPECT_FALSE(document->current_move) << flat;
         EXPECT_TRUE(view->commands.empty());
         EXPECT_EQ(view->picked, Square::None);
-        EXPECT_TRUE(test::Near(At(Body("e2")), test::SpriteColour(6))) << flat;
-        EXPECT_FALSE(test::Near(At(Body("e5")), test::SpriteColour(6))) << flat;
+        EXPECT_TRUE(probe::Near(At(Body("e2")), test::SpriteColour(6))) << flat;
+        EXPECT_FALSE(probe::Near(At(Body("e5")), test::SpriteColour(6))) << flat;
     }
 }
 
@@ -180,11 +180,11 @@ TEST_F(DisplayView, ReleaseOutsideTheViewSendsThePieceBack) {
     Drag(Centre("g1"), {{620, 300}, {790, 590}});
     EXPECT_FALSE(document->current_move);
     EXPECT_TRUE(view->commands.empty());
-    EXPECT_TRUE(test::Near(At(Body("g1")), test::SpriteColour(7)));
+    EXPECT_TRUE(probe::Near(At(Body("g1")), test::SpriteColour(7)));
     // An opponent's piece may be lifted, but every drop sends it back.
     Drag(Centre("e7"), {Centre("e5")});
     EXPECT_FALSE(document->current_move);
-    EXPECT_TRUE(test::Near(At(Body("e7")), test::SpriteColour(0)));
+    EXPECT_TRUE(probe::Near(At(Body("e7")), test::SpriteColour(0)));
 }
 
 TEST_F(DisplayView, PressingWhileTheEngineThinksOnlyBeeps) {
@@ -316,7 +316,7 @@ TEST_F(DisplayView, DraggedPieceIsSlottedInByDepth) {
         // Where both sprites cover the view, the nearer one is on top.
         const tk::Point overlap = Centre("d1") + tk::Point{4, -20};
         const uint32_t expected = dy > 0 ? test::SpriteColour(11) : test::SpriteColour(10);
-        EXPECT_TRUE(test::Near(At(overlap), expected)) << dy << " " << test::Hex(At(overlap));
+        EXPECT_TRUE(probe::Near(At(overlap), expected)) << dy << " " << probe::Hex(At(overlap));
         session.Release(Centre("e1"));
         session.RunUntilIdle();
     }
@@ -354,7 +354,7 @@ TEST_F(DisplayView, DocumentHooks) {
     view->HighlightMove(engine::Move(Sq("g8"), Sq("f6")));
     ASSERT_EQ(view->highlights.items.size(), 2u);
     EXPECT_EQ(view->highlights.items[0].kind, kHighlightMove);
-    EXPECT_TRUE(test::Near(At(Centre("f6")), test::kLookColours[1], 20)) << test::Hex(At(Centre("f6")));
+    EXPECT_TRUE(probe::Near(At(Centre("f6")), test::kLookColours[1], 20)) << probe::Hex(At(Centre("f6")));
     view->ClearHighlights();
     EXPECT_TRUE(view->highlights.items.empty());
 
@@ -376,12 +376,12 @@ TEST_F(DisplayView, DocumentHooks) {
 TEST_F(DisplayView, MarksShownBeforeGoWhenAPieceIsLifted) {
     Open(true);
     view->HighlightMove(engine::Move(Sq("a7"), Sq("a5")));
-    ASSERT_TRUE(test::Near(At(Centre("a5")), test::kLookColours[1], 20));
+    ASSERT_TRUE(probe::Near(At(Centre("a5")), test::kLookColours[1], 20));
     session.Press(Centre("h2"));
     session.MoveMouse(Centre("h3"));
     session.RunUntilIdle();
-    EXPECT_TRUE(test::Near(At(Centre("a5")), test::kFlatBoardColour)) << test::Hex(At(Centre("a5")));
-    EXPECT_TRUE(test::Near(At(Body("a7")), test::SpriteColour(0)));
+    EXPECT_TRUE(probe::Near(At(Centre("a5")), test::kFlatBoardColour)) << probe::Hex(At(Centre("a5")));
+    EXPECT_TRUE(probe::Near(At(Body("a7")), test::SpriteColour(0)));
     session.Release(Centre("h2"));
     session.RunUntilIdle();
 }

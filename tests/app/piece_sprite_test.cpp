@@ -5,9 +5,9 @@
 
 #include "app/board/piece_sprite.h"
 #include "board_fixture.h"
-#include "pixel_probe.h"
 #include "platform/gfx/blit.h"
 #include "platform/resources/resource_pack.h"
+#include "screen_probe.h"
 
 namespace app {
 namespace {
@@ -38,12 +38,12 @@ TEST_F(PieceSpriteTest, FlatPieceShowsItsShadowOnlyWhenLifted) {
     for (bool lifted : {false, true}) {
         plat::Fill(canvas, target.Bounds(), plat::Rgb(255, 255, 255));
         sprite.Draw2D(canvas, {20, 20, 70, 70}, lifted);
-        EXPECT_TRUE(test::Near(target.At(21, 21), test::SpriteColour(kSprite)));
-        EXPECT_TRUE(test::Near(target.At(69, 69), test::SpriteColour(kSprite)));
-        EXPECT_TRUE(test::Near(target.At(71, 71), lifted ? 0 : kWhite)) << test::Hex(target.At(71, 71));
-        EXPECT_TRUE(test::Near(target.At(23, 71), lifted ? 0 : kWhite)) << test::Hex(target.At(23, 71));
-        EXPECT_TRUE(test::Near(target.At(21, 71), kWhite));
-        EXPECT_TRUE(test::Near(target.At(21, 19), kWhite));
+        EXPECT_TRUE(probe::Near(target.At(21, 21), test::SpriteColour(kSprite)));
+        EXPECT_TRUE(probe::Near(target.At(69, 69), test::SpriteColour(kSprite)));
+        EXPECT_TRUE(probe::Near(target.At(71, 71), lifted ? 0 : kWhite)) << probe::Hex(target.At(71, 71));
+        EXPECT_TRUE(probe::Near(target.At(23, 71), lifted ? 0 : kWhite)) << probe::Hex(target.At(23, 71));
+        EXPECT_TRUE(probe::Near(target.At(21, 71), kWhite));
+        EXPECT_TRUE(probe::Near(target.At(21, 19), kWhite));
     }
 }
 
@@ -55,11 +55,11 @@ TEST_F(PieceSpriteTest, ReflectionAndShadowStayInsideTheOutlineButThePieceDoesNo
     sprite.DrawShadow(canvas, {50, 50}, 1.0, 1.0, clip, outline, kScaleOnTheFly);
     sprite.DrawPiece3D(canvas, {50, 50}, 1.0, 1.0, clip, kScaleOnTheFly);
     // Piece (40,12)-(60,52), not clipped.
-    EXPECT_TRUE(test::Near(target.At(50, 51), test::SpriteColour(kSprite))) << test::Hex(target.At(50, 51));
-    EXPECT_TRUE(test::Near(target.At(50, 20), test::SpriteColour(kSprite)));
+    EXPECT_TRUE(probe::Near(target.At(50, 51), test::SpriteColour(kSprite))) << probe::Hex(target.At(50, 51));
+    EXPECT_TRUE(probe::Near(target.At(50, 20), test::SpriteColour(kSprite)));
     // Reflection (40,48)-(60,88) and shadow (35,45)-(65,55) cut at y 50.
-    EXPECT_TRUE(test::Near(target.At(50, 60), kWhite)) << test::Hex(target.At(50, 60));
-    EXPECT_TRUE(test::Near(target.At(36, 52), kWhite)) << test::Hex(target.At(36, 52));
+    EXPECT_TRUE(probe::Near(target.At(50, 60), kWhite)) << probe::Hex(target.At(50, 60));
+    EXPECT_TRUE(probe::Near(target.At(36, 52), kWhite)) << probe::Hex(target.At(36, 52));
     // Above the cut the shadow darkens at 110/255.
     const int shade = 255 - 255 * 110 / 255;
     EXPECT_NEAR(plat::RedOf(target.At(36, 47)), shade, 3);
@@ -97,7 +97,7 @@ TEST_F(PieceSpriteTest, UnusableScalesDrawNothing) {
         sprite.DrawPiece3D(canvas, {50, 50}, s, s, target.Bounds(), kScaleOnTheFly);
     }
     for (int y = 0; y < target.Height(); ++y)
-        for (int x = 0; x < target.Width(); ++x) ASSERT_TRUE(test::Near(target.At(x, y), kWhite, 0));
+        for (int x = 0; x < target.Width(); ++x) ASSERT_TRUE(probe::Near(target.At(x, y), kWhite, 0));
 }
 
 TEST_F(PieceSpriteTest, RowCopiesFollowTheScalesOfTheirRowCentres) {
@@ -113,9 +113,9 @@ TEST_F(PieceSpriteTest, RowCopiesFollowTheScalesOfTheirRowCentres) {
     }
     // A row copy lands where the on-the-fly drawing does.
     sprite.DrawPiece3D(canvas, {50, 100}, 0.7656, 0.7656, target.Bounds(), 0);
-    EXPECT_TRUE(test::Near(target.At(50, 99), test::SpriteColour(kSprite)));
-    EXPECT_TRUE(test::Near(target.At(50, 100 - 29), test::SpriteColour(kSprite)));
-    EXPECT_TRUE(test::Near(target.At(50, 100 - 31), kWhite));
+    EXPECT_TRUE(probe::Near(target.At(50, 99), test::SpriteColour(kSprite)));
+    EXPECT_TRUE(probe::Near(target.At(50, 100 - 29), test::SpriteColour(kSprite)));
+    EXPECT_TRUE(probe::Near(target.At(50, 100 - 31), kWhite));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "board_fixture.h"
 #include "dialog_driver.h"
 #include "jpeg_fixture.h"
-#include "pixel_probe.h"
 #include "platform/files/current_directory.h"
+#include "screen_probe.h"
 
 namespace app {
 namespace {
@@ -88,7 +88,7 @@ protected:
     }
     void ExpectPreviewAt(int x, int y, uint32_t rgb, const std::string& what) {
         const plat::Pixel p = PreviewAt(x, y);
-        EXPECT_TRUE(test::Near(p, rgb)) << what << " at " << x << "," << y << ": " << test::Hex(p);
+        EXPECT_TRUE(probe::Near(p, rgb)) << what << " at " << x << "," << y << ": " << probe::Hex(p);
     }
     std::vector<int> Radios() {
         std::vector<int> states;
