@@ -49,16 +49,21 @@ void OnProgress(j_common_ptr info) {
     if (decompress->input_scan_number > kMaxScans) OnError(info);
 }
 
+// Failures jump back to the caller's setjmp; warnings of damage fail too.
+void UseErrorManager(jpeg_decompress_struct& info, ErrorManager& errors) {
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = OnError;
+    errors.base.output_message = OnMessage;
+    errors.base.emit_message = OnEmit;
+}
+
 // Runs the whole decode inside one frame that holds no object with a
 // destructor between setjmp and the library's calls, so a longjmp out of
 // the library skips nothing of ours.
 bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes, std::optional<PixelImage>& out) {
     ErrorManager errors;
     jpeg_progress_mgr progress{};
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = OnError;
-    errors.base.output_message = OnMessage;
-    errors.base.emit_message = OnEmit;
+    UseErrorManager(info, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -98,10 +103,7 @@ bool DecodeInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes, st
 // The header alone, in a frame of its own for the same reason.
 bool ReadHeaderInto(jpeg_decompress_struct& info, std::span<const uint8_t> bytes, Size& out) {
     ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = OnError;
-    errors.base.output_message = OnMessage;
-    errors.base.emit_message = OnEmit;
+    UseErrorManager(info, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
