@@ -1,8 +1,5 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +15,7 @@
 #include "app/face/clock.h"
 #include "app/face/main_frame.h"
 #include "app_fixture.h"
+#include "loopback_dial.h"
 #include "platform/files/current_directory.h"
 #include "platform/ui/window_system.h"
 #include "temp_dir.h"
@@ -210,16 +208,7 @@ TEST_F(FrameCommandTest, MissingServerProgramIsReported) {
 }
 
 // Whether something on this machine accepts a connection at the port.
-bool Accepts(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return connected;
-}
+bool Accepts(int port) { return testsupport::DialLoopback(static_cast<uint16_t>(port)).has_value(); }
 
 // The button starts the server built beside the game, once however often it
 // is pressed, and the server ends with the game. The folder's "server"

@@ -1,9 +1,7 @@
 // One player's whole game with its real face, notices and questions,
 // against the game server of server/ in this process; the opponent plays on
 // a plain socket of his own.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "app/face/main_frame.h"
 #include "app/face/player_info_view.h"
 #include "key_presses.h"
+#include "loopback_dial.h"
 #include "net/offer_dialogs.h"
 #include "net_fixture.h"
 #include "platform/ui/input_state.h"
@@ -39,16 +38,9 @@ using namespace testsupport;
 class RemotePlayer {
 public:
     RemotePlayer(uint16_t port, std::string name) : name_(std::move(name)) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(fd);
-            return;
-        }
-        connection_ = std::make_unique<plat::TcpConnection>(fd);
+        auto dialled = testsupport::DialLoopback(port);
+        if (!dialled) return;
+        connection_ = std::make_unique<plat::TcpConnection>(std::move(*dialled));
         connection_->WriteAll(TextRecord(MSG_LOGIN, name_, "", name_ + "pw"));
         logged_in_ = test::AwaitKind(*connection_, MSG_LOGIN).has_value();
         reader_ = std::thread([this] {

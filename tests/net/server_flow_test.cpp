@@ -1,15 +1,13 @@
 // The client against the game server of server/ on loopback, with a second
 // player scripted on a plain socket.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
 
+#include "loopback_dial.h"
 #include "net/offer_dialogs.h"
 #include "net/password_store.h"
 #include "net_fixture.h"
@@ -27,18 +25,7 @@ using test::MoveBlock;
 using test::Record;
 using test::TextRecord;
 
-std::optional<plat::TcpConnection> Dial(uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return std::nullopt;
-    }
-    return plat::TcpConnection(fd);
-}
+using testsupport::DialLoopback;
 
 struct ServerFlowTest : test::NetFixture {
     ServerFlowTest() { CServerSocket::Port() = server.Port(); }
@@ -47,7 +34,7 @@ struct ServerFlowTest : test::NetFixture {
     // bob logs in on his own connection and runs his script.
     void Bob(std::function<void(plat::TcpConnection&)> script) {
         bob_thread = std::thread([this, script] {
-            auto c = Dial(server.Port());
+            auto c = DialLoopback(server.Port());
             if (!c) return;
             c->WriteAll(TextRecord(MSG_LOGIN, "bob", "", "bobpw"));
             if (!AwaitKind(*c, MSG_LOGIN)) return;
