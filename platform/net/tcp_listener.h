@@ -46,6 +46,7 @@ public:
     // Waits up to timeout_ms (negative: no limit) for a connection.
     std::optional<TcpConnection> Accept(int timeout_ms);
     void Close();
+    int fd() const { return fd_; }
 
 private:
     int fd_ = -1;

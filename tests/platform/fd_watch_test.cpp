@@ -10,6 +10,7 @@
 #include "platform/ui/message_queue.h"
 #include "platform/ui/thread_queue.h"
 #include "recording_window.h"
+#include "thread_asleep.h"
 
 namespace plat {
 namespace {
@@ -44,13 +45,17 @@ struct FdWatchTest : ::testing::Test {
 
 TEST_F(FdWatchTest, DataWrittenByAnotherThreadWakesTheLoopAsANotification) {
     WatchFd(fds[0], kFdReadable, window.Handle(), kReadable);
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t waiter = gettid();
+    bool waiter_blocked = false;
+    std::jthread writer([&] {
+        waiter_blocked = qvtest::WaitUntilAsleep(waiter);
         WriteByte();
     });
     Message m;
-    ASSERT_TRUE(WaitNextMessage(m));
+    const bool got = WaitNextMessage(m);
     writer.join();
+    EXPECT_TRUE(waiter_blocked) << "the wait never blocked";
+    ASSERT_TRUE(got);
     EXPECT_EQ(m.window, window.Handle());
     EXPECT_EQ(m.code, kReadable);
     EXPECT_EQ(static_cast<int>(m.wparam), fds[0]);

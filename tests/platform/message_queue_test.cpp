@@ -10,6 +10,7 @@
 #include "platform/ui/loops.h"
 #include "platform/ui/message_queue.h"
 #include "recording_window.h"
+#include "thread_asleep.h"
 
 namespace plat {
 namespace {
@@ -80,13 +81,17 @@ TEST_F(QueueTest, PumpTakesAtMostOneMessage) {
 }
 
 TEST_F(QueueTest, PostFromAnotherThreadWakesABlockingGet) {
-    std::thread poster([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t waiter = gettid();
+    bool waiter_blocked = false;
+    std::jthread poster([&] {
+        waiter_blocked = qvtest::WaitUntilAsleep(waiter);
         PostTo(window.Handle(), kPing, 5);
     });
     Message m;
-    ASSERT_TRUE(WaitNextMessage(m));
+    const bool got = WaitNextMessage(m);
     poster.join();
+    EXPECT_TRUE(waiter_blocked) << "the wait never blocked";
+    ASSERT_TRUE(got);
     EXPECT_EQ(m.code, kPing);
     EXPECT_EQ(m.wparam, 5u);
 }

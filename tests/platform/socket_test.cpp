@@ -1,10 +1,13 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +42,43 @@ bool Expect(TcpConnection& connection, const std::string& text) {
         got.append(reinterpret_cast<char*>(buffer), n);
     }
     return got == text;
+}
+
+// What the client has received so far, for a peer that waits for it.
+class Arrived {
+public:
+    void Add(size_t bytes) {
+        std::lock_guard lock(mutex_);
+        total_ += bytes;
+        changed_.notify_all();
+    }
+    // Waits (at most 5 s) until `total` bytes have arrived in all.
+    bool WaitFor(size_t total) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 5s, [&] { return total_ >= total; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t total_ = 0;
+};
+
+// Whether the listener's queue of connections waiting to be accepted is
+// full; for a listener the kernel gives the queue's length and limit here.
+bool QueueFull(int listener) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 && info.tcpi_unacked > info.tcpi_sacked;
+}
+
+// Waits (at most 5 s) until the listener's queue is full.
+bool QueueFillsUp(int listener) {
+    for (auto end = std::chrono::steady_clock::now() + 5s; !QueueFull(listener);) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
 struct SocketTest : ::testing::Test {
@@ -105,24 +145,36 @@ TEST_F(SocketTest, NotificationsArriveInsideModalLoopsNestedInOneAnother) {
 }
 
 TEST_F(SocketTest, RecordsSplitAcrossReadsArriveWholeAndTheCloseComesLast) {
-    Serve([](TcpConnection& c) {
-        for (const char* piece : {"HEL", "LO|WO", "R"}) {  // the peer closes in the middle of "WORLD|"
+    // Each piece is written once the client has read the one before, so that
+    // they arrive apart.
+    Arrived arrived;
+    Serve([&arrived](TcpConnection& c) {
+        size_t sent = 0;
+        for (std::string_view piece : {"HEL", "LO|WO", "R"}) {  // the peer closes in the middle of "WORLD|"
             c.WriteAll(piece);
-            std::this_thread::sleep_for(30ms);
+            sent += piece.size();
+            if (!arrived.WaitFor(sent)) return;
         }
     });
     Connect();
     testing::RecordingWindow box("box", &noise);
     ASSERT_TRUE(box.Create({nullptr, {0, 0, 50, 50}, 0, "", 0}));
     std::string received;
+    Log pieces;
     int closes = 0;
-    client.SetHandlers([&] { received += ReadAll(client); },
-                       [&] {
-                           ++closes;
-                           log.push_back("closed after " + received);
-                           EndModal(box, 0);
-                       });
+    client.SetHandlers(
+        [&] {
+            pieces.push_back(ReadAll(client));
+            received += pieces.back();
+            arrived.Add(pieces.back().size());
+        },
+        [&] {
+            ++closes;
+            log.push_back("closed after " + received);
+            EndModal(box, 0);
+        });
     RunModal(box);
+    EXPECT_EQ(pieces, (Log{"HEL", "LO|WO", "R"}));
     EXPECT_EQ(received, "HELLO|WOR");
     EXPECT_EQ(log, Log{"closed after HELLO|WOR"});
     session.RunFor(100);
@@ -156,9 +208,12 @@ TEST_F(SocketTest, SendingToAClosedPeerFailsWithoutASignal) {
         setsockopt(c.fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     });
     Connect();
+    testing::RecordingWindow box("box", &noise);
+    ASSERT_TRUE(box.Create({nullptr, {0, 0, 50, 50}, 0, "", 0}));
+    client.SetHandlers([] {}, [&] { EndModal(box, 0); });
     ASSERT_TRUE(client.Send("hello"));
+    RunModal(box);  // until the reset has reached the client
     server.join();
-    std::this_thread::sleep_for(50ms);
     const std::string big(4 << 20, 'x');
     EXPECT_FALSE(client.Send(big));
     EXPECT_FALSE(client.Send("more"));
@@ -170,7 +225,7 @@ TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
     // connection's data has been handled: only a wait that dispatches socket
     // notifications lets the send finish in time.
     const std::string big(64 << 20, 'x');
-    std::promise<void> sending, handled;
+    std::promise<void> sending, handled, finished;
     Serve([&](TcpConnection& c) {
         size_t total = 0;
         uint8_t buffer[65536];
@@ -192,7 +247,7 @@ TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
         if (auto c = other_listener.Accept(5000)) {
             sending.get_future().wait();
             c->WriteAll("ping");
-            std::this_thread::sleep_for(500ms);
+            finished.get_future().wait();  // the connection stays open throughout
         }
     });
     TcpClient other;
@@ -222,6 +277,7 @@ TEST_F(SocketTest, SendWaitsDispatchingOnlyPaintingAndSocketNotifications) {
         },
         [&] { EndModal(box, 0); });
     RunModal(box);
+    finished.set_value();
     other_server.join();
     EXPECT_EQ(answer, "all");
     EXPECT_EQ(log, (Log{"other:ping", "sent", "user work"}));
@@ -246,7 +302,7 @@ TEST_F(SocketTest, ConnectReportsEachOutcome) {
         connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
         fillers.push_back(fd);
     }
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(QueueFillsUp(full.fd()));
 
     struct Case {
         std::string host;
