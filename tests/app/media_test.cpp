@@ -87,15 +87,6 @@ protected:
         session.RunUntilIdle();
         return true;
     }
-    // Runs the loop in real time while the audio thread reports.
-    void PlayFor(std::chrono::milliseconds span) {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < end) {
-            session.RunUntilIdle();
-            std::this_thread::sleep_for(5ms);
-        }
-        session.RunUntilIdle();
-    }
     // Between one track's end and the next start the music is briefly silent.
     bool MusicComesBack() {
         for (int i = 0; i < 100; ++i) {
@@ -171,10 +162,11 @@ TEST_F(MediaTest, AFolderOfBrokenFilesGivesUpAtOnce) {
     Write("my games/Music/Guitar/cut.mp3", tone.substr(0, 40));  // cut inside its first frame
     Write("my games/Music/Guitar/empty.mp3", "");
     StartFrame(true);
+    // Eight files gone means eight failures and no track started, so the audio
+    // thread owes no report: after what the failures queued, still eight.
+    session.RunUntilIdle();
     EXPECT_FALSE(frame->music_window()->Playing());
     EXPECT_EQ(frame->music_files().GetCount(), 14 - 8);
-    PlayFor(300ms);
-    EXPECT_FALSE(frame->music_window()->Playing());
     // A folder that does not exist: no music and no notice.
     frame->ReloadMusic("NO\\SUCH\\");
     EXPECT_EQ(frame->music_files().GetCount(), 0);

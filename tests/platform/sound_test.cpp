@@ -157,9 +157,14 @@ public:
             changed_.notify_all();
         };
     }
-    std::vector<int> WaitFor(size_t count, std::chrono::milliseconds limit = 10s) {
+    // Waits (at most 10 s) until `count` modes are reported, then returns them all.
+    std::vector<int> WaitFor(size_t count) {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, limit, [&] { return modes_.size() >= count; });
+        changed_.wait_for(lock, 10s, [&] { return modes_.size() >= count; });
+        return modes_;
+    }
+    std::vector<int> Seen() {
+        std::lock_guard lock(mutex_);
         return modes_;
     }
 
@@ -170,6 +175,17 @@ private:
 };
 
 const std::string kTone = std::string(QV_BUILD_DIR) + "/tests/media/tone.mp3";
+
+// Every player's reports come from the mixer's one hook, one call at a time;
+// once another player's stop has been reported, any report still owed for
+// what happened before it has come too.
+void ReportAnotherPlayersStop() {
+    ModeLog other_log;
+    plat::MusicPlayer other(other_log.Listener());
+    ASSERT_TRUE(other.Open(kTone) && other.Play());
+    other.Stop();
+    ASSERT_EQ(other_log.WaitFor(1), std::vector<int>{plat::kMediaModeStopped});
+}
 
 TEST(MusicPlayer, ReportsStoppedAtTheEndOfATrackAndWhenStopped) {
     ASSERT_TRUE(kSilent);
@@ -184,7 +200,8 @@ TEST(MusicPlayer, ReportsStoppedAtTheEndOfATrackAndWhenStopped) {
     music.Stop();
     EXPECT_EQ(log.WaitFor(2), (std::vector<int>{525, 525}));
     music.Stop();  // nothing plays: nothing to report
-    EXPECT_EQ(log.WaitFor(3, 300ms).size(), 2u);
+    ReportAnotherPlayersStop();
+    EXPECT_EQ(log.Seen().size(), 2u);
 }
 
 TEST(MusicPlayer, ClosingOrFailingToOpenReportsNothing) {
@@ -198,7 +215,8 @@ TEST(MusicPlayer, ClosingOrFailingToOpenReportsNothing) {
     EXPECT_FALSE(music.Open((dir / "BAD.MP3").string()));  // closes the playing track silently
     EXPECT_FALSE(music.Open((dir / "missing.mp3").string()));
     EXPECT_FALSE(music.Play());
-    EXPECT_TRUE(log.WaitFor(1, 600ms).empty());
+    ReportAnotherPlayersStop();
+    EXPECT_TRUE(log.Seen().empty());
 }
 
 // Waits (at most 10 s) until the device is closed.
