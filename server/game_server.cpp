@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,6 +42,20 @@ constexpr const char* kEarlierAccountFile = "accounts";
 int64_t SteadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t SteadyNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The loop thread's clocks and counts now; a round's figures are the
+// differences between two of these.
+RoundFigures ThreadFigures() {
+    rusage use{};
+    getrusage(RUSAGE_THREAD, &use);
+    auto ns = [](const timeval& t) { return int64_t{t.tv_sec} * 1'000'000'000 + int64_t{t.tv_usec} * 1000; };
+    return {SteadyNs(), 0, ns(use.ru_utime) + ns(use.ru_stime), use.ru_nivcsw, use.ru_nvcsw};
 }
 
 void Earliest(int64_t& next, int64_t candidate) {
@@ -178,15 +193,24 @@ void GameServer::Stop() {
 }
 
 void GameServer::Run() {
+    RoundWatch* watch = config_.round_watch;
+    RoundFigures round_start = watch ? ThreadFigures() : RoundFigures{};
     for (;;) {
         int64_t now = SteadyMs();
         int64_t next = FinishRound(now);
         BuildPollSet(now, next);
+        if (watch) {
+            RoundFigures end = ThreadFigures();
+            watch->OnRound({round_start.started_ns, end.started_ns - round_start.started_ns,
+                            end.busy_ns - round_start.busy_ns, end.preempted - round_start.preempted,
+                            end.blocked - round_start.blocked});
+        }
         int timeout = next < 0 ? -1 : static_cast<int>(std::clamp<int64_t>(next - now, 0, kMaxWaitMs));
         if (poll(poll_set_.data(), poll_set_.size(), timeout) < 0 && errno != EINTR) {
             log_ << "poll failed: " << std::strerror(errno) << '\n';
             return;
         }
+        if (watch) round_start = ThreadFigures();
         ++rounds_;
         if (!ServeEvents(SteadyMs())) return;
     }

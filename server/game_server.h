@@ -16,6 +16,7 @@
 #include "server/lobby.h"
 #include "server/password_worker.h"
 #include "server/record_reader.h"
+#include "server/round_watch.h"
 #include "server/token_bucket.h"
 
 namespace server {
@@ -46,6 +47,7 @@ struct ServerConfig {
     // (a sound).
     double disturbing_cost = 10;
     int64_t list_interval_ms = 250;
+    RoundWatch* round_watch = nullptr;  // measuring tools only
 };
 
 // The game server: one thread, non-blocking sockets and poll. Every client

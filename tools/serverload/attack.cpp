@@ -16,16 +16,20 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/password_hash.h"
@@ -47,10 +51,33 @@ const std::string kAttacker = "127.0.0.2";
 const std::string kPinger = "127.0.0.3";
 const std::string kNewcomer = "127.0.0.4";
 
+// Takes whole records off the front of bytes received; `in` is cut only
+// now and then, so that a long burst is not moved once per record.
+class RecordStream {
+public:
+    void Append(const char* bytes, size_t n) { in_.append(bytes, n); }
+    bool Next(Record& r) {
+        auto res = server::ParseRecord(
+            std::span(reinterpret_cast<const uint8_t*>(in_.data()) + used_, in_.size() - used_), {1 << 20, 1 << 24}, r);
+        if (res.status != server::ParseStatus::kComplete) {
+            in_.erase(0, used_);
+            used_ = 0;
+            return false;
+        }
+        used_ += res.consumed;
+        return true;
+    }
+
+private:
+    std::string in_;
+    size_t used_ = 0;
+};
+
 struct Conn {
     int fd = -1;
     std::string name;
-    std::string in, out;
+    RecordStream in;
+    std::string out;
     bool closed = false;
     bool logged_in = false;
     bool refused = false;  // a login answered with kind 17
@@ -133,17 +160,13 @@ private:
     void Read(Conn& c) {
         char buf[65536];
         ssize_t n;
-        while ((n = recv(c.fd, buf, sizeof buf, 0)) > 0) c.in.append(buf, static_cast<size_t>(n));
+        while ((n = recv(c.fd, buf, sizeof buf, 0)) > 0) c.in.Append(buf, static_cast<size_t>(n));
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
             c.closed = true;
             close(c.fd);
         }
-        for (;;) {
-            Record r;
-            auto res = server::ParseRecord(std::span(reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size()),
-                                           {1 << 20, 1 << 24}, r);
-            if (res.status != server::ParseStatus::kComplete) break;
-            c.in.erase(0, res.consumed);
+        Record r;
+        while (c.in.Next(r)) {
             if (r.Is(Kind::kLogin) && !c.logged_in) {
                 c.logged_in = true;
                 c.login_ms = MsSince(c.login_sent);
@@ -162,54 +185,155 @@ private:
     std::vector<std::unique_ptr<Conn>> conns_;
 };
 
-// The honest player: a private line to itself, again 20 ms after each answer.
+// The honest player, on a thread and a socket of its own so that the work
+// of the attack's thousand clients is not counted in its times: a private
+// line to itself, again 20 ms after each answer, reading all the time.
 class Pinger {
 public:
-    Pinger(Clients& clients) : clients_(clients), conn_(clients.Login(kPinger, "pinger")) {}
-    Conn& conn() { return conn_; }
-    bool LoggedIn() {
-        return clients_.PumpUntil([&] { return conn_.logged_in; }, 60000);
+    explicit Pinger(uint16_t port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, kPinger.c_str(), &local.sin_addr);
+        bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int one = 1;
+        setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+        SendRecord(server::TextRecord(Kind::kLogin, "pinger", "", "pw"));
+        auto start = Clock::now();
+        while (!logged_in_ && !closed_ && MsSince(start) < kLoginLimitMs) Receive(100);
+        if (logged_in_) thread_ = std::thread([this] { Run(); });
     }
+    ~Pinger() {
+        Stop();
+        if (fd_ >= 0) close(fd_);
+    }
+    bool LoggedIn() const { return logged_in_; }
 
-    void Tick() {
-        if (!measuring_ || conn_.closed) return;
-        if (!waiting_ && MsSince(answered_) >= kGapMs) {
-            conn_.Queue(server::TextRecord(Kind::kChat, "pinger", "pinger", "ping"));
-            sent_ = Clock::now();
-            waiting_ = true;
-        }
-    }
-    void OnRecord(Conn& c, const Record& r) {
-        if (&c != &conn_ || !r.Is(Kind::kChat) || r.to != "pinger") return;
-        if (measuring_) times_.push_back(MsSince(sent_));
-        waiting_ = false;
-        answered_ = Clock::now();
-    }
+    // Measures from now on.
     void Start() {
-        measuring_ = true;
+        std::lock_guard lock(mutex_);
         times_.clear();
+        measuring_ = true;
     }
     void Report() {
-        measuring_ = false;
+        Stop();
         std::vector<double> t = times_;
-        if (waiting_) t.push_back(MsSince(sent_));  // still unanswered
+        if (waiting_ && measuring_) t.push_back(MsSince(sent_));  // still unanswered
         std::sort(t.begin(), t.end());
         if (t.empty()) {
-            std::printf("honest round trip: no answer at all%s\n", conn_.closed ? " (cut off)" : "");
+            std::printf("honest round trip: no answer at all%s\n", closed_ ? " (cut off)" : "");
             return;
         }
         std::printf("honest round trip ms: median %.2f, slowest %.2f (%zu pings)%s\n", t[t.size() / 2], t.back(),
-                    t.size(), conn_.closed ? ", cut off by the server" : "");
+                    t.size(), closed_ ? ", cut off by the server" : "");
     }
 
 private:
     static constexpr double kGapMs = 20;
-    Clients& clients_;
-    Conn& conn_;
-    bool measuring_ = false, waiting_ = false;
+    static constexpr double kLoginLimitMs = 60000;
+
+    void Stop() {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    void SendRecord(const Record& r) {
+        std::string bytes;
+        server::AppendRecord(r, bytes);
+        if (send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) closed_ = true;
+    }
+    void Run() {
+        while (!stopping_ && !closed_) {
+            if (!waiting_ && MsSince(answered_) >= kGapMs) {
+                SendRecord(server::TextRecord(Kind::kChat, "pinger", "pinger", "ping"));
+                sent_ = Clock::now();
+                waiting_ = true;
+            }
+            Receive(waiting_ ? 50 : static_cast<int>(kGapMs));
+        }
+    }
+    // Waits up to `timeout_ms` for bytes and handles every whole record.
+    void Receive(int timeout_ms) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, timeout_ms) <= 0) return;
+        char buf[65536];
+        ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+            closed_ = true;
+            return;
+        }
+        if (n > 0) stream_.Append(buf, static_cast<size_t>(n));
+        Record r;
+        while (stream_.Next(r)) {
+            if (r.Is(Kind::kLogin)) logged_in_ = true;
+            if (r.Is(Kind::kChat) && r.to == "pinger" && waiting_) {
+                std::lock_guard lock(mutex_);
+                if (measuring_) times_.push_back(MsSince(sent_));
+                waiting_ = false;
+                answered_ = Clock::now();
+            }
+        }
+    }
+
+    int fd_ = -1;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false}, closed_{false};
+    bool logged_in_ = false, waiting_ = false;
+    RecordStream stream_;
+    std::mutex mutex_;  // times_ and measuring_: Start comes from the attack's thread
+    bool measuring_ = false;
     Clock::time_point sent_{}, answered_{};
     std::vector<double> times_;
 };
+
+// The loop's rounds that fell between `from` and `to`, as the timed server
+// printed them when it stopped: the longest, and how much of it the loop
+// spent on the processor; the rest it waited, taken off the processor
+// (preempted) or for the kernel (blocked).
+void ReportRounds(serverload::SpawnedServer& server, Clock::time_point from, Clock::time_point to) {
+    auto ns = [](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    };
+    long long first = ns(from), last = ns(to);
+    bool timed = false, listing = std::getenv("QV_LIST_ROUNDS") != nullptr;
+    struct Round {
+        double ms = 0, busy_ms = 0;
+        long long preempted = 0, blocked = 0;
+    } longest, busiest;
+    int over_1 = 0, over_10 = 0;
+    for (const std::string& line : server.LastWords()) {
+        long long start = 0, worked = 0, busy = 0;
+        Round r;
+        if (std::sscanf(line.c_str(), "rounds %lld", &start) == 1) timed = true;
+        if (std::sscanf(line.c_str(), "round %lld %lld %lld %lld %lld", &start, &worked, &busy, &r.preempted,
+                        &r.blocked) != 5 ||
+            start < first || start > last) {
+            continue;
+        }
+        r.ms = static_cast<double>(worked) / 1e6;
+        r.busy_ms = static_cast<double>(busy) / 1e6;
+        if (r.ms > longest.ms) longest = r;
+        if (r.busy_ms > busiest.busy_ms) busiest = r;
+        over_1 += r.ms >= 1;
+        over_10 += r.ms > 10;
+        if (listing) {
+            std::printf("  round at %.1f ms: %.2f ms, busy %.2f, preempted %lld, blocked %lld\n",
+                        static_cast<double>(start - first) / 1e6, r.ms, r.busy_ms, r.preempted, r.blocked);
+        }
+    }
+    if (!timed) {
+        std::printf("server loop: not measured (the server has no round clock)\n");
+        return;
+    }
+    std::printf(
+        "server loop ms: longest round %.2f (busy %.2f, preempted %lld, blocked %lld); busiest round %.2f busy; "
+        "rounds of 1 ms or more %d, over 10 ms %d\n",
+        longest.ms, longest.busy_ms, longest.preempted, longest.blocked, busiest.busy_ms, over_1, over_10);
+}
 
 struct Options {
     std::string attack;
@@ -240,9 +364,9 @@ void PrintPercentiles(const char* what, std::vector<double> t) {
 }
 
 // A registration from another host once the attack is on: how long it waits.
-void Newcomer(Clients& clients, double limit_ms, const std::function<void()>& each) {
+void Newcomer(Clients& clients, double limit_ms) {
     Conn& c = clients.Login(kNewcomer, "newcomer");
-    clients.PumpUntil([&] { return c.logged_in || c.refused || c.closed; }, limit_ms, each);
+    clients.PumpUntil([&] { return c.logged_in || c.refused || c.closed; }, limit_ms);
     if (c.logged_in) {
         std::printf("newcomer from another host: logged in after %.0f ms\n", c.login_ms);
     } else {
@@ -251,10 +375,10 @@ void Newcomer(Clients& clients, double limit_ms, const std::function<void()>& ea
     }
 }
 
-int CountAccounts(Clients& clients, Conn& asker, const std::function<void()>& each) {
+int CountAccounts(Clients& clients, Conn& asker) {
     asker.info.clear();
     asker.Queue(server::TextRecord(Kind::kServerInfo, asker.name, "", "STATISTIC"));
-    clients.PumpUntil([&] { return !asker.info.empty() || asker.closed; }, 10000, each);
+    clients.PumpUntil([&] { return !asker.info.empty() || asker.closed; }, 10000);
     if (asker.info.empty()) return -1;
     std::smatch m;
     std::string page = server::PayloadText(asker.info.back());
@@ -271,13 +395,11 @@ int Run(const Options& o) {
         return 1;
     }
     auto clients = std::make_unique<Clients>(server->Port());
-    auto pinger = std::make_unique<Pinger>(*clients);
-    clients->on_record = [&](Conn& c, const Record& r) { pinger->OnRecord(c, r); };
+    auto pinger = std::make_unique<Pinger>(server->Port());
     if (!pinger->LoggedIn()) {
         std::fprintf(stderr, "the honest player could not log in\n");
         return 1;
     }
-    std::function<void()> tick = [&] { pinger->Tick(); };
     const double window_ms = o.seconds * 1000.0;
     double cpu_before = server->CpuSeconds();
     auto started = Clock::now();
@@ -290,23 +412,21 @@ int Run(const Options& o) {
             squat.push_back(&clients->Open(kAttacker));
             squat.back()->Queue(server::PlainRecord(Kind::kWaitOffers, "", ""));
             clients->Pump(0);
-            tick();
         }
-        clients->PumpUntil([] { return false; }, 2000, tick);
+        clients->PumpUntil([] { return false; }, 2000);
         int open = 0;
         for (Conn* c : squat) open += !c->closed;
         std::printf("attacker's connections still open: %d of 1000\n", open);
-        Newcomer(*clients, window_ms, tick);
+        Newcomer(*clients, window_ms);
     } else if (o.attack == "logins") {
         // One host registers 998 names at once.
         std::vector<Conn*> storm;
         for (int i = 0; i < 998; ++i) {
             storm.push_back(&clients->Login(kAttacker, "storm" + std::to_string(i)));
             clients->Pump(0);
-            tick();
         }
-        clients->PumpUntil([] { return false; }, 1000, tick);
-        Newcomer(*clients, 120000, tick);
+        clients->PumpUntil([] { return false; }, 1000);
+        Newcomer(*clients, 120000);
         int accepted = 0;
         for (Conn* c : storm) accepted += c->logged_in;
         std::printf("storm registrations accepted by then: %d of 998\n", accepted);
@@ -325,7 +445,7 @@ int Run(const Options& o) {
             }
             return true;
         };
-        clients->PumpUntil(all_in, 120000, tick);
+        clients->PumpUntil(all_in, 120000);
         pinger->Start();
         started = Clock::now();
         cpu_before = server->CpuSeconds();
@@ -339,7 +459,7 @@ int Run(const Options& o) {
             }
             return true;
         };
-        clients->PumpUntil(done, window_ms, tick);
+        clients->PumpUntil(done, window_ms);
         int cut = 0, complete = 0;
         for (auto* group : {&senders, &readers}) {
             for (Conn* c : *group) {
@@ -356,8 +476,7 @@ int Run(const Options& o) {
         if (top) {
             for (int i = 0; i < 10; ++i) askers.push_back(&clients->Login(Host(i), "asker" + std::to_string(i)));
             clients->PumpUntil(
-                [&] { return std::all_of(askers.begin(), askers.end(), [](Conn* c) { return c->logged_in; }); }, 60000,
-                tick);
+                [&] { return std::all_of(askers.begin(), askers.end(), [](Conn* c) { return c->logged_in; }); }, 60000);
             pinger->Start();
             started = Clock::now();
             cpu_before = server->CpuSeconds();
@@ -371,7 +490,6 @@ int Run(const Options& o) {
         clients->PumpUntil(
             [] { return false; }, window_ms,
             [&] {
-                tick();
                 double elapsed = MsSince(phase);
                 if (!top) {
                     while (next < elapsed / 50) {
@@ -413,7 +531,7 @@ int Run(const Options& o) {
                 return std::all_of(regs.begin(), regs.end(),
                                    [](Conn* c) { return c->logged_in || c->refused || c->closed; });
             },
-            600000, tick);
+            600000);
         int acknowledged = 0, refused = 0;
         for (Conn* c : regs) {
             acknowledged += c->logged_in;
@@ -422,6 +540,7 @@ int Run(const Options& o) {
         pinger->Report();
         auto [rss, peak] = server->ResidentKb();
         std::printf("server memory: peak %ld KiB\n", peak);
+        ReportRounds(*server, started, Clock::now());
         clients.reset();
         pinger.reset();
         server.reset();
@@ -430,7 +549,7 @@ int Run(const Options& o) {
         clients = std::make_unique<Clients>(server->Port());
         Conn& back = clients->Login(kPinger, "pinger");
         clients->PumpUntil([&] { return back.logged_in || back.closed || back.refused; }, 60000);
-        int present = CountAccounts(*clients, back, {}) - 1;  // the pinger's own
+        int present = CountAccounts(*clients, back) - 1;  // the pinger's own
         std::printf("registrations acknowledged %d, refused %d; accounts present after a restart %d\n", acknowledged,
                     refused, present);
         server.reset();
@@ -440,21 +559,23 @@ int Run(const Options& o) {
         // Registrations that hang up with a reset while their password is hashed.
         std::vector<Conn*> storm;
         for (int i = 0; i < 100; ++i) storm.push_back(&clients->Login(kAttacker, "reset" + std::to_string(i)));
-        clients->PumpUntil([] { return false; }, 300, tick);
+        clients->PumpUntil([] { return false; }, 300);
         pinger->Start();
         started = Clock::now();
         cpu_before = server->CpuSeconds();
         for (Conn* c : storm) clients->Reset(*c);
-        clients->PumpUntil([] { return false; }, window_ms, tick);
+        clients->PumpUntil([] { return false; }, window_ms);
     } else {
         std::fprintf(stderr, "unknown attack %s\n", o.attack.c_str());
         return 2;
     }
+    auto ended = Clock::now();
     double elapsed_s = MsSince(started) / 1000;
     pinger->Report();
     auto [rss, peak] = server->ResidentKb();
     std::printf("server: processor %.0f %% over %.1f s; memory resident %ld KiB, peak %ld KiB\n",
                 100 * (server->CpuSeconds() - cpu_before) / elapsed_s, elapsed_s, rss, peak);
+    ReportRounds(*server, started, ended);
     clients.reset();
     server.reset();
     std::filesystem::remove_all(data_dir);

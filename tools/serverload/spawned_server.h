@@ -36,16 +36,18 @@ public:
         bool spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        FILE* server_out = fdopen(out[0], "r");
+        server_out_ = fdopen(out[0], "r");
         char line[128] = "";
         unsigned port = 0;
-        if (spawned && fgets(line, sizeof line, server_out) &&
+        if (spawned && fgets(line, sizeof line, server_out_) &&
             std::sscanf(line, "listening on 127.0.0.1:%u", &port) == 1) {
             port_ = static_cast<uint16_t>(port);
         }
-        fclose(server_out);
     }
-    ~SpawnedServer() { Stop(); }
+    ~SpawnedServer() {
+        Stop();
+        if (server_out_) fclose(server_out_);
+    }
 
     uint16_t Port() const { return port_; }
     pid_t Pid() const { return pid_; }
@@ -57,9 +59,19 @@ public:
         return prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) == 0;
     }
 
+    // What the server printed after its first line, once it has stopped.
+    const std::vector<std::string>& LastWords() {
+        Stop();
+        return last_words_;
+    }
+
     void Stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
+        // Read to the end before waiting: a server with much to say would
+        // otherwise block on a full pipe and never end.
+        char line[128];
+        while (server_out_ && fgets(line, sizeof line, server_out_)) last_words_.emplace_back(line);
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -90,6 +102,8 @@ public:
 private:
     pid_t pid_ = -1;
     uint16_t port_ = 0;
+    FILE* server_out_ = nullptr;
+    std::vector<std::string> last_words_;
 };
 
 }  // namespace serverload

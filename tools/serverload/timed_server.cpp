@@ -1,0 +1,72 @@
+// The server program with a clock on its loop, for serverattack: it serves
+// like `server` and, when stopped, prints on standard output every round
+// that worked 1 ms or more (`round START_NS WORKED_NS BUSY_NS PREEMPTED
+// BLOCKED`, see server/round_watch.h) and the number of rounds (`rounds N`).
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "server/game_server.h"
+#include "server/round_watch.h"
+#include "server/server_options.h"
+
+namespace {
+
+std::atomic<server::GameServer*> running{nullptr};
+
+void OnSignal(int) {
+    if (server::GameServer* s = running.load()) s->Stop();
+}
+
+class SlowRounds final : public server::RoundWatch {
+public:
+    void OnRound(const server::RoundFigures& r) override {
+        ++rounds_;
+        if (r.worked_ns >= kSlowNs && slow_.size() < kMaxKept) slow_.push_back(r);
+    }
+    void Print() const {
+        for (const server::RoundFigures& r : slow_) {
+            std::printf("round %lld %lld %lld %lld %lld\n", static_cast<long long>(r.started_ns),
+                        static_cast<long long>(r.worked_ns), static_cast<long long>(r.busy_ns),
+                        static_cast<long long>(r.preempted), static_cast<long long>(r.blocked));
+        }
+        std::printf("rounds %llu\n", static_cast<unsigned long long>(rounds_));
+    }
+
+private:
+    static constexpr int64_t kSlowNs = 1'000'000;
+    static constexpr size_t kMaxKept = 1 << 20;
+    std::vector<server::RoundFigures> slow_;
+    uint64_t rounds_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string message;
+    bool help = false;
+    auto config = server::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), message, help);
+    if (!config) {
+        (help ? std::cout : std::cerr) << message;
+        return help ? 0 : 2;
+    }
+    SlowRounds watch;
+    config->round_watch = &watch;
+    std::signal(SIGPIPE, SIG_IGN);
+    server::GameServer server(*config, std::cerr);
+    std::string error;
+    if (!server.Start(error)) {
+        std::cerr << "server: " << error << '\n';
+        return 1;
+    }
+    running = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::cout << "listening on " << server.Address() << ':' << server.Port() << std::endl;
+    server.Run();
+    running = nullptr;
+    watch.Print();
+    return 0;
+}
