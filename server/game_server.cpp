@@ -33,9 +33,17 @@ constexpr size_t kReadChunk = 16 * 1024;
 constexpr int kListenBacklog = 128;
 constexpr int64_t kAcceptPauseMs = 100;  // after running out of descriptors
 constexpr int64_t kMaxWaitMs = 60'000;
+// Sending is spread over rounds, so that a burst queued for hundreds of
+// readers (a public line to everybody) never holds the loop for long: a
+// round sends at most this much, and to one client at most a share of it.
+constexpr size_t kSendBytesPerRound = 1 << 20;
+constexpr size_t kSendBytesPerClient = 64 * 1024;
 // Places in the poll set: the stop signal, the password worker, the
 // account writer, the listening socket, then one per client.
 constexpr size_t kStopSlot = 0, kWorkerSlot = 1, kWriterSlot = 2, kListenSlot = 3, kFirstClientSlot = 4;
+// Descriptors beside the clients: standard streams, the lock, the database
+// and its journal, wake-ups, the listening socket, with room to spare.
+constexpr size_t kOtherDescriptors = 64;
 constexpr const char* kAccountDatabase = "accounts.db";
 constexpr const char* kEarlierAccountFile = "accounts";
 
@@ -56,6 +64,21 @@ RoundFigures ThreadFigures() {
     getrusage(RUSAGE_THREAD, &use);
     auto ns = [](const timeval& t) { return int64_t{t.tv_sec} * 1'000'000'000 + int64_t{t.tv_usec} * 1000; };
     return {SteadyNs(), 0, ns(use.ru_utime) + ns(use.ru_stime), use.ru_nivcsw, use.ru_nvcsw};
+}
+
+// Grows the process's descriptor table to hold `count` at once. The kernel
+// grows it when a new descriptor does not fit, and in a process with
+// threads it then waits for every processor to pass a quiet point: tens of
+// milliseconds on a busy machine, in the middle of accepting clients.
+// Growing it once at the start spares the loop those waits.
+// `open_fd` is any open descriptor: a copy of it at the highest place
+// grows the table (a copy never replaces a descriptor in use).
+void ReserveDescriptors(int open_fd, size_t count) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == 0) return;
+    rlim_t highest = std::min<rlim_t>(count, limit.rlim_cur) - 1;
+    int copy = fcntl(open_fd, F_DUPFD_CLOEXEC, static_cast<int>(highest));
+    if (copy >= 0) close(copy);
 }
 
 void Earliest(int64_t& next, int64_t candidate) {
@@ -122,6 +145,7 @@ bool GameServer::Start(std::string& error) {
         error = "the data folder " + config_.data_dir.string() + " is in use by another server";
         return false;
     }
+    ReserveDescriptors(lock_fd_, config_.max_connections + kOtherDescriptors);
     if (!OpenAccounts(error)) return false;
 
     addrinfo hints{};
@@ -212,6 +236,7 @@ void GameServer::Run() {
         }
         if (watch) round_start = ThreadFigures();
         ++rounds_;
+        send_budget_ = kSendBytesPerRound;
         if (!ServeEvents(SteadyMs())) return;
     }
 }
@@ -226,10 +251,22 @@ int64_t GameServer::FinishRound(int64_t now) {
     CloseMarked(now);
     // Lists last: logins, games and leavers of this round are in them.
     Earliest(next, lobby_->Tick(now));
-    for (auto& [id, c] : connections_) {
-        if (c->out.Pending() > 0) Flush(*c);
-    }
+    FlushInTurn();
     return next;
+}
+
+void GameServer::FlushInTurn() {
+    senders_.clear();
+    for (auto& [id, c] : connections_) {
+        if (c->out.Pending() > 0) senders_.push_back(id);
+    }
+    if (senders_.empty()) return;
+    // Each round starts with another client, so that when the budget runs
+    // out the same clients are not always the ones left waiting.
+    size_t first = send_turn_++ % senders_.size();
+    for (size_t k = 0; k < senders_.size() && send_budget_ > 0; ++k) {
+        Flush(*connections_.at(senders_[(first + k) % senders_.size()]));
+    }
 }
 
 void GameServer::BuildPollSet(int64_t now, int64_t& next) {
@@ -262,8 +299,8 @@ bool GameServer::ServeEvents(int64_t now) {
         auto it = connections_.find(polled_ids_[i]);
         if (it == connections_.end() || !p.revents) continue;
         Connection& c = *it->second;
+        // What a socket can take is sent at the end of the round, in turns.
         if (p.revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(c, now);
-        if ((p.revents & POLLOUT) && !c.closing) Flush(c);
     }
     return true;
 }
@@ -386,7 +423,10 @@ void GameServer::HandleRecords(Connection& c, int64_t now) {
 }
 
 void GameServer::Flush(Connection& c) {
-    if (c.out.SendTo(c.fd) == OutputQueue::Sent::kFailed) {
+    size_t before = c.out.Pending();
+    OutputQueue::Sent sent = c.out.SendTo(c.fd, std::min(kSendBytesPerClient, send_budget_));
+    send_budget_ -= before - c.out.Pending();
+    if (sent == OutputQueue::Sent::kFailed) {
         c.out.Clear();
         if (!c.closing) Disconnect(c.id, "send failed");
     }
@@ -444,6 +484,27 @@ void GameServer::SendToEach(std::span<const ConnId> conns, const Record& record)
     }
 }
 
+void GameServer::SendToEachNamed(std::span<const Addressee> to, const Record& record) {
+    // The payload (a list of every player) is queued once for all; each
+    // copy has its own head, which names its addressee.
+    OutputQueue::Piece payload = std::make_shared<const std::string>(record.payload.begin(), record.payload.end());
+    Record head;
+    head.kind = record.kind;
+    head.category = record.category;
+    head.from = record.from;
+    int64_t now = SteadyMs();
+    std::string bytes;
+    for (const Addressee& a : to) {
+        auto it = connections_.find(a.conn);
+        if (it == connections_.end() || it->second->closing) continue;
+        head.to = a.name;
+        bytes.clear();
+        AppendRecordHead(head, record.payload.size(), bytes);
+        it->second->out.PushCopy(bytes, now);
+        it->second->out.Push(payload, now);
+    }
+}
+
 void GameServer::Disconnect(ConnId conn, std::string_view reason) {
     auto it = connections_.find(conn);
     if (it == connections_.end() || it->second->closing) return;
@@ -468,7 +529,8 @@ void GameServer::CloseMarked(int64_t now) {
         auto it = connections_.find(id);
         std::unique_ptr<Connection> c = std::move(it->second);
         connections_.erase(it);
-        Flush(*c);  // the last answers (a refusal, say) still get their chance
+        // The last answers (a refusal, say) still get their chance, budget or not.
+        if (c->out.SendTo(c->fd) == OutputQueue::Sent::kFailed) c->out.Clear();
         close(c->fd);
         worker_->Cancel(id);
         if (--connections_by_host_[c->host] == 0) connections_by_host_.erase(c->host);

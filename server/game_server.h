@@ -77,6 +77,7 @@ public:
     // LobbyHost: what the lobby asks of the loop.
     void Send(ConnId conn, const Record& record) override;
     void SendToEach(std::span<const ConnId> conns, const Record& record) override;
+    void SendToEachNamed(std::span<const Addressee> to, const Record& record) override;
     void Disconnect(ConnId conn, std::string_view reason) override;
     void CheckPassword(ConnId conn, PasswordWorker::Job job) override;
     void StoreAccount(ConnId conn, AccountChange change) override;
@@ -97,7 +98,9 @@ private:
     bool OpenAccounts(std::string& error);
     void ReadFrom(Connection& c, int64_t now);
     void HandleRecords(Connection& c, int64_t now);
+    // Sends what the client's socket takes, within the round's budget.
     void Flush(Connection& c);
+    void FlushInTurn();
     int64_t CheckTimeouts(int64_t now);
     void CloseMarked(int64_t now);
 
@@ -117,6 +120,9 @@ private:
     std::vector<pollfd> poll_set_;
     std::vector<ConnId> polled_ids_;  // the client of each place after the fixed ones
     int64_t accept_paused_until_ = -1;
+    size_t send_budget_ = 0;  // bytes this round may still send
+    size_t send_turn_ = 0;    // where in the senders this round's sending starts
+    std::vector<ConnId> senders_;
     std::atomic<size_t> connections_count_{0};
     std::atomic<uint64_t> rounds_{0};
 };

@@ -413,8 +413,10 @@ int64_t Lobby::Tick(int64_t now_ms) {
     if (now_ms < due) return due;
     list_dirty_ = false;
     last_list_ms_ = now_ms;
-    std::string list = PlayerList();
-    for (const auto& [name, conn] : players_) host_.Send(conn, TextRecord(Kind::kLogin, "", name, list));
+    std::vector<LobbyHost::Addressee> everybody;
+    everybody.reserve(players_.size());
+    for (const auto& [name, conn] : players_) everybody.push_back({conn, name});
+    host_.SendToEachNamed(everybody, TextRecord(Kind::kLogin, "", "", PlayerList()));
     return -1;
 }
 

@@ -30,6 +30,19 @@ public:
     virtual void SendToEach(std::span<const ConnId> conns, const Record& record) {
         for (ConnId c : conns) Send(c, record);
     }
+    // One record to each of `to`, each copy addressed to that player (the
+    // player list).
+    struct Addressee {
+        ConnId conn;
+        std::string_view name;
+    };
+    virtual void SendToEachNamed(std::span<const Addressee> to, const Record& record) {
+        Record copy = record;
+        for (const Addressee& a : to) {
+            copy.to = a.name;
+            Send(a.conn, copy);
+        }
+    }
     // Closes the connection after what was queued for it has been tried.
     virtual void Disconnect(ConnId conn, std::string_view reason) = 0;
     // Runs the slow password check off the loop; the answer comes back

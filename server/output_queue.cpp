@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace server {
@@ -30,13 +31,18 @@ void OutputQueue::PushCopy(std::string_view bytes, int64_t now_ms) {
     pieces_.push_back({own, now_ms, own});
 }
 
-OutputQueue::Sent OutputQueue::SendTo(int fd) {
+OutputQueue::Sent OutputQueue::SendTo(int fd, size_t max_bytes) {
     while (!pieces_.empty()) {
+        if (max_bytes == 0) return Sent::kSome;
         iovec parts[kPiecesPerSend];
         int count = 0;
-        for (auto it = pieces_.begin(); it != pieces_.end() && count < kPiecesPerSend; ++it, ++count) {
+        size_t offered = 0;
+        for (auto it = pieces_.begin(); it != pieces_.end() && count < kPiecesPerSend && offered < max_bytes;
+             ++it, ++count) {
             size_t skip = count == 0 ? front_sent_ : 0;
-            parts[count] = {const_cast<char*>(it->bytes->data()) + skip, it->bytes->size() - skip};
+            size_t length = std::min(it->bytes->size() - skip, max_bytes - offered);
+            parts[count] = {const_cast<char*>(it->bytes->data()) + skip, length};
+            offered += length;
         }
         msghdr message{};
         message.msg_iov = parts;
@@ -47,6 +53,7 @@ OutputQueue::Sent OutputQueue::SendTo(int fd) {
         if (n <= 0) return Sent::kFailed;
         auto sent = static_cast<size_t>(n);
         pending_ -= sent;
+        max_bytes -= sent;
         while (sent > 0) {
             size_t left = pieces_.front().bytes->size() - front_sent_;
             if (sent < left) {

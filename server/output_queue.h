@@ -25,8 +25,8 @@ public:
     int64_t OldestMs() const { return pieces_.empty() ? -1 : pieces_.front().queued_ms; }
 
     enum class Sent { kAll, kSome, kFailed };
-    // Sends what the socket takes now, without waiting.
-    Sent SendTo(int fd);
+    // Sends what the socket takes now, at most `max_bytes`, without waiting.
+    Sent SendTo(int fd, size_t max_bytes = SIZE_MAX);
     void Clear();
 
 private:

@@ -176,12 +176,16 @@ ParseResult ParseRecord(std::span<const uint8_t> bytes, const RecordLimits& limi
     return result;
 }
 
-void AppendRecord(const Record& record, std::string& out) {
+void AppendRecordHead(const Record& record, size_t payload_bytes, std::string& out) {
     AppendU32(static_cast<uint32_t>(record.kind), out);
     out.push_back(static_cast<char>(record.category));
     AppendText(record.from, out);
     AppendText(record.to, out);
-    AppendU32(static_cast<uint32_t>(record.payload.size()), out);
+    AppendU32(static_cast<uint32_t>(payload_bytes), out);
+}
+
+void AppendRecord(const Record& record, std::string& out) {
+    AppendRecordHead(record, record.payload.size(), out);
     out.append(record.payload.begin(), record.payload.end());
 }
 

@@ -34,5 +34,9 @@ ParseResult ParseRecord(std::span<const uint8_t> bytes, const RecordLimits& limi
 std::vector<uint8_t> EncodeRecord(const Record& record);
 // Appends the wire image to `out`.
 void AppendRecord(const Record& record, std::string& out);
+// Appends the wire image up to the payload, its length field saying
+// `payload_bytes` (the record's own payload is not read): a payload that many
+// records carry is then encoded once.
+void AppendRecordHead(const Record& record, size_t payload_bytes, std::string& out);
 
 }  // namespace server

@@ -28,6 +28,23 @@ TEST_F(LoginTest, NewNameRegistersAndGetsTheListWithItself) {
     EXPECT_TRUE(alice->client.ListWhere([](const std::string& l) { return l == "alice(0)1\nbob(0)1\n"; }));
 }
 
+// The list that goes to everybody after a change is one text for all, yet
+// each copy names its own addressee.
+TEST_F(LoginTest, TheListToEverybodyNamesEachAddressee) {
+    std::vector<std::unique_ptr<Player>> players;
+    for (const char* name : {"alice", "bob", "carol"}) players.push_back(Join(name));
+    const std::string everybody = "alice(0)1\nbob(0)1\ncarol(0)1\n";
+    for (auto& p : players) {
+        std::optional<server::Record> list;
+        do {
+            list = p->client.Receive();
+        } while (list && !(list->Is(Kind::kLogin) && server::PayloadText(*list) == everybody));
+        ASSERT_TRUE(list) << p->name;
+        EXPECT_EQ(list->to, p->name);
+        EXPECT_EQ(list->from, "");
+    }
+}
+
 TEST_F(LoginTest, PasswordIsCheckedAndMayBeGivenAgainOnTheSameConnection) {
     Join("alice", "secret1");
     Player wrong(Port(), "alice", "guess");

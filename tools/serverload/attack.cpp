@@ -218,6 +218,8 @@ public:
     void Start() {
         std::lock_guard lock(mutex_);
         times_.clear();
+        slowest_ = 0;
+        bytes_ahead_of_slowest_ = 0;
         measuring_ = true;
     }
     void Report() {
@@ -229,8 +231,10 @@ public:
             std::printf("honest round trip: no answer at all%s\n", closed_ ? " (cut off)" : "");
             return;
         }
-        std::printf("honest round trip ms: median %.2f, slowest %.2f (%zu pings)%s\n", t[t.size() / 2], t.back(),
-                    t.size(), closed_ ? ", cut off by the server" : "");
+        std::printf(
+            "honest round trip ms: median %.2f, slowest %.2f (%zu pings)%s; %.0f KiB came ahead of the slowest\n",
+            t[t.size() / 2], t.back(), t.size(), closed_ ? ", cut off by the server" : "",
+            static_cast<double>(bytes_ahead_of_slowest_) / 1024);
     }
 
 private:
@@ -251,6 +255,7 @@ private:
             if (!waiting_ && MsSince(answered_) >= kGapMs) {
                 SendRecord(server::TextRecord(Kind::kChat, "pinger", "pinger", "ping"));
                 sent_ = Clock::now();
+                received_at_send_ = received_;
                 waiting_ = true;
             }
             Receive(waiting_ ? 50 : static_cast<int>(kGapMs));
@@ -266,13 +271,22 @@ private:
             closed_ = true;
             return;
         }
-        if (n > 0) stream_.Append(buf, static_cast<size_t>(n));
+        if (n > 0) {
+            stream_.Append(buf, static_cast<size_t>(n));
+            received_ += static_cast<size_t>(n);
+        }
         Record r;
         while (stream_.Next(r)) {
             if (r.Is(Kind::kLogin)) logged_in_ = true;
             if (r.Is(Kind::kChat) && r.to == "pinger" && waiting_) {
                 std::lock_guard lock(mutex_);
-                if (measuring_) times_.push_back(MsSince(sent_));
+                if (measuring_) {
+                    times_.push_back(MsSince(sent_));
+                    if (times_.back() >= slowest_) {
+                        slowest_ = times_.back();
+                        bytes_ahead_of_slowest_ = received_ - received_at_send_;
+                    }
+                }
                 waiting_ = false;
                 answered_ = Clock::now();
             }
@@ -288,6 +302,9 @@ private:
     bool measuring_ = false;
     Clock::time_point sent_{}, answered_{};
     std::vector<double> times_;
+    // What arrived between a ping and its answer: bytes queued ahead of it.
+    size_t received_ = 0, received_at_send_ = 0, bytes_ahead_of_slowest_ = 0;
+    double slowest_ = 0;
 };
 
 // The loop's rounds that fell between `from` and `to`, as the timed server
