@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "server/game_server.h"
+#include "server/heap_settings.h"
 #include "server/server_options.h"
 
 namespace {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     }
     // A client that vanishes mid-send must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    server::KeepHeapGrown();
     server::GameServer server(*config, std::cerr);
     std::string error;
     if (!server.Start(error)) {

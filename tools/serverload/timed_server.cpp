@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/game_server.h"
+#include "server/heap_settings.h"
 #include "server/round_watch.h"
 #include "server/server_options.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     SlowRounds watch;
     config->round_watch = &watch;
     std::signal(SIGPIPE, SIG_IGN);
+    server::KeepHeapGrown();
     server::GameServer server(*config, std::cerr);
     std::string error;
     if (!server.Start(error)) {
