@@ -137,25 +137,13 @@ std::optional<std::string> ReadLine(int fd, int timeout_ms) {
 // desktop, so two players cannot share one screen.
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        server_ =
-            Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                   std::to_string(kScreen.width) + "x" + std::to_string(kScreen.height) + "x24", "-nolisten", "tcp"},
-                  -1);
-        close(fds[1]);
-        if (server_ > 0)
-            if (auto number = ReadLine(fds[0], 30000)) name_ = ":" + *number;
-        close(fds[0]);
-    }
-    ~PrivateDisplay() { Stop(server_); }
-    bool Available() const { return !name_.empty(); }
-    const std::string& Name() const { return name_; }
+    PrivateDisplay() : server_(plat::testing::StartXvfb(kScreen.width, kScreen.height)) {}
+    ~PrivateDisplay() { plat::testing::StopXServer(server_); }
+    bool Available() const { return !server_.name.empty(); }
+    const std::string& Name() const { return server_.name; }
 
 private:
-    pid_t server_ = -1;
-    std::string name_;
+    plat::testing::XServer server_;
 };
 
 // The game server from the build, on a loopback address of its own at the

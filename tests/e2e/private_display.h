@@ -1,10 +1,9 @@
 #pragma once
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 
 #include "platform/gfx/geometry.h"
+#include "x_display.h"
 
 namespace e2e {
 
@@ -20,7 +19,7 @@ public:
     bool Available() const { return available_; }
 
 private:
-    pid_t server_ = -1;
+    plat::testing::XServer server_;
     bool available_ = false;
     std::optional<std::string> saved_;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 
 #include <cctype>
@@ -42,29 +43,43 @@ const XDisplay& XDisplay::Shared() {
     return display;
 }
 
+XServer StartXvfb(int width, int height, int timeout_ms) {
+    XServer server;
+    int fds[2];
+    if (pipe(fds) != 0) return server;
+    // Xvfb writes the display number it chose to the descriptor.
+    server.pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                        std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"});
+    close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c;
+    while (server.pid > 0 && poll(&ready, 1, timeout_ms) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) server.name = ":" + number;
+    return server;
+}
+
+void StopXServer(XServer& server) {
+    if (server.pid <= 0) return;
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+    server = {};
+}
+
 XDisplay::XDisplay() {
     if (const char* d = std::getenv("DISPLAY"); d && *d) {
         name_ = d;
         return;
     }
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    // Xvfb writes the display number it chose to the descriptor.
-    server_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    name_ = ":" + number;
-    setenv("DISPLAY", name_.c_str(), 1);
+    server_ = StartXvfb(1280, 1024);
+    name_ = server_.name;
+    if (!name_.empty()) setenv("DISPLAY", name_.c_str(), 1);
 }
 
 XDisplay::~XDisplay() {
-    if (server_ <= 0) return;
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
+    if (server_.pid <= 0) return;
+    StopXServer(server_);
     unsetenv("DISPLAY");
 }
 

@@ -6,6 +6,19 @@
 
 namespace plat::testing {
 
+// An Xvfb of the test's own, width x height: its process and display name
+// (":N"), the name empty when it did not start within `timeout_ms`. It never
+// resets: by default an X server resets when its last client leaves and
+// refuses whoever connects meanwhile, which a capture or an input tool
+// arriving just then would take for a missing display.
+struct XServer {
+    pid_t pid = -1;
+    std::string name;
+};
+XServer StartXvfb(int width, int height, int timeout_ms = 30000);
+// Ends a server StartXvfb started and waits for it.
+void StopXServer(XServer& server);
+
 // An X display for the tests: the one in $DISPLAY (scripts/test runs ctest
 // under xvfb-run), else a private Xvfb started on first use and stopped when
 // the program ends. One per process, because SDL keeps its connection open.
@@ -22,7 +35,7 @@ public:
 private:
     XDisplay();
     std::string name_;
-    pid_t server_ = -1;
+    XServer server_;
 };
 
 // Holds the display for one test: end-to-end tests run in parallel under
