@@ -2,24 +2,13 @@
 // like `server` and, when stopped, prints on standard output every round
 // that worked 1 ms or more (`round START_NS WORKED_NS BUSY_NS PREEMPTED
 // BLOCKED`, see server/round_watch.h) and the number of rounds (`rounds N`).
-#include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <iostream>
 #include <vector>
 
-#include "server/game_server.h"
-#include "server/heap_settings.h"
 #include "server/round_watch.h"
-#include "server/server_options.h"
+#include "server/server_program.h"
 
 namespace {
-
-std::atomic<server::GameServer*> running{nullptr};
-
-void OnSignal(int) {
-    if (server::GameServer* s = running.load()) s->Stop();
-}
 
 class SlowRounds final : public server::RoundWatch {
 public:
@@ -46,29 +35,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string message;
-    bool help = false;
-    auto config = server::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), message, help);
-    if (!config) {
-        (help ? std::cout : std::cerr) << message;
-        return help ? 0 : 2;
-    }
     SlowRounds watch;
-    config->round_watch = &watch;
-    std::signal(SIGPIPE, SIG_IGN);
-    server::KeepHeapGrown();
-    server::GameServer server(*config, std::cerr);
-    std::string error;
-    if (!server.Start(error)) {
-        std::cerr << "server: " << error << '\n';
-        return 1;
-    }
-    running = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::cout << "listening on " << server.Address() << ':' << server.Port() << std::endl;
-    server.Run();
-    running = nullptr;
-    watch.Print();
-    return 0;
+    const int status = server::RunServerProgram(argc, argv, &watch);
+    if (status == 0) watch.Print();
+    return status;
 }
