@@ -15,21 +15,13 @@ namespace plat {
 namespace {
 
 constexpr int kMargin = 16;
-constexpr int kCaptionHeight = 24;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 10;
 constexpr int kMaxTextWidth = 480;
 constexpr int kMinWidth = 240;
 
-constexpr Pixel kPanel = Rgb(238, 238, 236);
-constexpr Pixel kFrame = Rgb(70, 70, 74);
-constexpr Pixel kCaptionBar = Rgb(54, 74, 112);
-constexpr Pixel kCaptionText = Rgb(255, 255, 255);
-constexpr Pixel kText = Rgb(20, 20, 24);
-constexpr Pixel kButtonFace = Rgb(222, 222, 220);
-constexpr Pixel kButtonPressed = Rgb(186, 190, 198);
-constexpr Pixel kButtonEdge = Rgb(110, 110, 116);
+using namespace message_box;
 
 // Splits at '\n', then wraps each paragraph at spaces to the width.
 std::vector<std::string> WrapLines(std::string_view text, const Font& font, int width) {

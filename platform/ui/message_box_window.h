@@ -3,10 +3,24 @@
 #include <vector>
 
 #include "platform/gfx/font.h"
+#include "platform/gfx/pixel.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 
 namespace plat {
+
+// The message box's look, which tests check the screen against.
+namespace message_box {
+inline constexpr int kCaptionHeight = 24;
+inline constexpr Pixel kPanel = Rgb(238, 238, 236);
+inline constexpr Pixel kFrame = Rgb(70, 70, 74);
+inline constexpr Pixel kCaptionBar = Rgb(54, 74, 112);
+inline constexpr Pixel kCaptionText = Rgb(255, 255, 255);
+inline constexpr Pixel kText = Rgb(20, 20, 24);
+inline constexpr Pixel kButtonFace = Rgb(222, 222, 220);
+inline constexpr Pixel kButtonPressed = Rgb(186, 190, 198);
+inline constexpr Pixel kButtonEdge = Rgb(110, 110, 116);
+}  // namespace message_box
 
 // The window of a message box: caption bar, text lines and a row of buttons,
 // all drawn by the window itself.

@@ -18,34 +18,26 @@ namespace plat {
 namespace {
 
 constexpr Pixel kPanel = Rgb(196, 178, 140);
-// The message box's colours.
-constexpr Pixel kBoxPanel = Rgb(238, 238, 236);
-constexpr Pixel kCaptionBar = Rgb(54, 74, 112);
-constexpr Pixel kCaptionText = Rgb(255, 255, 255);
-constexpr Pixel kBoxText = Rgb(20, 20, 24);
-constexpr Pixel kButtonFace = Rgb(222, 222, 220);
-constexpr Pixel kButtonEdge = Rgb(110, 110, 116);
-constexpr int kCaptionHeight = 24;
 
 // The message box, centred on the screen: its caption on the bar, its text
 // on the panel and each button at its place with its label.
 void ExpectMessageBoxDrawn(const Surface& screen, const MessageBoxWindow& probe) {
     const Size box = probe.PreferredSize();
     const Point at{(screen.Width() - box.width) / 2, (screen.Height() - box.height) / 2};
-    const Rect caption = Rect{2, 2, box.width - 2, kCaptionHeight}.Offset(at);
-    EXPECT_GT(probe::ShareNear(screen, caption, kCaptionBar), 0.6);
-    EXPECT_GT(probe::CountNear(screen, caption, kCaptionText, 40), 20);
-    const Rect text = Rect{2, kCaptionHeight + 2, box.width - 2, probe.ButtonRect(0).top - 2}.Offset(at);
-    EXPECT_GT(probe::ShareNear(screen, text, kBoxPanel), 0.6);
-    EXPECT_GT(probe::CountNear(screen, text, kBoxText, 40), 50);
-    EXPECT_EQ(probe::InkBands(screen, text, kBoxPanel), 1);
+    const Rect caption = Rect{2, 2, box.width - 2, message_box::kCaptionHeight}.Offset(at);
+    EXPECT_GT(probe::ShareNear(screen, caption, message_box::kCaptionBar), 0.6);
+    EXPECT_GT(probe::CountNear(screen, caption, message_box::kCaptionText, 40), 20);
+    const Rect text = Rect{2, message_box::kCaptionHeight + 2, box.width - 2, probe.ButtonRect(0).top - 2}.Offset(at);
+    EXPECT_GT(probe::ShareNear(screen, text, message_box::kPanel), 0.6);
+    EXPECT_GT(probe::CountNear(screen, text, message_box::kText, 40), 50);
+    EXPECT_EQ(probe::InkBands(screen, text, message_box::kPanel), 1);
     for (size_t i = 0; i < probe.ButtonCount(); ++i) {
         const Rect button = probe.ButtonRect(i).Offset(at);
-        EXPECT_EQ(screen.At(button.left, button.top), kButtonEdge) << "button " << i;
-        EXPECT_GT(probe::ShareNear(screen, button, kButtonFace), 0.5) << "button " << i;
+        EXPECT_EQ(screen.At(button.left, button.top), message_box::kButtonEdge) << "button " << i;
+        EXPECT_GT(probe::ShareNear(screen, button, message_box::kButtonFace), 0.5) << "button " << i;
         const Rect label{button.left + 5, button.top + 5, button.right - 5,
                          button.bottom - 5};  // inside the focus mark
-        EXPECT_GT(probe::CountNear(screen, label, kBoxText, 40), 10) << "button " << i;
+        EXPECT_GT(probe::CountNear(screen, label, message_box::kText, 40), 10) << "button " << i;
     }
 }
 
