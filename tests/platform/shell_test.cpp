@@ -52,6 +52,10 @@ protected:
         return lines;
     }
 
+    // The FIFO the stand-ins wait on: opening it to read blocks until a
+    // writer comes, and none does.
+    bool MakeNeverWritten() { return mkfifo((dir_ / "never-written").c_str(), 0600) == 0; }
+
     TempDir dir_;
     fs::path saved_cwd_;
     std::string old_path_;
@@ -90,23 +94,26 @@ TEST_F(ShellTest, ReportsAMissingFileApartFromOtherFailures) {
 }
 
 // Stand-ins for an owned program: each start appends its process id to
-// "starts", then the program runs until it is stopped, or not.
+// "starts", then the program runs until it is stopped, or not. It runs by
+// waiting to read a FIFO no one ever writes to (see MakeNeverWritten).
+constexpr const char* kRunUntilStopped = "exec /bin/cat never-written\n";
 struct OwnedCase {
     const char* name;
-    const char* body;
+    std::string body;
 };
-constexpr OwnedCase kOwnedCases[] = {
-    {"ends when asked", "exec /bin/sleep 600\n"},
-    {"ignores the request", "trap '' TERM\nexec /bin/sleep 600\n"},
+const OwnedCase kOwnedCases[] = {
+    {"ends when asked", kRunUntilStopped},
+    {"ignores the request", std::string("trap '' TERM\n") + kRunUntilStopped},
 };
 
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 TEST_F(ShellTest, OwnedProcessRunsOnceAndIsStoppedWhateverItDoes) {
+    ASSERT_TRUE(MakeNeverWritten());
     for (const OwnedCase& c : kOwnedCases) {
         SCOPED_TRACE(c.name);
         fs::remove(dir_ / "starts");
-        chmod(dir_.Write("server", std::string("#!/bin/sh\necho $$ >> starts\n") + c.body).c_str(), 0755);
+        chmod(dir_.Write("server", "#!/bin/sh\necho $$ >> starts\n" + c.body).c_str(), 0755);
         plat::OwnedProcess server;
         EXPECT_EQ(server.Start("SERVER"), plat::LaunchResult::kStarted);
         EXPECT_EQ(server.Start("server"), plat::LaunchResult::kStarted);  // the one running answers
@@ -136,7 +143,8 @@ TEST_F(ShellTest, OwnedProcessEndedOrOwnerGone) {
     EXPECT_EQ(std::count(starts.begin(), starts.end(), '\n'), 2) << starts;
 
     fs::remove(dir_ / "starts");
-    chmod(dir_.Write("runs", "#!/bin/sh\necho $$ >> starts\nexec /bin/sleep 600\n").c_str(), 0755);
+    ASSERT_TRUE(MakeNeverWritten());
+    chmod(dir_.Write("runs", std::string("#!/bin/sh\necho $$ >> starts\n") + kRunUntilStopped).c_str(), 0755);
     pid_t pid = 0;
     {
         plat::OwnedProcess runs;
