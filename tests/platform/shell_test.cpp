@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,15 @@ constexpr const char* kRecorder =
     "#!/bin/sh\n"
     "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$QV_ARGS_OUT.tmp\"\n"
     "/bin/mv \"$QV_ARGS_OUT.tmp\" \"$QV_ARGS_OUT\"\n";
+
+// Asks `done` until it holds, for at most 10 s: a started program takes a moment.
+bool Eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -45,7 +55,7 @@ protected:
     // The arguments the recorder received, one per line; empty after 10 s.
     std::vector<std::string> RecordedArguments() {
         auto file = dir_ / "args.txt";
-        for (int i = 0; i < 1000 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Eventually([&] { return fs::exists(file); });
         std::vector<std::string> lines;
         std::istringstream in(ReadWholeFile(file));
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -117,8 +127,7 @@ TEST_F(ShellTest, OwnedProcessRunsOnceAndIsStoppedWhateverItDoes) {
         plat::OwnedProcess server;
         EXPECT_EQ(server.Start("SERVER"), plat::LaunchResult::kStarted);
         EXPECT_EQ(server.Start("server"), plat::LaunchResult::kStarted);  // the one running answers
-        for (int i = 0; i < 1000 && ReadWholeFile(dir_ / "starts").empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Eventually([&] { return !ReadWholeFile(dir_ / "starts").empty(); });
         const std::string starts = ReadWholeFile(dir_ / "starts");
         ASSERT_EQ(std::count(starts.begin(), starts.end(), '\n'), 1) << starts;
         const pid_t pid = std::stoi(starts);
@@ -135,10 +144,10 @@ TEST_F(ShellTest, OwnedProcessEndedOrOwnerGone) {
     chmod(dir_.Write("quits", "#!/bin/sh\necho $$ >> starts\nexit 3\n").c_str(), 0755);
     plat::OwnedProcess quits;
     ASSERT_EQ(quits.Start("quits"), plat::LaunchResult::kStarted);
-    for (int i = 0; i < 1000 && quits.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return !quits.Running(); });
     EXPECT_FALSE(quits.Running());
     ASSERT_EQ(quits.Start("quits"), plat::LaunchResult::kStarted);
-    for (int i = 0; i < 1000 && quits.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Eventually([&] { return !quits.Running(); });
     const std::string starts = ReadWholeFile(dir_ / "starts");
     EXPECT_EQ(std::count(starts.begin(), starts.end(), '\n'), 2) << starts;
 
@@ -149,8 +158,7 @@ TEST_F(ShellTest, OwnedProcessEndedOrOwnerGone) {
     {
         plat::OwnedProcess runs;
         ASSERT_EQ(runs.Start("runs"), plat::LaunchResult::kStarted);
-        for (int i = 0; i < 1000 && ReadWholeFile(dir_ / "starts").empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Eventually([&] { return !ReadWholeFile(dir_ / "starts").empty(); });
         pid = std::stoi(ReadWholeFile(dir_ / "starts"));
     }
     EXPECT_TRUE(ProcessGone(pid));
