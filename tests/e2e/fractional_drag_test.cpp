@@ -9,11 +9,10 @@
 #include "face_on_screen.h"
 #include "face_shown.h"
 #include "game_driver.h"
+#include "game_on_own_screen.h"
 #include "move_list_on_screen.h"
 #include "platform/gfx/png_writer.h"
-#include "private_display.h"
 #include "screen_waits.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -54,11 +53,9 @@ protected:
 TEST_F(FractionalDrag, DragsOffTheSquareCentresPlayTheMovesTheyPointAt) {
     ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
     ASSERT_FALSE(face.Scale().Whole());
-    e2e::PrivateDisplay display(kScreen);
-    if (!display.Available()) GTEST_SKIP() << "no Xvfb";
+    const e2e::GameOnOwnScreen game(kScreen);
+    if (!game.DisplayAvailable()) GTEST_SKIP() << "no Xvfb";
     ASSERT_EQ(e2e::ScreenSize(), kScreen);
-    TempDir config;
-    e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
     ASSERT_TRUE(game.Started());
     const std::optional<plat::Surface> empty = e2e::WaitForFace(face, 30000);
     ASSERT_TRUE(empty) << "the game did not show its face";

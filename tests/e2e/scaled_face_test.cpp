@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
-#include <string>
 
 #include "board_geometry.h"
 #include "face_on_screen.h"
 #include "face_shown.h"
 #include "game_driver.h"
+#include "game_on_own_screen.h"
 #include "move_list_on_screen.h"
-#include "platform/files/current_directory.h"
 #include "platform/gfx/png_writer.h"
-#include "platform/settings_store.h"
-#include "platform/ui/headless.h"
-#include "private_display.h"
 #include "screen_waits.h"
-#include "temp_dir.h"
 #include "x_display.h"
 
 namespace {
@@ -48,11 +42,9 @@ TEST(ScaledFaceEndToEnd, LargeScreenShowsTheFaceEnlargedAndTakesInputThere) {
     const e2e::BoardGeometry geometry;
     ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
     const Point e2 = geometry.centres[0][0].at(52), e4 = geometry.centres[0][0].at(36);
-    e2e::PrivateDisplay display(kScreen);
-    if (!display.Available()) GTEST_SKIP() << "no Xvfb";
+    const e2e::GameOnOwnScreen game(kScreen);
+    if (!game.DisplayAvailable()) GTEST_SKIP() << "no Xvfb";
     ASSERT_EQ(e2e::ScreenSize(), kScreen);
-    TempDir config;
-    e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
     ASSERT_TRUE(game.Started());
 
     // The pointer goes to the far corner, so that its picture lies off the

@@ -11,12 +11,12 @@
 #include "face_on_screen.h"
 #include "face_shown.h"
 #include "game_driver.h"
+#include "game_on_own_screen.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/ui/whole_scale.h"
 #include "private_display.h"
 #include "screen_waits.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ constexpr plat::Pixel kMargin = plat::Rgb(0, 6, 33);
 
 // The game's first screen, past its splash, on a private screen of `size`.
 std::optional<plat::Surface> FirstScreen(Size size) {
-    e2e::PrivateDisplay display(size);
-    if (!display.Available()) return std::nullopt;
-    TempDir config;
-    e2e::GameProcess game(QV_BUILD_DIR "/app", config.path().string());
+    const e2e::GameOnOwnScreen game(size);
     if (!game.Started()) return std::nullopt;
     const e2e::FaceOnScreen face(size);
     if (!e2e::WaitForFace(face, 30000)) return std::nullopt;
