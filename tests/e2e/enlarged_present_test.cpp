@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "game_driver.h"
 #include "platform/gfx/blit.h"
 #include "platform/gfx/canvas.h"
@@ -10,6 +7,7 @@
 #include "platform/ui/sdl_backend.h"
 #include "platform/ui/whole_scale.h"
 #include "platform/ui/window_system.h"
+#include "screen_waits.h"
 #include "x_display.h"
 
 namespace plat {
@@ -17,6 +15,8 @@ namespace {
 
 constexpr Size kContent{400, 300};
 constexpr Pixel kPopup = Rgb(200, 40, 40);
+// There only to fail instead of hanging on a busy machine.
+constexpr e2e::milliseconds kDeadline{30000};
 
 // One-pixel checks: every enlarged pixel that mixes two frame pixels shows
 // whether it read the right neighbours.
@@ -37,14 +37,11 @@ int DifferentPixels(const Surface& a, const Surface& b) {
     return different;
 }
 
-// The screen once it shows `expected`, or the last capture after a while.
+// The screen once it shows `expected`, or a capture at the deadline.
 Surface AwaitScreen(const Surface& expected) {
-    Surface shot = e2e::CaptureScreen(expected.GetSize());
-    for (int tries = 0; tries < 80 && DifferentPixels(shot, expected) != 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        shot = e2e::CaptureScreen(expected.GetSize());
-    }
-    return shot;
+    const auto shown = e2e::WaitForScreen(
+        expected.GetSize(), [&](const Surface& now) { return DifferentPixels(now, expected) == 0; }, kDeadline);
+    return shown ? *shown : e2e::CaptureScreen(expected.GetSize());
 }
 
 // On a display larger than the content, the frame alone is presented from
