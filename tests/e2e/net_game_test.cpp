@@ -25,6 +25,7 @@
 #include "app/board/display.h"
 #include "app/document/chess.h"
 #include "board_geometry.h"
+#include "face_shown.h"
 #include "game_driver.h"
 #include "net/server_socket.h"
 #include "platform/files/current_directory.h"
@@ -236,26 +237,6 @@ private:
     std::string address_;
 };
 
-// Whether the game's splash picture is on the screen, centred on the face.
-bool SplashShown(const plat::Surface& shot) {
-    static const tk::CSkinImage logo = [] {
-        tk::CSkinImage image;
-        image.LoadJpegFile(kRunDir + "/logo.jpg");
-        return image;
-    }();
-    if (logo.empty()) return false;
-    const plat::Surface& picture = logo.AsSurface();
-    const Point at = kOrigin + Point{(kFace.width - picture.Width()) / 2, (kFace.height - picture.Height()) / 2};
-    double sum = 0;
-    int samples = 0;
-    for (int y = 0; y < picture.Height(); y += 4)
-        for (int x = 0; x < picture.Width(); x += 4, ++samples) {
-            const plat::Pixel p = picture.At(x, y), q = shot.At(at.x + x, at.y + y);
-            for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
-        }
-    return samples > 0 && sum / (3.0 * samples) < 4.0;
-}
-
 // Rows of a dialog's face picture where no control lies: the title's, and
 // for the chat window the strip under its panes.
 struct Band {
@@ -393,23 +374,8 @@ public:
     // Waits until the face shows (the board painted over the desktop) and
     // the splash over it has come and gone: input waits while it is up.
     bool WaitForFace(int timeout_ms) const {
-        const plat::Pixel margin = plat::Rgb(0, 6, 33) & 0xFFFFFF;
-        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-        auto splash_seen_by = Clock::time_point::max();
-        bool splash_seen = false;
-        while (Clock::now() < end) {
-            const plat::Surface s = Shot();
-            const bool face =
-                (s.At(2, 2) & 0xFFFFFF) == margin && (s.At(kOrigin.x + 400, kOrigin.y + 300) & 0xFFFFFF) != margin;
-            if (face && splash_seen_by == Clock::time_point::max())
-                splash_seen_by = Clock::now() + std::chrono::seconds(10);
-            const bool splash = SplashShown(s);
-            splash_seen = splash_seen || splash;
-            // A splash missed between two captures is waited for no longer.
-            if (face && !splash && (splash_seen || Clock::now() > splash_seen_by)) return true;
-            std::this_thread::sleep_for(kPollInterval);
-        }
-        return false;
+        Use();
+        return e2e::WaitForFace(e2e::FaceOnScreen(kScreen), timeout_ms).has_value();
     }
 
 private:
@@ -431,9 +397,8 @@ void SaveBoth(const Player& left, const Player& right, const std::string& step) 
     plat::WritePng(kGallery + "/net_" + step + ".png", both.View());
 }
 
-// The server's account line of a player: name, hash, rating, wins, losses,
-// stalemates, split at tabs; empty while the player has no account.
-// The stored account of `name` as texts: name, hash, rating, wins, losses, stalemates.
+// The stored account of `name` as texts: name, hash, rating, wins, losses,
+// stalemates; empty while the player has no account.
 std::vector<std::string> AccountOf(const std::filesystem::path& data, const std::string& name) {
     std::vector<std::string> fields;
     sqlite3* db = nullptr;
