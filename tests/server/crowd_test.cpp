@@ -147,25 +147,34 @@ protected:
             c.max_connections_per_address = 1000;
         };
     }
-    // Connections from the attacker, each sending a registration.
+    // Two honest players whose private line fences each storm.
+    void SetUp() override {
+        ServerTest::SetUp();
+        watcher_ = std::make_unique<Player>(Port(), "watcher", "pw", kHonest);
+        fence_ = std::make_unique<Player>(Port(), "fence", "pw", kHonest);
+        ASSERT_TRUE(watcher_->logged_in && fence_->logged_in);
+    }
+    // Connections from the attacker, each sending a registration; all of
+    // them read by the server on return.
     std::vector<std::unique_ptr<RawClient>> Storm(int count) {
         std::vector<std::unique_ptr<RawClient>> storm;
         for (int i = 0; i < count; ++i) {
             storm.push_back(std::make_unique<RawClient>(Port(), kAttacker));
             storm.back()->SendRecord(server::TextRecord(Kind::kLogin, "storm" + std::to_string(i), "", "pw"));
         }
+        // Sent after the storm: once this line has gone round, the server
+        // has read every registration of it.
+        ExpectNothingPending(*watcher_, *fence_);
         return storm;
     }
+
+private:
+    std::unique_ptr<Player> watcher_, fence_;
 };
 
 TEST_F(SlowHashTest, ARegistrationStormDoesNotKeepAnotherHostWaiting) {
     constexpr int kStorm = 60;
-    Player watcher(Port(), "watcher", "pw", kHonest), fence(Port(), "fence", "pw", kHonest);
-    ASSERT_TRUE(watcher.logged_in && fence.logged_in);
     auto storm = Storm(kStorm);
-    // Sent after the storm: once this line has gone round, the server has
-    // read every registration of it.
-    ExpectNothingPending(watcher, fence);
     Player honest(Port(), "honest", "pw", kHonest);
     ASSERT_TRUE(honest.logged_in) << Describe(honest.answer);
     int answered = 0;
@@ -175,10 +184,7 @@ TEST_F(SlowHashTest, ARegistrationStormDoesNotKeepAnotherHostWaiting) {
 
 TEST_F(SlowHashTest, ConnectionsResetDuringTheirPasswordCheckLeaveTheLoopAtRest) {
     constexpr int kStorm = 100;
-    Player watcher(Port(), "watcher", "pw", kHonest), fence(Port(), "fence", "pw", kHonest);
-    ASSERT_TRUE(watcher.logged_in && fence.logged_in);
     auto storm = Storm(kStorm);
-    ExpectNothingPending(watcher, fence);
     uint64_t rounds = server_->Server().Rounds();
     for (auto& c : storm) c->Reset();
     Player late(Port(), "late", "pw", kHonest);
