@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 
 #include <fstream>
-#include <regex>
 
 #include "server/password_hash.h"
 #include "server_fixture.h"
@@ -15,11 +14,7 @@ namespace {
 class StorageTest : public ServerTest {
 protected:
     // The "Accounts:" figure of the statistics page.
-    int AccountCount(Player& asker) {
-        std::smatch m;
-        std::string page = Page(asker, "STATISTIC");
-        return std::regex_search(page, m, std::regex("Accounts:([0-9]+)")) ? std::stoi(m[1]) : -1;
-    }
+    int AccountCount(Player& asker) { return StatisticFigure(Page(asker, "STATISTIC"), "Accounts"); }
 };
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {

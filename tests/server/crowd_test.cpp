@@ -3,7 +3,6 @@
 // between hosts, and hung-up sockets do not keep the loop busy.
 #include <poll.h>
 
-#include <regex>
 #include <thread>
 
 #include "server_fixture.h"
@@ -82,16 +81,14 @@ bool ReadPublicLines(RawClient& c, int count) {
     return true;
 }
 
-// The "Chat_lines:" figure of the statistics page.
+// The "Chat_lines:" figure of the statistics page, read past the public
+// lines that arrive before it.
 int ChatLines(Player& p) {
     p.SendText(Kind::kServerInfo, "", "STATISTIC");
     for (;;) {
         auto r = p.client.Next();
         if (!r) return -1;
-        if (!r->Is(Kind::kServerInfo)) continue;
-        std::smatch m;
-        std::string page = server::PayloadText(*r);
-        return std::regex_search(page, m, std::regex("Chat_lines:([0-9]+)")) ? std::stoi(m[1]) : -1;
+        if (r->Is(Kind::kServerInfo)) return StatisticFigure(server::PayloadText(*r), "Chat_lines");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "raw_client.h"
@@ -15,6 +16,12 @@ inline std::string Describe(const std::optional<Record>& r) {
     if (!r) return "nothing";
     return "kind " + std::to_string(r->kind) + " from '" + r->from + "' to '" + r->to + "' text '" +
            server::PayloadText(*r) + "'";
+}
+
+// The figure after "label:" on the statistics page; -1 when it is missing.
+inline int StatisticFigure(const std::string& page, const std::string& label) {
+    std::smatch m;
+    return std::regex_search(page, m, std::regex(label + ":([0-9]+)")) ? std::stoi(m[1]) : -1;
 }
 
 class ServerTest : public testing::Test {
