@@ -15,6 +15,7 @@
 #include "app_fixture.h"
 #include "engine/hint_list.h"
 #include "key_presses.h"
+#include "noting_frame.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/window_system.h"
 
@@ -49,16 +50,6 @@ private:
     void Record(const std::string& what) { calls.push_back({what, document->SearchRunning(), document->HintShown()}); }
 };
 
-class RecordingFrame : public CMainFrame {
-public:
-    using CMainFrame::CMainFrame;
-    void ShowMessage(std::string_view text) override {
-        notices.emplace_back(text);
-        CMainFrame::ShowMessage(text);
-    }
-    std::vector<std::string> notices;
-};
-
 class KeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +61,7 @@ protected:
         document = std::make_unique<Chess>(settings.store);
         document->SetNetwork(&network);
         network.document = document.get();
-        frame = std::make_unique<RecordingFrame>(
+        frame = std::make_unique<NotingFrame>(
             settings.store, *document, [this](plat::Window& f, std::string_view, plat::Point origin) {
                 return test::StandInView::Make(f, plat::Rect::FromSize(plat::Point{148, 11} + origin, {400, 400}),
                                                document.get());
@@ -99,7 +90,7 @@ protected:
     test::TestSettings settings;
     std::unique_ptr<Chess> document;
     RecordingNetwork network;
-    std::unique_ptr<RecordingFrame> frame;
+    std::unique_ptr<NotingFrame> frame;
 };
 
 // The keys the help page lists for the face, with what each one does.

@@ -18,6 +18,7 @@
 #include "loopback_dial.h"
 #include "net/offer_dialogs.h"
 #include "net_fixture.h"
+#include "noting_frame.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/message_box_window.h"
 #include "platform/ui/window_system.h"
@@ -99,17 +100,6 @@ private:
     std::thread reader_;
     std::mutex mutex_;
     std::vector<PeerRecord> received_;
-};
-
-// The game's face; its notices are the real fading popups, their texts noted.
-class NotingFrame : public app::CMainFrame {
-public:
-    using CMainFrame::CMainFrame;
-    void ShowMessage(std::string_view text) override {
-        notices.emplace_back(text);
-        CMainFrame::ShowMessage(text);
-    }
-    std::vector<std::string> notices;
 };
 
 class StandInBoard : public plat::ViewWindow {};
