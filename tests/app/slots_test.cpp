@@ -19,6 +19,8 @@ namespace {
 using Kind = plat::InputEvent::Kind;
 
 constexpr plat::Point kSlotFace{215, 165};
+// The slot dialogs' SAVE_CANCEL1 on the screen.
+constexpr plat::Point kSlotCancel{kSlotFace.x + 144 + 6, kSlotFace.y + 294 + 6};
 constexpr plat::Point kEditorFace{167, 72};
 
 // The slot dialogs and the position centre with plain pictures, placed as
@@ -83,10 +85,11 @@ protected:
         return at + 100;
     }
     // Picks slot n (1 to 6) of an open slot dialog: into its edit, then Enter.
-    void PickSlotLater(int n) {
+    int64_t PickSlotAt(int64_t at, int n) {
         const plat::Point edit{kSlotFace.x + 56 - 3 * (n - 1) + 20, kSlotFace.y + 50 + 30 * (n - 1) + 8};
-        KeyAt(ClickAt(session.Now() + 200, edit), plat::Key::Enter, 13);
+        return KeyAt(ClickAt(at, edit), plat::Key::Enter, 13);
     }
+    void PickSlotLater(int n) { PickSlotAt(session.Now() + 200, n); }
     void Start(const Prefs& prefs = {}) {
         GameTest::Start(prefs);
         tk::Env().show_notice = [this](const std::string& text) { frame.ShowMessage(text); };
@@ -399,8 +402,6 @@ TEST_F(SlotsTest, BadBoardFileLeavesTheGameAsItWas) {
 // leaves the game in progress as it was: its moves, board and clock.
 TEST_F(SlotsTest, SavingFromThePositionCentreKeepsTheGame) {
     constexpr const char* kEdited = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
-    const plat::Point slot_edit1{kSlotFace.x + 56 + 20, kSlotFace.y + 50 + 8};
-    const plat::Point slot_cancel{kSlotFace.x + 144 + 6, kSlotFace.y + 294 + 6};
     for (const bool to_slot : {true, false}) {
         SCOPED_TRACE(to_slot ? "QUICSAVE to a position slot" : "SAVE to a board file");
         Start();
@@ -417,8 +418,8 @@ TEST_F(SlotsTest, SavingFromThePositionCentreKeepsTheGame) {
         at = ClickAt(at, Cell("e8"));
         if (to_slot) {
             at = ClickAt(at, EditorButton(409, 355));  // QUICSAVE: the slots open
-            at = KeyAt(ClickAt(at + 300, slot_edit1), plat::Key::Enter, 13);
-            ClickAt(at + 2000, slot_cancel);
+            at = PickSlotAt(at + 300, 1);
+            ClickAt(at + 2000, kSlotCancel);
         } else {
             ClickAt(at, EditorButton(342, 391));  // SAVE: the file dialog opens
             ChooseFileLater(actions, path);
@@ -510,9 +511,8 @@ TEST_F(SlotsTest, SavedNoticeOnlyAfterTheSlotIsWritten) {
         ASSERT_FALSE(dialog->image_views.empty());
         saved_shown_at_notice.push_back(dialog->image_views.front()->IsVisible());
     };
-    const plat::Point slot_edit1{kSlotFace.x + 56 + 20, kSlotFace.y + 50 + 8};
-    const int64_t at = KeyAt(ClickAt(session.Now() + 200, slot_edit1), plat::Key::Enter, 13);
-    ClickAt(at + 2000, {kSlotFace.x + 144 + 6, kSlotFace.y + 294 + 6});
+    const int64_t at = PickSlotAt(session.Now() + 200, 1);
+    ClickAt(at + 2000, kSlotCancel);
     Command(cmd::kSaveGame);
     EXPECT_EQ(frame.notices, std::vector<std::string>{"Error saving file!"});
     EXPECT_EQ(saved_shown_at_notice, std::vector<bool>{false});
