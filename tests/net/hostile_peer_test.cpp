@@ -308,9 +308,8 @@ TEST_F(FloodTest, PlayersWithNamesOutsideTheCodePageAreRefusedWithAWord) {
         std::string records = kLoginAnswer;
         for (const std::string& units :
              {test::Bytes({0x00, 0xD8}), test::Bytes({0x00, 0xDC}), test::Bytes({0x3D, 0xD8, 0x00, 0xDE})}) {
-            const std::string name = units + test::Bytes({'A', 0});
-            records += test::Le32(MSG_CHAT) + test::Bytes({0xFF, 0xFF, 0xFE, 0xFF, static_cast<int>(name.size() / 2)}) +
-                       name + test::Bytes({0}) + test::Le32(3) + std::string("hi\0", 3);
+            records += test::Le32(MSG_CHAT) + test::Bytes({0xFF}) + test::WideText(units + test::Bytes({'A', 0})) +
+                       test::Bytes({0}) + test::Le32(3) + std::string("hi\0", 3);
         }
         s.WriteAll(records + test::TextRecord(MSG_CHAT, "bob", "", "end"));
         sent = true;

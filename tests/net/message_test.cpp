@@ -126,8 +126,7 @@ TEST(WireFormat, RecordsWithNamesOutsideTheCodePageAreRefusedAndTheStreamGoesOn)
         {"character outside the code page", Bytes({0x3A, 0x02})},
     };
     for (const Case& c : cases) {
-        const std::string name = c.units + Bytes({'A', 0});
-        const std::string wide_name = Bytes({0xFF, 0xFE, 0xFF, static_cast<int>(name.size() / 2)}) + name;
+        const std::string wide_name = test::WideText(c.units + Bytes({'A', 0}));
         for (const bool as_sender : {true, false}) {
             const std::string names = as_sender ? wide_name + Bytes({0}) : Bytes({0}) + wide_name;
             RecordReader reader;

@@ -22,6 +22,11 @@ inline std::string Le32(int32_t v) {
 
 inline std::string ShortText(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
 
+// A name in UTF-16LE: the wide mark, its length in units, the units.
+inline std::string WideText(std::string_view units) {
+    return Bytes({0xFF, 0xFE, 0xFF, static_cast<int>(units.size() / 2)}) + std::string(units);
+}
+
 // A record with a raw payload block (len = payload size) or none (len 0).
 inline std::string Record(int32_t kind, std::string_view from, std::string_view to, std::string_view payload = {}) {
     return Le32(kind) + Bytes({0xFF}) + ShortText(from) + ShortText(to) + Le32(static_cast<int32_t>(payload.size())) +
