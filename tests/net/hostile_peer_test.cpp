@@ -302,7 +302,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Three people whose names the code page cannot write, and one it can.
 TEST_F(FloodTest, PlayersWithNamesOutsideTheCodePageAreRefusedWithAWord) {
-    std::atomic<bool> sent{false};
     peer.Serve([&](plat::TcpConnection& s) {
         if (!test::ReadPeerRecord(s)) return;
         std::string records = kLoginAnswer;
@@ -312,7 +311,6 @@ TEST_F(FloodTest, PlayersWithNamesOutsideTheCodePageAreRefusedWithAWord) {
                        test::Bytes({0}) + test::Le32(3) + std::string("hi\0", 3);
         }
         s.WriteAll(records + test::TextRecord(MSG_CHAT, "bob", "", "end"));
-        sent = true;
         test::ReadExactly(s, 1, 3000);
     });
     bool done = false;
