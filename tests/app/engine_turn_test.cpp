@@ -39,11 +39,11 @@ public:
     std::function<void()> on_thinking;  // once, when the engine starts thinking
 };
 
-// The game as the player has it: the real frame with its face buttons and
-// dialogs, and the engine answering at a fixed depth.
 // What the player does while the engine thinks about its reply to e2-e4.
 enum class Interruption { kExitCancelled, kSaveGameCancelled, kProblemsBoardFile, kHintAccepted };
 
+// The game as the player has it: the real frame with its face buttons and
+// dialogs, and the engine answering at a fixed depth.
 class EngineTurnTest : public ::testing::TestWithParam<Interruption> {
 protected:
     void SetUp() override {
