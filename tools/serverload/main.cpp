@@ -6,14 +6,11 @@
 //   serverload [--clients 200] [--games 50] [--seconds 20] [--chat-ms 1000]
 //              [--think-ms 50] [--server PATH]
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,9 +25,7 @@
 
 #include "server/record.h"
 #include "server/record_codec.h"
-#include "tools/serverload/process_memory.h"
-
-extern char** environ;
+#include "tools/serverload/spawned_server.h"
 
 namespace {
 
@@ -62,8 +56,6 @@ struct Client {
     bool to_move = false;
     Clock::time_point next_chat{};
 };
-
-using serverload::ResidentKb;
 
 // Each client from a loopback address of its own (all of 127/8 is this
 // machine), as players on their own hosts.
@@ -138,11 +130,11 @@ public:
         counting_ = false;
     }
 
-    void Report(pid_t server_pid) const {
+    void Report(std::pair<long, long> server_kb) const {
         std::vector<double> lat = latencies_;
         std::sort(lat.begin(), lat.end());
         auto pct = [&](double p) { return lat.empty() ? 0.0 : lat[std::min(lat.size() - 1, size_t(p * lat.size()))]; };
-        auto [rss, peak] = ResidentKb(server_pid);
+        auto [rss, peak] = server_kb;
         std::printf("clients %d, games %d, %.1f s measured\n", o_.clients, o_.games, elapsed_s_);
         std::printf("records sent to the server:   %.0f per second\n", records_out_ / elapsed_s_);
         std::printf("records received from it:    %.0f per second\n", records_in_ / elapsed_s_);
@@ -241,6 +233,24 @@ private:
     double elapsed_s_ = 0;
 };
 
+// Starts the server on `data_dir`, loads it and reports; stops it on return.
+int Measure(const Options& o, const char* data_dir) {
+    serverload::SpawnedServer server(o.server, data_dir);
+    if (server.Port() == 0) {
+        std::fprintf(stderr, "the server did not start\n");
+        return 1;
+    }
+    std::printf("server started: resident %ld KiB\n", server.ResidentKb().first);
+    Load load(o, server.Port());
+    auto t0 = Clock::now();
+    if (!load.LogInAll(120)) std::fprintf(stderr, "not every client logged in\n");
+    std::printf("%d logins (registrations, each a slow hash) took %.1f s\n", o.clients, MsSince(t0) / 1000);
+    load.PairUp();
+    load.Run(o.seconds);
+    load.Report(server.ResidentKb());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,41 +281,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     char data_dir[] = "/tmp/qvserverload.XXXXXX";
     if (!mkdtemp(data_dir)) return 1;
-    int out[2];
-    if (pipe(out) != 0) return 1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {o.server, "--port", "0", "--address", "127.0.0.1", "--data", data_dir};
-    std::vector<char*> argv_s;
-    for (auto& a : args) argv_s.push_back(a.data());
-    argv_s.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, o.server.c_str(), &actions, nullptr, argv_s.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", o.server.c_str());
-        return 1;
-    }
-    close(out[1]);
-    FILE* server_out = fdopen(out[0], "r");
-    char line[128] = "";
-    unsigned port = 0;
-    if (!fgets(line, sizeof line, server_out) || std::sscanf(line, "listening on 127.0.0.1:%u", &port) != 1) {
-        std::fprintf(stderr, "the server did not start: %s\n", line);
-        return 1;
-    }
-    auto before = ResidentKb(pid);
-    std::printf("server started: resident %ld KiB\n", before.first);
-    Load load(o, static_cast<uint16_t>(port));
-    auto t0 = Clock::now();
-    if (!load.LogInAll(120)) std::fprintf(stderr, "not every client logged in\n");
-    std::printf("%d logins (registrations, each a slow hash) took %.1f s\n", o.clients, MsSince(t0) / 1000);
-    load.PairUp();
-    load.Run(o.seconds);
-    load.Report(pid);
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    int status = Measure(o, data_dir);
     std::filesystem::remove_all(data_dir);
-    return 0;
+    return status;
 }
