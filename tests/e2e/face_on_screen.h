@@ -2,6 +2,7 @@
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/surface.h"
 #include "platform/ui/display_scale.h"
+#include "tools/startup/face_places.h"
 
 namespace e2e {
 
@@ -10,16 +11,16 @@ namespace e2e {
 // onto the screen by the factor it chooses for that size.
 class FaceOnScreen {
 public:
-    static constexpr plat::Size kFace{800, 600};
+    static constexpr plat::Size kFace = startup::FacePlaces::kFace;
 
-    explicit FaceOnScreen(plat::Size screen);
+    explicit FaceOnScreen(plat::Size screen) : screen_(screen), places_(screen) {}
 
     plat::Size Screen() const { return screen_; }
-    plat::DisplayScale Scale() const { return scale_; }
+    plat::DisplayScale Scale() const { return places_.Scale(); }
     // The screen pixel showing the centre of a face pixel.
-    plat::Point ToScreen(plat::Point face_point) const;
+    plat::Point ToScreen(plat::Point face_point) const { return places_.ToScreen(face_point); }
     // The screen pixels a face area shows on.
-    plat::Rect ToScreen(const plat::Rect& face_area) const;
+    plat::Rect ToScreen(const plat::Rect& face_area) const { return places_.ToScreen(face_area); }
     // The face as a capture of the screen shows it, at face size: each
     // face pixel read at its centre.
     plat::Surface FaceFrom(const plat::Surface& shot) const;
@@ -30,8 +31,7 @@ public:
 
 private:
     plat::Size screen_;
-    plat::DisplayScale scale_;
-    plat::Point origin_;  // the face's top left in the window system's coordinates
+    startup::FacePlaces places_;
 };
 
 }  // namespace e2e

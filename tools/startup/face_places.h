@@ -1,8 +1,4 @@
 #pragma once
-#include <array>
-#include <filesystem>
-#include <optional>
-
 #include "platform/gfx/geometry.h"
 #include "platform/ui/display_scale.h"
 
@@ -21,14 +17,13 @@ public:
     // The screen pixels that show a face area.
     plat::Rect ToScreen(const plat::Rect& face_area) const;
 
+    plat::DisplayScale Scale() const { return scale_; }
+    // The face's top left in the window system's coordinates.
+    plat::Point Origin() const { return origin_; }
+
 private:
     plat::DisplayScale scale_;
     plat::Point origin_;
 };
-
-// The centre of each square (a8 = 0 ... h1 = 63) on the perspective board
-// of a new game, in face coordinates, as the game's own board view maps
-// them with the skins in `program_folder`; nullopt when they cannot load.
-std::optional<std::array<plat::Point, 64>> PerspectiveSquareCentres(const std::filesystem::path& program_folder);
 
 }  // namespace startup

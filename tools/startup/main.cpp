@@ -27,6 +27,7 @@
 
 #include "face_places.h"
 #include "game_run.h"
+#include "perspective_squares.h"
 #include "played_game.h"
 #include "screen_watch.h"
 
