@@ -35,7 +35,8 @@
 #include "server/password_hash.h"
 #include "server/record.h"
 #include "server/record_codec.h"
-#include "spawned_server.h"
+#include "tools/serverload/option_pairs.h"
+#include "tools/serverload/spawned_server.h"
 
 namespace {
 
@@ -603,20 +604,12 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i], v = argv[i + 1];
-        if (a == "--attack")
-            o.attack = v;
-        else if (a == "--accounts")
-            o.accounts = std::stoi(v);
-        else if (a == "--seconds")
-            o.seconds = std::stoi(v);
-        else if (a == "--server")
-            o.server = v;
-        else {
-            std::fprintf(stderr, "unknown option %s\n", a.c_str());
-            return 2;
-        }
+    if (!serverload::ReadOptions(argc, argv,
+                                 {{"--attack", &o.attack},
+                                  {"--accounts", &o.accounts},
+                                  {"--seconds", &o.seconds},
+                                  {"--server", &o.server}})) {
+        return 2;
     }
     signal(SIGPIPE, SIG_IGN);
     // Inherited by the server: a write past a file-size limit fails as on a

@@ -25,6 +25,7 @@
 
 #include "server/record.h"
 #include "server/record_codec.h"
+#include "tools/serverload/option_pairs.h"
 #include "tools/serverload/spawned_server.h"
 
 namespace {
@@ -255,27 +256,21 @@ int Measure(const Options& o, const char* data_dir) {
 
 int main(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string a = argv[i], v = argv[i + 1];
-        if (a == "--clients")
-            o.clients = std::stoi(v);
-        else if (a == "--games")
-            o.games = std::stoi(v);
-        else if (a == "--seconds")
-            o.seconds = std::stoi(v);
-        else if (a == "--chat-ms")
-            o.chat_ms = std::stoi(v);
-        else if (a == "--think-ms")
-            o.think_ms = std::stoi(v);
-        else if (a == "--server")
-            o.server = v;
-        else {
-            std::fprintf(stderr, "unknown option %s\n", a.c_str());
-            return 2;
-        }
+    if (!serverload::ReadOptions(argc, argv,
+                                 {{"--clients", &o.clients},
+                                  {"--games", &o.games},
+                                  {"--seconds", &o.seconds},
+                                  {"--chat-ms", &o.chat_ms},
+                                  {"--think-ms", &o.think_ms},
+                                  {"--server", &o.server}})) {
+        return 2;
     }
     if (o.games * 2 > o.clients) {
         std::fprintf(stderr, "--games needs twice as many --clients\n");
+        return 2;
+    }
+    if (o.chat_ms <= 0) {
+        std::fprintf(stderr, "--chat-ms must be more than 0\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
