@@ -9,9 +9,6 @@
 //
 // --accounts seeds the data folder with N accounts (an accounts file of the
 // earlier text form, which every server version reads).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -35,6 +32,7 @@
 #include "server/password_hash.h"
 #include "server/record.h"
 #include "server/record_codec.h"
+#include "tools/serverload/loopback_connection.h"
 #include "tools/serverload/option_pairs.h"
 #include "tools/serverload/spawned_server.h"
 
@@ -46,8 +44,9 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// Every address of 127/8 is this machine: each number is its own host.
-std::string Host(int i) { return "127.10." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1); }
+using serverload::ConnectFrom;
+using serverload::Host;
+using serverload::Waiting;
 const std::string kAttacker = "127.0.0.2";
 const std::string kPinger = "127.0.0.3";
 const std::string kNewcomer = "127.0.0.4";
@@ -97,18 +96,7 @@ public:
     Conn& Open(const std::string& source, const std::string& name = "") {
         auto c = std::make_unique<Conn>();
         c->name = name;
-        c->fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, source.c_str(), &local.sin_addr);
-        bind(c->fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port_);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(c->fd, reinterpret_cast<sockaddr*>(&a), sizeof a);  // completes in the background
-        int one = 1;
-        setsockopt(c->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        c->fd = ConnectFrom(source, port_, Waiting::kNone);
         conns_.push_back(std::move(c));
         return *conns_.back();
     }
@@ -192,18 +180,8 @@ private:
 class Pinger {
 public:
     explicit Pinger(uint16_t port) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        inet_pton(AF_INET, kPinger.c_str(), &local.sin_addr);
-        bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int one = 1;
-        setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+        fd_ = ConnectFrom(kPinger, port, Waiting::kForConnect);
+        if (fd_ < 0) return;
         SendRecord(server::TextRecord(Kind::kLogin, "pinger", "", "pw"));
         auto start = Clock::now();
         while (!logged_in_ && !closed_ && MsSince(start) < kLoginLimitMs) Receive(100);

@@ -5,9 +5,6 @@
 //
 //   serverload [--clients 200] [--games 50] [--seconds 20] [--chat-ms 1000]
 //              [--think-ms 50] [--server PATH]
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -25,6 +22,7 @@
 
 #include "server/record.h"
 #include "server/record_codec.h"
+#include "tools/serverload/loopback_connection.h"
 #include "tools/serverload/option_pairs.h"
 #include "tools/serverload/spawned_server.h"
 
@@ -58,30 +56,12 @@ struct Client {
     Clock::time_point next_chat{};
 };
 
-// Each client from a loopback address of its own (all of 127/8 is this
-// machine), as players on their own hosts.
-int Connect(uint16_t port, int client) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl((127u << 24) | (10u << 16) | static_cast<uint32_t>(client + 1));
-    bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);  // completes in the background
-    int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    return fd;
-}
-
 class Load {
 public:
     Load(const Options& o, uint16_t port) : o_(o) {
         for (int i = 0; i < o.clients; ++i) {
             auto c = std::make_unique<Client>();
-            c->fd = Connect(port, i);
+            c->fd = serverload::ConnectFrom(serverload::Host(i), port, serverload::Waiting::kNone);
             c->name = "p" + std::to_string(i);
             Queue(*c, server::TextRecord(Kind::kLogin, c->name, "", "load-pw-" + std::to_string(i)));
             clients_.push_back(std::move(c));
