@@ -33,6 +33,7 @@
 #include "platform/settings_path.h"
 #include "platform/settings_store.h"
 #include "platform/ui/headless.h"
+#include "screen_waits.h"
 #include "temp_dir.h"
 #include "toolkit/picture/skin_image.h"
 #include "x_display.h"
@@ -46,6 +47,9 @@ namespace {
 // the notice's fade (50 ms), so a fade is never taken for rest.
 constexpr std::chrono::milliseconds kPollInterval{40};
 constexpr std::chrono::milliseconds kStillInterval{60};
+// For the server to start, register a player or count a game; there only
+// to fail instead of hanging on a busy machine.
+constexpr e2e::milliseconds kServerDeadline{30000};
 
 using plat::Point;
 using plat::Rect;
@@ -418,15 +422,6 @@ std::vector<std::string> AccountOf(const std::filesystem::path& data, const std:
     return fields;
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeout_ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (Clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return condition();
-}
-
 class NetworkGameEndToEnd : public ::testing::Test {
 protected:
     // Opens the connect dialog from the new-game dialog, connects with the
@@ -467,12 +462,12 @@ protected:
     // Waits until the server has counted bob's win over alice, then until
     // each lobby list shows the other's new rating.
     void ExpectBobsWinCounted(const plat::Surface& alice_playing, const plat::Surface& bob_playing, const char* game) {
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(e2e::WaitUntil(
             [&] {
                 const auto a = AccountOf(data.path(), "alice"), b = AccountOf(data.path(), "bob");
                 return a.size() >= 6 && b.size() >= 6 && a[2] == "-2" && b[2] == "2";
             },
-            30000))
+            kServerDeadline))
             << "the server did not count " << game;
         EXPECT_EQ(AccountOf(data.path(), "bob")[3], "1");    // a win
         EXPECT_EQ(AccountOf(data.path(), "alice")[4], "1");  // a loss
@@ -524,7 +519,8 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "01_started");
 
     ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "02_alice"));
-    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "alice").empty(); }, 30000)) << "alice not registered";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "alice").empty(); }, kServerDeadline))
+        << "alice not registered";
     // The lobby opens with alice alone in it: her players pane is shown, empty.
     const Rect first_row = OnScreen(kFirstRow);
     ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
@@ -534,7 +530,8 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "03_alice_in_lobby");
 
     ASSERT_NO_FATAL_FAILURE(LogIn(bob(), "04_bob"));
-    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "bob").empty(); }, 30000)) << "bob not registered";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "bob").empty(); }, kServerDeadline))
+        << "bob not registered";
     ASSERT_TRUE(alice().WaitForChange(lobby_alone, first_row, 20000)) << "bob never appeared in alice's list";
     SaveBoth(alice(), bob(), "05_both_in_lobby");
 
@@ -590,16 +587,19 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     ASSERT_FALSE(Listening(host.Address()));
     alice().Click(ButtonCentre("SERVER", kServerButton));
     alice().MoveAway();
-    ASSERT_TRUE(WaitFor([&] { return Listening(host.Address()); }, 30000)) << "the button started no server";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Listening(host.Address()); }, kServerDeadline))
+        << "the button started no server";
 
     ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "k02_alice"));
-    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "alice").empty(); }, 30000)) << "alice not registered";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "alice").empty(); }, kServerDeadline))
+        << "alice not registered";
     const Rect first_row = OnScreen(kFirstRow);
     ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
     const auto lobby_shown = alice().WaitForStill(first_row, 20000);
     ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
     ASSERT_NO_FATAL_FAILURE(LogIn(bob(), "k03_bob"));
-    ASSERT_TRUE(WaitFor([&] { return !AccountOf(data.path(), "bob").empty(); }, 30000)) << "bob not registered";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "bob").empty(); }, kServerDeadline))
+        << "bob not registered";
     ASSERT_TRUE(alice().WaitForChange(*lobby_shown, first_row, 20000)) << "bob never appeared in alice's list";
 
     alice().Click(OnScreen(kFirstRowOffer));
@@ -641,10 +641,11 @@ TEST_F(NetworkGameEndToEnd, AServerFromTheButtonGoesWithAKilledGame) {
     ASSERT_TRUE(alice().WaitForFace(30000)) << "the game did not show its face";
     alice().Click(ButtonCentre("SERVER", kServerButton));
     alice().MoveAway();
-    ASSERT_TRUE(WaitFor([&] { return Listening(host.Address()); }, 30000)) << "the button started no server";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return Listening(host.Address()); }, kServerDeadline))
+        << "the button started no server";
     players[0]->Kill(SIGKILL);
     EXPECT_EQ(players[0]->WaitForExit(30000), -1);
-    EXPECT_TRUE(WaitFor([&] { return !Listening(host.Address()) && PortFree(host.Address()); }, 30000))
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !Listening(host.Address()) && PortFree(host.Address()); }, kServerDeadline))
         << "the server outlived the killed game";
 }
 
