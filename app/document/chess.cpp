@@ -262,6 +262,12 @@ void Chess::ShowMoveCount() {
     Frame().SetInfoText(text);
 }
 
+// The count line shows the log's last move, so it follows every change of it.
+void Chess::MoveLogChanged() {
+    Frame().MoveLogChanged();
+    ShowMoveCount();
+}
+
 plat::Window* Chess::GetMainFrame() { return Frame().MainWindow(); }
 
 void Chess::RefreshViews() { UpdateAllViews(); }
@@ -276,11 +282,10 @@ void Chess::ReplaceHistory() { history_ = std::make_unique<engine::PositionHisto
 void Chess::ResetGame() {
     ReplaceHistory();
     move_log.Clear();
-    Frame().MoveLogChanged();
+    MoveLogChanged();
     ResetTimeControls();
     ResetPlayState();
     session_.other_side = board.Opponent();
-    ShowMoveCount();
 }
 
 void Chess::ResetPlayState() {
@@ -329,8 +334,7 @@ void Chess::OnChangeSide() {
     if (hint_list) ClearHint();
     ReplaceHistory();
     move_log.Clear();
-    Frame().MoveLogChanged();
-    ShowMoveCount();
+    MoveLogChanged();
     current_move.MakeNull();
     last_san.clear();
     RefreshViews();

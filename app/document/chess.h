@@ -267,6 +267,8 @@ private:
     void StartNewGame(int id);
     void ShowHintButtons(bool hint_shown);
     void ReplaceHistory();
+    // The move list and the move-count line, after any change of the log.
+    void MoveLogChanged();
     void InvalidateClock();
     engine::SearchSettings Settings() const;
 

@@ -117,7 +117,6 @@ void Chess::FinishEngineTurn(const engine::MoveRecord& move) {
         View().ShowHint();
         if (session_.local_to_move && options_->ThinkWhenIdle()) PostToView(cmd::kPonder);
         Frame().SetPlayer(board.SideToMove(), kPlayerLocal);
-        ShowMoveCount();
     }
     Frame().SetThinking(false);
 }

@@ -91,11 +91,10 @@ bool Chess::OnTakeBack() {
         last_san.clear();
     }
     engine_.search_result.Clear();
-    Frame().MoveLogChanged();
+    MoveLogChanged();
     RefreshViews();
     time_.clock_model.SwitchTo(board.SideToMove());
     InvalidateClock();
-    ShowMoveCount();
     switch (session_.game_mode) {
     // Against the engine the turn is the player's unless the engine's side is to move.
     case kAgainstEngine: session_.local_to_move = board.SideToMove() != session_.other_side; break;
@@ -114,7 +113,6 @@ void Chess::OnForward() {
     if (!move_log.StepForward()) return;
     current_move = move_log.Entry(move_log.Current() - 1);
     ApplyMove(current_move, nullptr, false);
-    ShowMoveCount();
 }
 
 }  // namespace app

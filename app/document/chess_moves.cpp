@@ -64,7 +64,6 @@ void Chess::OnUserMove() {
         break;
     }
     Frame().SetPlayer(board.SideToMove(), OpponentKind(session_.game_mode));
-    ShowMoveCount();
 }
 
 bool Chess::ApplyRemoteMove(const engine::MoveRecord& move) {
@@ -89,7 +88,7 @@ void Chess::ApplyMove(const engine::MoveRecord& move, const engine::SearchResult
         history_->Add(board, move);
         // A hint belongs to the position it was given for.
         if (hint_list) ClearHint();
-        Frame().MoveLogChanged();
+        MoveLogChanged();
         RefreshViews();
         View().RedrawNow();
         session_.local_to_move = session_.game_mode == kTwoPlayers ? true : !session_.local_to_move;

@@ -119,8 +119,7 @@ void Chess::OnLoadGame() {
         ShowStatus("Illegal or invalid move: " + replay.bad_token);
         move_log.Clear();
     }
-    Frame().MoveLogChanged();
-    ShowMoveCount();
+    MoveLogChanged();
     // The time-control states carry on: only the game's moves were replaced.
     ResetPlayState();
     session_.other_side = engine::kBlack;
