@@ -180,20 +180,14 @@ void Chess::Run(const CommandEntry& entry) {
         break;
     }
     if (entry.taken_by_search && entry.taken_by_search(*this)) return;
-    if (entry.waits && Defer(entry.id)) return;
+    if (entry.waits && InterruptSearch(entry.id)) return;
     entry.handler(*this);
 }
 
 // ---- Deferral
 
-bool Chess::Defer(int id) {
-    deferral_.SetLastCommand(id);
-    return InterruptSearch();
-}
-
-bool Chess::InterruptSearch(int command) { return Defer(command); }
-
-bool Chess::InterruptSearch() {
+bool Chess::InterruptSearch(int command) {
+    deferral_.SetLastCommand(command);
     // A hint ranking cannot be stopped, but counts as busy all the same.
     if (!deferral_.SearchOnStack()) return false;
     engine_.Stop();

@@ -60,11 +60,9 @@ public:
 
     // ---- Game and commands
     void ResetGame();
-    // Deferral: stores nothing itself; with a search of the document on the
-    // stack, stops it, keeps the last command to run once the search has
-    // returned and answers true.
-    bool InterruptSearch();
-    // The same for a command of the caller's own, recorded first.
+    // Deferral: records command as the last one given; with a search of the
+    // document on the stack, stops it, keeps the command to run once the
+    // search has returned and answers true.
     bool InterruptSearch(int command);
     int LastCommand() const { return deferral_.LastCommand(); }
     // "Disable in Network Game" while connected; true then.
@@ -255,8 +253,6 @@ private:
     // What every new start clears: hint, moves in hand, turn, clock, result.
     void ResetPlayState();
     bool StoreSlot(const std::string& name, const std::optional<std::string>& text);
-    // Records id and waits for a running search; true when it waits.
-    bool Defer(int id);
     // Searches of the document on the stack; the commands that waited for
     // them are posted once the last has returned.
     void EnterSearch();

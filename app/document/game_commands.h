@@ -11,8 +11,8 @@ public:
     virtual ~GameCommands() = default;
 
     // Records `command` as the one to run again and stops a running search;
-    // true when a search was stopped, in which case the command is posted
-    // again and runs once the search has unwound.
+    // true when a search was stopped, in which case the command waits and
+    // runs once the search has returned.
     virtual bool InterruptSearch(int command) = 0;
     // True (after showing why) when a network game refuses the command.
     virtual bool RefuseInNetGame() = 0;
