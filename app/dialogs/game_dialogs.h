@@ -13,7 +13,7 @@ class GameDialogs final : public DocumentDialogs {
 public:
     explicit GameDialogs(Chess& document) : document_(document) {}
 
-    // 1 with the flags edited when confirmed, else 0 and the flags as they were.
+    // True with the flags edited when confirmed, else false and the flags as they were.
     bool RunPreferences(engine::Preferences& flags) override;
     bool RunSkins(std::string& board, std::string& plain, std::string& volume) override;
     void RunGameMoves() override;
