@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "net/net_environment.h"
 #include "net/network_game.h"
 #include "net/server_list_dialog.h"
+#include "platform/random.h"
 #include "platform/resources/program_resources.h"
 #include "platform/sound/sound_thread.h"
 #include "platform/ui/loops.h"
@@ -62,6 +64,9 @@ constexpr int kOwnPagesFromBytes = 128 * 1024;
 
 int main() {
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFromBytes);
+    // One seed per run for everything that draws: the book's picks and the
+    // music's order.
+    plat::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     try {
         plat::StartWindowSystem(std::make_unique<plat::SdlBackend>("Chess", FaceSize()));
     } catch (const std::exception& e) {

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <utility>
 
 #include "app/document/game_search_host.h"
 #include "app/face/clock.h"
-#include "platform/random.h"
 #include "platform/resources/program_resources.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_queue.h"
@@ -17,8 +15,6 @@ namespace app {
 namespace {
 
 std::unique_ptr<engine::OpeningBook> ProgramBooks() {
-    // The picks draw from the program's generator, seeded once, here.
-    plat::SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     const plat::ResourcePack& pack = plat::ProgramResources();
     return std::make_unique<engine::OpeningBook>(
         pack.FindBytes("BOOK", plat::ResourceId("BOOKW")), pack.FindBytes("BOOK", plat::ResourceId("BOOKB")),
