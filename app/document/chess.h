@@ -262,6 +262,9 @@ private:
     void OnResumeEngineTurn();
     void StartNewGame(int id);
     void ShowHintButtons(bool hint_shown);
+    // Ranks the moves of the position on the board; the best becomes the
+    // engine's hint move.
+    std::unique_ptr<engine::HintList> RankHints();
     void ReplaceHistory();
     // The move list and the move-count line, after any change of the log.
     void MoveLogChanged();

@@ -9,6 +9,17 @@ void Chess::ShowHintButtons(bool hint_shown) {
     Frame().ShowFaceButton(cmd::kAcceptHint, hint_shown);
 }
 
+// A ranking counts as a search of the document: commands that change the
+// game wait for it.
+std::unique_ptr<engine::HintList> Chess::RankHints() {
+    engine_.ranking_hints = true;
+    EnterSearch();
+    auto list = std::make_unique<engine::HintList>(Host(), board, *history_, engine_.book.get(), Settings());
+    engine_.ranking_hints = false;
+    LeaveSearch();
+    return list;
+}
+
 void Chess::OnGiveHint() {
     // The ranking pumps messages: a hint command arriving meanwhile would
     // free the list being filled and take another search slot.
@@ -16,11 +27,7 @@ void Chess::OnGiveHint() {
     hint_list.reset();
     const uint32_t hash = board.HashCode();
     const int moves = history_->Count();
-    engine_.ranking_hints = true;
-    EnterSearch();
-    auto list = std::make_unique<engine::HintList>(Host(), board, *history_, engine_.book.get(), Settings());
-    engine_.ranking_hints = false;
-    LeaveSearch();
+    auto list = RankHints();
     // A move made while the list was filled leaves it for the old position.
     if (board.HashCode() != hash || history_->Count() != moves) return;
     if (engine::HintMove().IsNull()) {
@@ -62,14 +69,8 @@ void Chess::GetHintMove(engine::Move& out) {
     if (engine_.ranking_hints) return;
     // The shown hint stays what it was: this one is only for the board view.
     const engine::Move shown = engine::HintMove();
-    engine_.ranking_hints = true;
-    EnterSearch();
-    {
-        engine::HintList list(Host(), board, *history_, engine_.book.get(), Settings());
-        out = engine::HintMove();
-    }
-    engine_.ranking_hints = false;
-    LeaveSearch();
+    RankHints();
+    out = engine::HintMove();
     engine::HintMove() = shown;
 }
 
