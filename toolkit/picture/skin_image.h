@@ -72,10 +72,13 @@ public:
     const plat::Surface& AsSurface() const;
 
     bool empty() const { return !image_ && !drawn_only_; }
-    void Clear() { Changed().reset(); }
+    void Clear() { Forget(); }
     const std::optional<PixelImage>& pixels() const { return Pixels(); }
     std::optional<PixelImage>& pixels() { return Changed(); }
-    void Adopt(PixelImage image) { Changed() = std::move(image); }
+    void Adopt(PixelImage image) {
+        Forget();
+        image_ = std::move(image);
+    }
 
 private:
     // A drawn picture keeps only its surface: the decoded pixels are given

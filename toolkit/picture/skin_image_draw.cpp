@@ -10,7 +10,7 @@
 namespace tk {
 
 int CSkinImage::LoadBitmapResource(const plat::ResourceId& id, const plat::ResourcePack* module) {
-    Changed();
+    Forget();
     const auto bytes = FindResource("bitmap", id, module);
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
         image_ = DecodeJpeg(bytes);
