@@ -8,11 +8,14 @@
 
 namespace plat {
 
-int OpenRegularFile(const std::filesystem::path& path, uint64_t max_bytes, int& fd) {
+namespace {
+
+// Opens and checks the file; `st` is what the check read, so a reader needs
+// no second look for the size.
+int OpenChecked(const std::filesystem::path& path, uint64_t max_bytes, int& fd, struct stat& st) {
     fd = -1;
     const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (opened < 0) return errno;
-    struct stat st {};
     int err = 0;
     if (fstat(opened, &st) != 0) {
         err = errno;
@@ -29,29 +32,32 @@ int OpenRegularFile(const std::filesystem::path& path, uint64_t max_bytes, int& 
     return 0;
 }
 
+}  // namespace
+
+int OpenRegularFile(const std::filesystem::path& path, uint64_t max_bytes, int& fd) {
+    struct stat st {};
+    return OpenChecked(path, max_bytes, fd, st);
+}
+
 int ReadRegularFile(const std::filesystem::path& path, uint64_t max_bytes, std::vector<uint8_t>& out) {
     out.clear();
     int fd = -1;
-    if (const int err = OpenRegularFile(path, max_bytes, fd)) return err;
     struct stat st {};
+    if (const int err = OpenChecked(path, max_bytes, fd, st)) return err;
     int err = 0;
-    if (fstat(fd, &st) != 0) {
-        err = errno;
-    } else {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        while (got < out.size()) {
-            const ssize_t n = read(fd, out.data() + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                err = errno;
-                break;
-            }
-            if (n == 0) break;  // the file shrank meanwhile: what is there
-            got += static_cast<size_t>(n);
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            break;
         }
-        out.resize(got);
+        if (n == 0) break;  // the file shrank meanwhile: what is there
+        got += static_cast<size_t>(n);
     }
+    out.resize(got);
     close(fd);
     if (err != 0) out.clear();
     return err;
