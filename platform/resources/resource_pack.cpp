@@ -96,18 +96,18 @@ ResourcePack ResourcePack::FromBytes(std::span<const uint8_t> bytes, std::string
 }
 
 ResourcePack ResourcePack::FromStatic(std::span<const uint8_t> bytes, std::string origin) {
-    ResourcePack pack;
-    pack.bytes_ = bytes;
-    pack.origin_ = std::move(origin);
-    pack.Parse();
-    return pack;
+    return InPlace(bytes, std::move(origin), DataCheck::kChecksums);
 }
 
 ResourcePack ResourcePack::FromEmbedded(std::span<const uint8_t> bytes, std::string origin) {
+    return InPlace(bytes, std::move(origin), DataCheck::kShapeOnly);
+}
+
+ResourcePack ResourcePack::InPlace(std::span<const uint8_t> bytes, std::string origin, DataCheck data) {
     ResourcePack pack;
     pack.bytes_ = bytes;
     pack.origin_ = std::move(origin);
-    pack.Parse(DataCheck::kShapeOnly);
+    pack.Parse(data);
     return pack;
 }
 

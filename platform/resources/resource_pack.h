@@ -62,6 +62,8 @@ public:
 
 private:
     enum class DataCheck { kChecksums, kShapeOnly };
+    // Reads bytes that outlive the pack, without copying them.
+    static ResourcePack InPlace(std::span<const uint8_t> bytes, std::string origin, DataCheck data);
     void Parse(DataCheck data = DataCheck::kChecksums);
     static std::string Key(std::string_view type, const ResourceId& id);
 
