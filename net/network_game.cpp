@@ -217,7 +217,6 @@ void NetworkGame::OnRemoteMove(const CMessage& message) {
     if (!doc_.ApplyRemoteMove(engine::MoveRecord(doc_.GetBoard(), *move))) return;
     doc_.Frame().SetPlayer(doc_.GetBoard().SideToMove(), app::kPlayerLocal);
     doc_.Frame().SetThinking(false);
-    doc_.ShowMoveCount();
     doc_.SetLocalToMove(true);
     EndGame(doc_.CheckGameEnd());
 }

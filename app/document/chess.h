@@ -69,7 +69,6 @@ public:
     bool RefuseInNetGame();
     // The fading notice; returns when it has gone.
     void ShowStatus(std::string_view text);
-    void ShowMoveCount() override;
     plat::Window* GetMainFrame();
     engine::Side GetSideToMove() const { return board.SideToMove(); }
     void SetOtherSide(engine::Side side) override { session_.other_side = side; }
@@ -268,6 +267,8 @@ private:
     void ReplaceHistory();
     // The move list and the move-count line, after any change of the log.
     void MoveLogChanged();
+    // The count line: the number and text of the log's last move.
+    void ShowMoveCount();
     void InvalidateClock();
     engine::SearchSettings Settings() const;
 

@@ -75,7 +75,6 @@ public:
     virtual bool ApplyRemoteMove(const engine::MoveRecord& move) = 0;
     // Mate or stalemate of the side to move, with its notice.
     virtual GameResult CheckGameEnd() = 0;
-    virtual void ShowMoveCount() = 0;
     // The new-game command; it waits for a running search as the button's does.
     virtual void NewGame() = 0;
     virtual BoardView& View() = 0;
