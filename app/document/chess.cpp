@@ -81,70 +81,89 @@ struct Chess::CommandEntry {
     int id;
     void (*handler)(Chess&);
     // The engine's turn only: true when a search already running takes it.
-    bool (*taken_by_search)(Chess&);
+    bool (*taken_by_search)(Chess&) = nullptr;
     // Waits for a running search of the document and runs once after it.
-    bool waits;
-    Guard guard;
+    bool waits = false;
+    Guard guard = Guard::kNone;
     // Routed commands come back through the command routing after their
     // wait; the board-file load, run by the frame in the problems folder,
     // is not taken again once it has waited.
-    bool routed;
+    bool routed = true;
 };
-
-namespace {
-constexpr bool kWaits = true;
-constexpr bool kAtOnce = false;
-constexpr bool kRouted = true;
-}  // namespace
 
 // The first entry for an id wins.
 const Chess::CommandEntry* Chess::FindCommand(int id) {
     using G = Guard;
     static const CommandEntry kTable[] = {
-        {cmd::kLoadBoard, [](Chess& c) { c.OnLoadBoard(); }, nullptr, kWaits, G::kLeavesNetGame, kRouted},
-        {cmd::kSaveBoard, [](Chess& c) { c.OnSaveBoard(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kLoadGame, [](Chess& c) { c.OnLoadGame(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kSaveGame, [](Chess& c) { c.OnSaveGame(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kExitMenu, [](Chess&) {}, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kTakeBack, [](Chess& c) { c.OnTakeBackCommand(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kForward, [](Chess& c) { c.OnForward(); }, nullptr, kWaits, G::kNone, kRouted},
+        {.id = cmd::kLoadBoard,
+         .handler = [](Chess& c) { c.OnLoadBoard(); },
+         .waits = true,
+         .guard = G::kLeavesNetGame},
+        {.id = cmd::kSaveBoard, .handler = [](Chess& c) { c.OnSaveBoard(); }, .waits = true},
+        {.id = cmd::kLoadGame, .handler = [](Chess& c) { c.OnLoadGame(); }, .waits = true},
+        {.id = cmd::kSaveGame, .handler = [](Chess& c) { c.OnSaveGame(); }, .waits = true},
+        {.id = cmd::kExitMenu, .handler = [](Chess&) {}},
+        {.id = cmd::kTakeBack, .handler = [](Chess& c) { c.OnTakeBackCommand(); }, .waits = true},
+        {.id = cmd::kForward, .handler = [](Chess& c) { c.OnForward(); }, .waits = true},
         // The hint key is refused in a network game, as the hint button is.
-        {cmd::kGiveHint, [](Chess& c) { c.OnGiveHint(); }, nullptr, kAtOnce, G::kNotInNetGame, kRouted},
-        {cmd::kRotateBoard, [](Chess& c) { c.OnRotateBoard(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kShowGameMoves, [](Chess& c) { c.OnShowGameMoves(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kNewGame, [](Chess& c) { c.OnNewGame(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kClockResume, [](Chess& c) { c.OnClockResume(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kClockReset, [](Chess& c) { c.OnClockReset(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kComputerPlays, [](Chess& c) { c.OnComputerPlays(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kUserMove, [](Chess& c) { c.OnUserMove(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kPonder, [](Chess& c) { c.OnPonder(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kFlagFall, [](Chess& c) { c.OnFlagFall(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kLoadBoardFile, [](Chess& c) { c.LoadBoardFile(); }, nullptr, kWaits, G::kLeavesNetGame, !kRouted},
-        {cmd::kSaveBoardFile, [](Chess& c) { c.SaveBoardFile(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kPrivateMessage, [](Chess& c) { c.Net().SendPrivateMessage(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kGiveUp, [](Chess& c) { c.Net().GiveUp(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kRemind, [](Chess& c) { c.Net().Remind(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kPositionCentre, [](Chess& c) { c.OnPositionCentre(); }, nullptr, kWaits, G::kLeavesNetGame, kRouted},
-        {cmd::kNewGameEngineWhite, [](Chess& c) { c.StartNewGame(cmd::kNewGameEngineWhite); }, nullptr, kWaits,
-         G::kLeavesNetGame, kRouted},
-        {cmd::kNewGameEngineBlack, [](Chess& c) { c.StartNewGame(cmd::kNewGameEngineBlack); }, nullptr, kWaits,
-         G::kLeavesNetGame, kRouted},
-        {cmd::kNewGameTwoPlayers, [](Chess& c) { c.StartNewGame(cmd::kNewGameTwoPlayers); }, nullptr, kWaits,
-         G::kLeavesNetGame, kRouted},
-        {cmd::kAcceptHint, [](Chess& c) { c.OnAcceptHint(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kAnotherHint, [](Chess& c) { c.OnAnotherHint(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kSearchLimits, [](Chess& c) { c.OnSearchLimits(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kConnect, [](Chess& c) { c.OnConnect(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kGo, [](Chess& c) { c.OnGo(); }, [](Chess& c) { return c.BeginEngineTurn(); }, kWaits, G::kNone, kRouted},
-        {cmd::kUndoMove, [](Chess& c) { c.OnUndoMovePair(); }, nullptr, kWaits, G::kNotInNetGame, kRouted},
-        {cmd::kRedoMove, [](Chess& c) { c.OnRedoMovePair(); }, nullptr, kWaits, G::kNotInNetGame, kRouted},
-        {cmd::kChangeSide, [](Chess& c) { c.OnChangeSide(); }, nullptr, kWaits, G::kNone, kRouted},
-        {cmd::kToggle2D3D, [](Chess& c) { c.OnToggle2D3D(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kPreferences, [](Chess& c) { c.OnPreferences(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kPause, [](Chess& c) { c.OnPause(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kSkins, [](Chess& c) { c.OnSkins(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kRunWaitingCommand, [](Chess& c) { c.RunWaitingCommand(); }, nullptr, kAtOnce, G::kNone, kRouted},
-        {cmd::kResumeEngineTurn, [](Chess& c) { c.OnResumeEngineTurn(); }, nullptr, kAtOnce, G::kNone, kRouted},
+        {.id = cmd::kGiveHint, .handler = [](Chess& c) { c.OnGiveHint(); }, .guard = G::kNotInNetGame},
+        {.id = cmd::kRotateBoard, .handler = [](Chess& c) { c.OnRotateBoard(); }},
+        {.id = cmd::kShowGameMoves, .handler = [](Chess& c) { c.OnShowGameMoves(); }},
+        {.id = cmd::kNewGame, .handler = [](Chess& c) { c.OnNewGame(); }, .waits = true},
+        {.id = cmd::kClockResume, .handler = [](Chess& c) { c.OnClockResume(); }},
+        {.id = cmd::kClockReset, .handler = [](Chess& c) { c.OnClockReset(); }, .waits = true},
+        {.id = cmd::kComputerPlays, .handler = [](Chess& c) { c.OnComputerPlays(); }, .waits = true},
+        {.id = cmd::kUserMove, .handler = [](Chess& c) { c.OnUserMove(); }},
+        {.id = cmd::kPonder, .handler = [](Chess& c) { c.OnPonder(); }, .waits = true},
+        {.id = cmd::kFlagFall, .handler = [](Chess& c) { c.OnFlagFall(); }, .waits = true},
+        {.id = cmd::kLoadBoardFile,
+         .handler = [](Chess& c) { c.LoadBoardFile(); },
+         .waits = true,
+         .guard = G::kLeavesNetGame,
+         .routed = false},
+        {.id = cmd::kSaveBoardFile, .handler = [](Chess& c) { c.SaveBoardFile(); }},
+        {.id = cmd::kPrivateMessage, .handler = [](Chess& c) { c.Net().SendPrivateMessage(); }},
+        {.id = cmd::kGiveUp, .handler = [](Chess& c) { c.Net().GiveUp(); }},
+        {.id = cmd::kRemind, .handler = [](Chess& c) { c.Net().Remind(); }},
+        {.id = cmd::kPositionCentre,
+         .handler = [](Chess& c) { c.OnPositionCentre(); },
+         .waits = true,
+         .guard = G::kLeavesNetGame},
+        {.id = cmd::kNewGameEngineWhite,
+         .handler = [](Chess& c) { c.StartNewGame(cmd::kNewGameEngineWhite); },
+         .waits = true,
+         .guard = G::kLeavesNetGame},
+        {.id = cmd::kNewGameEngineBlack,
+         .handler = [](Chess& c) { c.StartNewGame(cmd::kNewGameEngineBlack); },
+         .waits = true,
+         .guard = G::kLeavesNetGame},
+        {.id = cmd::kNewGameTwoPlayers,
+         .handler = [](Chess& c) { c.StartNewGame(cmd::kNewGameTwoPlayers); },
+         .waits = true,
+         .guard = G::kLeavesNetGame},
+        {.id = cmd::kAcceptHint, .handler = [](Chess& c) { c.OnAcceptHint(); }, .waits = true},
+        {.id = cmd::kAnotherHint, .handler = [](Chess& c) { c.OnAnotherHint(); }},
+        {.id = cmd::kSearchLimits, .handler = [](Chess& c) { c.OnSearchLimits(); }, .waits = true},
+        {.id = cmd::kConnect, .handler = [](Chess& c) { c.OnConnect(); }, .waits = true},
+        {.id = cmd::kGo,
+         .handler = [](Chess& c) { c.OnGo(); },
+         .taken_by_search = [](Chess& c) { return c.BeginEngineTurn(); },
+         .waits = true},
+        {.id = cmd::kUndoMove,
+         .handler = [](Chess& c) { c.OnUndoMovePair(); },
+         .waits = true,
+         .guard = G::kNotInNetGame},
+        {.id = cmd::kRedoMove,
+         .handler = [](Chess& c) { c.OnRedoMovePair(); },
+         .waits = true,
+         .guard = G::kNotInNetGame},
+        {.id = cmd::kChangeSide, .handler = [](Chess& c) { c.OnChangeSide(); }, .waits = true},
+        {.id = cmd::kToggle2D3D, .handler = [](Chess& c) { c.OnToggle2D3D(); }},
+        {.id = cmd::kPreferences, .handler = [](Chess& c) { c.OnPreferences(); }},
+        {.id = cmd::kPause, .handler = [](Chess& c) { c.OnPause(); }},
+        {.id = cmd::kSkins, .handler = [](Chess& c) { c.OnSkins(); }},
+        {.id = cmd::kRunWaitingCommand, .handler = [](Chess& c) { c.RunWaitingCommand(); }},
+        {.id = cmd::kResumeEngineTurn, .handler = [](Chess& c) { c.OnResumeEngineTurn(); }},
     };
     for (const CommandEntry& entry : kTable)
         if (entry.id == id) return &entry;
