@@ -88,7 +88,7 @@ int CPositionEditDlg::OnButton(const std::string& name, int command_id) {
     }
     if (name == "QUICSAVE") return ValidatePosition(Playable(board.SideToMove())) ? 0 : 1;
     if (name == "LOAD") {
-        document_.LoadBoardFile();
+        document_.Perform(cmd::kLoadBoardFile);
         board = document_.GetBoard();
         UpdateLimits();
         ShowSideToMove();

@@ -238,7 +238,7 @@ void Chess::RunWaitingCommand() {
 void Chess::OnResumeEngineTurn() {
     if (deferral_.SearchOnStack() || session_.game_mode != kAgainstEngine || session_.local_to_move) return;
     if (board.SideToMove() != session_.other_side || engine::IsEndOfGame(engine_.search_result.state)) return;
-    OnGo();
+    Perform(cmd::kGo);
 }
 
 void Chess::PostToView(int id) {
@@ -411,7 +411,7 @@ void Chess::OnSearchLimits() {
     ResetTimeControls();
     // Only the engine's own turn restarts: in a network game the side not
     // to move locally is the remote player's.
-    if (!session_.local_to_move && session_.game_mode == kAgainstEngine) OnGo();
+    if (!session_.local_to_move && session_.game_mode == kAgainstEngine) Perform(cmd::kGo);
 }
 
 // ---- Composite commands, waiting whole
@@ -468,7 +468,7 @@ void Chess::OnUndoMovePair() {
     // goes too only when it is the last one. Only when there was nothing
     // before it (the engine's opening move) does the engine move again.
     if (board.SideToMove() != session_.other_side) return;
-    if (!OnTakeBack()) OnGo();
+    if (!OnTakeBack()) Perform(cmd::kGo);
 }
 
 void Chess::OnRedoMovePair() {

@@ -249,6 +249,7 @@ private:
     void SetSlotsOpenCentre(bool centre);
     int RunSlotDialog(const std::string& layout, const std::string& prefix, bool saving);
     void StartLoadedPosition();
+    void OpenPositionCentre();
     // What every new start clears: hint, moves in hand, turn, clock, result.
     void ResetPlayState();
     bool StoreSlot(const std::string& name, const std::optional<std::string>& text);

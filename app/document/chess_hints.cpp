@@ -107,7 +107,7 @@ bool Chess::OnTakeBack() {
 
 void Chess::OnTakeBackCommand() {
     if (!OnTakeBack()) return;
-    if (session_.game_mode == kAgainstEngine && !session_.local_to_move) OnGo();
+    if (session_.game_mode == kAgainstEngine && !session_.local_to_move) Perform(cmd::kGo);
 }
 
 void Chess::OnForward() {

@@ -5,6 +5,10 @@
 
 namespace app {
 
+// Through the table: the centre can start a game, so it asks to leave a
+// network game and waits for a running search, whoever opens it.
+void Chess::OpenPositionCentre() { Perform(cmd::kPositionCentre); }
+
 void Chess::OnPositionCentre() {
     CPositionEditDlg dialog(*this, dynamic_cast<const Display*>(display), Frame().FaceOrigin(), GetMainFrame());
     switch (dialog.DoModal()) {
@@ -17,7 +21,7 @@ void Chess::OnPositionCentre() {
         break;
     case CPositionEditDlg::kQuickLoad:
         SetSlotsOpenCentre(false);
-        OnLoadBoard();
+        Perform(cmd::kLoadBoard);
         break;
     case CPositionEditDlg::kQuickSave: {
         SetSlotsOpenCentre(false);

@@ -67,9 +67,9 @@ void Chess::StartLoadedPosition() {
 
 void Chess::OnLoadBoard() {
     ClearHint();
-    if (SlotsOpenCentre()) return OnPositionCentre();
+    if (SlotsOpenCentre()) return OpenPositionCentre();
     const int result = RunSlotDialog("loadboard", "board", false);
-    if (result == CSaveSlotDlg::kGamePosition) return OnPositionCentre();
+    if (result == CSaveSlotDlg::kGamePosition) return OpenPositionCentre();
     const int slot = SlotOfResult(result);
     if (slot < 0) return;
     const std::vector<uint8_t> bytes = store_.ReadBinary(SlotName("board", slot));
@@ -84,7 +84,7 @@ void Chess::OnLoadBoard() {
 }
 
 void Chess::OnSaveBoard() {
-    if (SlotsOpenCentre()) return OnPositionCentre();
+    if (SlotsOpenCentre()) return OpenPositionCentre();
     SavePositionToSlots(board);
 }
 
@@ -93,7 +93,7 @@ void Chess::SavePositionToSlots(const engine::Board& position) {
     slot_position_ = &position;
     const int result = RunSlotDialog("saveboard", "board", true);
     slot_position_ = before;
-    if (result == CSaveSlotDlg::kGamePosition) return OnPositionCentre();
+    if (result == CSaveSlotDlg::kGamePosition) return OpenPositionCentre();
     if (result != tk::IDCANCEL) SetSlotsOpenCentre(false);
 }
 

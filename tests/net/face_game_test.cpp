@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "app/dialogs/position_edit_dialog.h"
+#include "app/dialogs/save_slot_dialog.h"
 #include "app/document/chess.h"
 #include "app/face/blink_view.h"
 #include "app/face/clock.h"
@@ -19,6 +21,7 @@
 #include "net/offer_dialogs.h"
 #include "net_fixture.h"
 #include "noting_frame.h"
+#include "platform/dialogs/file_chooser.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/message_box_window.h"
 #include "platform/ui/window_system.h"
@@ -297,6 +300,90 @@ TEST_F(FaceGameTest, LeavingANetworkGameAnyWayEndsItForBoth) {
         EXPECT_TRUE(IndicatorShows(r.indicator));
         EXPECT_FALSE(LampsLit());
         bob.Forget();
+    }
+}
+
+// A click on a button of the face or of a dialog, by its id or its name.
+void ClickButton(plat::HeadlessSession& session, const plat::Window& button) {
+    const plat::Rect r = button.ClientRect();
+    session.Click(button.ClientToDesktop({r.Width() / 2, r.Height() / 2}));
+}
+
+// The routes out of a network game through saving and the position editor
+// ask "Interrupt Connection?" before anything opens that can start a game:
+// refused, the game goes on; confirmed, it is given up and the editor opens.
+// Each route is the player's presses, played as their windows come up; what
+// came up is noted in order.
+TEST_F(FaceGameTest, RoutesOutThroughThePositionEditorAskFirst) {
+    const struct Route {
+        const char* what;
+        int slots_first;  // "positioncentr": 1 opens the position slots, 0 the editor
+        std::vector<const char*> editor_presses;
+        KeyPress answer;
+        std::vector<std::string> expected;
+    } routes[] = {
+        {"SAVE_GAME to the editor, START", 0, {"START"}, kEscape, {"question"}},
+        {"SAVE_GAME to the slots, GAME_POSITION", 1, {"START"}, kEscape, {"save slots", "question"}},
+        {"SAVE_GAME to the editor, QUICLOAD", 0, {"QUICLOAD"}, kEscape, {"question"}},
+        {"SAVE_GAME to the editor, LOAD", 0, {"LOAD", "CLOSE"}, kEscape, {"question"}},
+        {"confirmed: SAVE_GAME to the editor, START", 0, {"START"}, kEnter, {"question", "editor"}},
+    };
+    RemotePlayer bob(server.Port(), "bob");
+    ASSERT_TRUE(bob.LoggedIn());
+    Connect("alice");
+    ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
+    const plat::Window* save_button = frame->FindChild(app::cmd::kSaveGameButton);
+    ASSERT_NE(save_button, nullptr);
+    const int rating = Rating();
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        settings.WriteInt("positioncentr", r.slots_first);
+        std::vector<std::string> seen;
+        size_t pressed = 0;
+        bool over = false;
+        std::function<void()> respond = [&] {
+            if (over) return;
+            plat::Window* active = plat::ActiveWindow();
+            if (auto* box = dynamic_cast<plat::MessageBoxWindow*>(active)) {
+                seen.push_back(box->Text() == "Interrupt Connection?" ? "question" : box->Text());
+                Type(session, r.answer);
+            } else if (auto* slots = dynamic_cast<app::CSaveSlotDlg*>(active)) {
+                const bool saving = slots->script_name == "saveboard";
+                seen.push_back(saving ? "save slots" : "load slots");
+                if (saving) {
+                    ClickButton(session, *slots->FindButton(std::string_view("GAME_POSITION"), 0));
+                } else {
+                    slots->EndDialog(tk::IDCANCEL);
+                }
+            } else if (auto* editor = dynamic_cast<app::CPositionEditDlg*>(active)) {
+                seen.push_back("editor");
+                const char* press = pressed < r.editor_presses.size() ? r.editor_presses[pressed++] : "CLOSE";
+                ClickButton(session, *editor->FindButton(std::string_view(press), 0));
+            } else if (dynamic_cast<plat::FileChooser*>(active)) {
+                seen.push_back("file dialog");
+                Type(session, kEscape);
+            }
+            driver.Add(
+                "the route's next window", [] { return true; }, respond);
+        };
+        driver.Add(
+            "the route's first window", [] { return true; }, respond);
+        ClickButton(session, *save_button);
+        // Checked between loops only: the route's windows have all closed.
+        RunUntil([&] { return !seen.empty(); });
+        over = true;
+        RunUntil([&] { return driver.done(); });
+        EXPECT_EQ(seen, r.expected);
+        if (r.answer.key == kEscape.key) {
+            EXPECT_TRUE(game->playing());
+            EXPECT_EQ(document->GetMoveLog().Current(), 0) << "the game on the board was replaced";
+            EXPECT_FALSE(document->LocalToMove()) << "bob is to move";
+        } else {
+            EXPECT_FALSE(game->Connected());
+            EXPECT_TRUE(bob.WaitFor(MSG_GIVE_UP, "alice")) << "bob was never told";
+            EXPECT_EQ(Rating(), rating - 2);
+            EXPECT_TRUE(document->LocalToMove()) << "the editor's game is the player's";
+        }
     }
 }
 
