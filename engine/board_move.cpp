@@ -33,6 +33,11 @@ int FirstSlotHolding(const uint8_t* slots, uint8_t value) {
 #endif
 }
 
+// The slot checks' reports, to the letter: taken from the code, they would
+// follow the formatter's spacing.
+constexpr char kCastlingSlotMissing[] = "i<16";
+constexpr char kMovedSlotMissing[] = "j>0";
+
 }  // namespace
 
 void Board::DoCastling(const MoveRecord& move) {
@@ -49,10 +54,10 @@ void Board::DoCastling(const MoveRecord& move) {
 
     uint8_t* slots = slots_[s];
     const int i = FirstSlotHolding(slots, static_cast<uint8_t>(k));
-    QV_CHECK(i < 16, "Board");
+    QV_CHECK_TEXT(i < 16, kCastlingSlotMissing, "Board");
     slots[i] = static_cast<uint8_t>(king_to);
     const int j = FirstSlotHolding(slots, static_cast<uint8_t>(rook_home));
-    QV_CHECK(j < 16, "Board");
+    QV_CHECK_TEXT(j < 16, kCastlingSlotMissing, "Board");
     slots[j] = static_cast<uint8_t>(rook_to);
     state_.king[s] = static_cast<uint8_t>(king_to);
     state_.castling[s] = king_side ? kCastledKingSide : kCastledQueenSide;
@@ -222,7 +227,7 @@ void Board::UndoMove(const UndoableMove& u) {
         uint8_t* slots = slots_[s];
         const int at = FirstSlotHolding(slots, static_cast<uint8_t>(to));
         const int j = at < 16 ? 1 : 0;  // slots that held `to`
-        QV_CHECK(j > 0, "Board");
+        QV_CHECK_TEXT(j > 0, kMovedSlotMissing, "Board");
         const int free_slot = FirstSlotHolding(slots, kFree);
         if (free_slot < at) {
             slots[free_slot] = static_cast<uint8_t>(from);

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 using testing::BoardFromFen;
+using testing::kStartFen;
 
 Square Sq(const char* text) { return SquareFromText(text); }
 
@@ -166,6 +167,48 @@ TEST(BoardHash, SideToMoveIsBitZeroAndRightsAreNotHashed) {
     EXPECT_EQ(white.HashCode() ^ black.HashCode(), 1u);
     EXPECT_EQ(white.HashCode() & 1u, 0u);
     EXPECT_EQ(white.HashCode(), no_rights.HashCode());
+}
+
+// A piece the list lost: the square still shows it, but no slot holds it.
+void DropFromList(Board& board, const char* square) {
+    const Piece piece = board.PieceAt(Sq(square));
+    board.PieceAt(Sq(square)) = Piece::Empty;
+    board.Recompute();  // a side without a king keeps its king square
+    board.PieceAt(Sq(square)) = piece;
+}
+
+// A broken piece list stops the program with the check's own text, to the
+// letter, whatever spacing the code around it has.
+TEST(BoardChecksDeathTest, ReportTheirTextsToTheLetter) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        const char* fen;
+        const char* lost;  // the square the list loses
+        const char* move;
+        bool undo;  // the list loses the square after the move, before its undo
+        const char* report;
+    } cases[] = {
+        {"castling_king", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1", "O-O", false, "i<16"},
+        {"castling_rook", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "h1", "O-O", false, "i<16"},
+        {"moving_piece", kStartFen, "e2", "e4", false, "i < 16"},
+        {"undone_piece", kStartFen, "e4", "e4", true, "j>0"},
+    };
+    for (const auto& c : cases) {
+        Board board = BoardFromFen(c.fen);
+        const Move m = SanToMove(board, board.SideToMove(), c.move);
+        ASSERT_FALSE(m.IsNull()) << c.name;
+        const UndoableMove u(board, m);
+        const std::string expected = std::string("Consistency check failed: ") + c.report + ", Board, line [0-9]+\n";
+        if (c.undo) {
+            board.DoMove(u);
+            DropFromList(board, c.lost);
+            EXPECT_DEATH(board.UndoMove(u), expected) << c.name;
+        } else {
+            DropFromList(board, c.lost);
+            EXPECT_DEATH(board.DoMove(u), expected) << c.name;
+        }
+    }
 }
 
 TEST(HashKeys, DistinctAndNonZeroWhereUsed) {
