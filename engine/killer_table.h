@@ -14,11 +14,6 @@ public:
     }
     void Set(const Move& move, int ply) { moves_[ply] = Move(move.From(), move.To(), move.Promotion()); }
     const Move& Get(int ply) const { return moves_[ply]; }
-    // One ply toward the root, for a search that continues a line one move
-    // further on; the deepest ply keeps its move.
-    void ShiftTowardRoot() {
-        for (int ply = 0; ply + 1 < kMaxSearchPly; ++ply) moves_[ply] = moves_[ply + 1];
-    }
 
 private:
     Move moves_[kMaxSearchPly];

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/evaluation.h"
-#include "engine/legal_moves.h"
 #include "engine/sort_moves.h"
 
 namespace engine {
@@ -103,38 +102,19 @@ int Search::Iterate(Board& board, int v, bool principal, bool& aborted) {
     return value;
 }
 
-bool Search::ContinuesLine(const Board& board, const PositionHistory& history, const SearchResult& previous,
-                           const Move& predicted) const {
-    if (predicted.IsNull() || previous.depth < 2 || !(previous.line[0] == predicted)) return false;
-    if (history.Count() == 0 || !(Move(history.Entry(history.Count() - 1).move) == predicted)) return false;
-    return !previous.line[1].IsNull() && !MatchLegalMove(board, previous.line[1]).IsNull();
-}
-
-// The line's moves themselves are not needed: the first iteration finds
-// its own best move before anything reads the line.
-void Search::ContinueLine(const SearchResult& previous, int max_depth) {
-    start_depth_ = std::min(previous.depth - 1, max_depth);
-    Killers().ShiftTowardRoot();
-}
-
 Move Search::FindBestMove(const Board& board, const PositionHistory& history, const TimeControl& control,
-                          bool background, SearchResult& result, const Move& predicted, bool reuse) {
+                          bool background, SearchResult& result, const Move& /*predicted*/, bool /*reuse*/) {
     if (!TakeSlot()) {
         result.state = kInterrupted;
         return Move();
     }
-    const bool continues = reuse && ContinuesLine(board, history, result, predicted);
     BeginSearch(control.type == TimeControlType::None ? TimeControl() : control, history, background);
     const int played = history.Count() / 2;
     const Side side = board.SideToMove();
     limit_ = TimeLimit(control_, played, control_.type == TimeControlType::Game ? host_.UsedSeconds(side) : 0);
     bool aborted = false;
     const int max_depth = IsTimed(control_.type) ? kTimedMaxDepth : std::clamp(control_.value, 1, kMaxSearchPly);
-    if (continues) {
-        ContinueLine(result, max_depth);
-    } else {
-        Killers().Clear();
-    }
+    Killers().Clear();
 
     timer_id_ = static_cast<unsigned>(slot_) + kFirstTimerId;
     if (!host_.StartSearchTimer(timer_id_, &Search::SearchTimerProc)) {
@@ -147,12 +127,11 @@ Move Search::FindBestMove(const Board& board, const PositionHistory& history, co
 
     Board work = board;
     int value = 0;
-    const int first_depth = std::max(1, start_depth_);
-    for (int k = first_depth; k <= max_depth && !aborted && !stop_; ++k) {
+    for (int k = 1; k <= max_depth && !aborted && !stop_; ++k) {
         start_depth_ = k - 1;
         last_depth_ = k;
         iteration_depth_ = k;
-        const int v = k == first_depth ? Evaluate(work) : value;
+        const int v = k == 1 ? Evaluate(work) : value;
         value = Iterate(work, v, true, aborted);
         iteration_best_[k] = line_[0];
         iteration_value_[k] = value;

@@ -38,13 +38,12 @@ public:
 
     // The move to play for the side to move, or the null move. The board and
     // the history are not changed: the search works on copies, so moves the
-    // game records while it runs nested are never lost. `result` is read,
-    // then written: with `reuse`, when its line starts with `predicted`, the
-    // history's last move is that move and the line's next move is legal
-    // here, the search continues that line one move on (its iterations
-    // start one short of that search's depth, its killers move one ply up);
-    // otherwise it starts afresh. The result's line holds the principal
-    // variation found, up to its length.
+    // game records while it runs nested are never lost. `result` is written;
+    // its line holds the principal variation found, up to its length.
+    // Every search starts afresh (from one ply, no killers), whatever
+    // `predicted` and `reuse` say: going on from the search that predicted
+    // the player's move generated more moves than starting afresh
+    // (tools/bench --continued).
     Move FindBestMove(const Board& board, const PositionHistory& history, const TimeControl& control, bool background,
                       SearchResult& result, const Move& predicted = Move::Null(), bool reuse = false);
 
@@ -84,11 +83,6 @@ private:
     // What every search starts from: its limit and history, zero counts, an
     // empty line and root list, the clock read now.
     void BeginSearch(const TimeControl& control, const PositionHistory& history, bool background);
-    // Whether `previous` found a line from the position before `predicted`
-    // that goes on here; see FindBestMove.
-    bool ContinuesLine(const Board& board, const PositionHistory& history, const SearchResult& previous,
-                       const Move& predicted) const;
-    void ContinueLine(const SearchResult& previous, int max_depth);
     void PumpMessage(bool& aborted);
     void EasyMove();
     bool TakeSlot();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/continuation_cost.h"
 #include "engine/evaluation.h"
 #include "engine/legal_moves.h"
 #include "search_fixtures.h"
@@ -361,35 +363,30 @@ std::vector<int> IterationsRun(const std::vector<std::string>& trace) {
     return depths;
 }
 
-// A search on the engine's turn continues the line a search before the
-// player's move found, when the player played the predicted move; in every
-// other case it starts afresh.
-TEST(SearchTest, ContinuesThePredictedLineOnlyWhenItLeadsHere) {
-    const Board before = BoardFromFen(kKiwipeteFen);
+// The engine's turn after a prediction is searched as a fresh search is:
+// every iteration from one ply, at the same cost, whatever the game says of
+// the move it expected and of going on from the search that expected it.
+TEST(SearchTest, SearchesAfreshWhateverWasPredicted) {
+    const Board before = BoardFromFen("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9");
     FakeSearchHost host;
     SearchResult prediction;
     const Move predicted =
-        Search(host).FindBestMove(before, PositionHistory(before), Control(TimeControlType::Ply, 4), true, prediction);
-    ASSERT_EQ(prediction.depth, 4);
+        Search(host).FindBestMove(before, PositionHistory(before), Control(TimeControlType::Ply, 3), true, prediction);
     ASSERT_EQ(prediction.line[0], predicted);
     ASSERT_FALSE(prediction.line[1].IsNull());
 
-    struct Case {
+    const struct {
         const char* name;
         bool reuse;
         bool predicted_played;  // else another move was played
         bool null_prediction;
-        int depth;  // of the prediction's search
-        std::vector<int> iterations;
+        bool stale_line;  // the result's line is not the prediction's
+    } cases[] = {
+        {"continued", true, true, false, false},          {"reuse_off", false, true, false, false},
+        {"other_move_played", true, false, false, false}, {"no_prediction", true, true, true, false},
+        {"stale_line", true, true, false, true},
     };
-    const Case cases[] = {
-        {"continued", true, true, false, 4, {3, 4}},
-        {"reuse_off", false, true, false, 4, {1, 2, 3, 4}},
-        {"other_move_played", true, false, false, 4, {1, 2, 3, 4}},
-        {"no_prediction", true, true, true, 4, {1, 2, 3, 4}},
-        {"prediction_too_shallow", true, true, false, 1, {1, 2, 3, 4}},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         Board board = before;
         PositionHistory history(before);
         Move played = predicted;
@@ -401,38 +398,55 @@ TEST(SearchTest, ContinuesThePredictedLineOnlyWhenItLeadsHere) {
         const UndoableMove u(board, played);
         board.DoMove(u);
         history.Add(board, u);
+
+        FakeSearchHost fresh_host;
+        SearchResult fresh;
+        const Move fresh_move =
+            Search(fresh_host).FindBestMove(board, history, Control(TimeControlType::Ply, 3), true, fresh);
+
         SearchResult result = prediction;
-        result.depth = c.depth;
+        if (c.stale_line) result.line[1] = Move(Square(51), Square(35));  // d2-d4, a move of the side that moved
         FakeSearchHost traced;
         traced.tracing = true;
         Search search(traced);
-        const Move move = search.FindBestMove(board, history, Control(TimeControlType::Ply, 4), true, result,
+        // The prediction's killers are in the table, as in the game.
+        SearchResult again;
+        Search(host).FindBestMove(before, PositionHistory(before), Control(TimeControlType::Ply, 3), true, again);
+        const Move move = search.FindBestMove(board, history, Control(TimeControlType::Ply, 3), true, result,
                                               c.null_prediction ? Move() : predicted, c.reuse);
-        EXPECT_EQ(IterationsRun(traced.trace), c.iterations) << c.name;
-        EXPECT_EQ(result.depth, 4) << c.name;
-        EXPECT_FALSE(MatchLegalMove(board, move).IsNull()) << c.name;
+        EXPECT_EQ(IterationsRun(traced.trace), (std::vector<int>{1, 2, 3})) << c.name;
+        EXPECT_EQ(result.depth, 3) << c.name;
+        EXPECT_EQ(result.nodes, fresh.nodes) << c.name;
+        EXPECT_EQ(move, fresh_move) << c.name;
     }
 }
 
-// A line whose next move is not legal here belongs to another position: a
-// stale result never sets the depth the search starts from.
-TEST(SearchTest, IgnoresALineThatDoesNotGoOnHere) {
-    const Board before = BoardFromFen(kStartFen);
-    const Move predicted(Square(52), Square(36));  // e2-e4
-    Board board = before;
-    PositionHistory history(before);
-    const UndoableMove u(board, predicted);
-    board.DoMove(u);
-    history.Add(board, u);
-    SearchResult stale;
-    stale.depth = 5;
-    stale.line[0] = predicted;
-    stale.line[1] = Move(Square(51), Square(35));  // d2-d4: White's move, Black is to move
-    FakeSearchHost host;
-    host.tracing = true;
-    Search search(host);
-    search.FindBestMove(board, history, Control(TimeControlType::Ply, 2), true, stale, predicted, true);
-    EXPECT_EQ(IterationsRun(host.trace), (std::vector<int>{1, 2}));
+// The game's reply after a prediction never costs more than a fresh search
+// of the same position, on the positions tools/bench measures.
+TEST(SearchTest, ContinuedReplyCostsNoMoreThanAFreshOneOnTheBenchSet) {
+    std::ifstream file(std::string(QV_SOURCE_DIR) + "/tests/bench/middlegames.fen");
+    ASSERT_TRUE(file);
+    std::vector<Board> positions;
+    for (std::string fen; std::getline(file, fen);) {
+        if (!fen.empty() && fen[0] != '#') positions.push_back(BoardFromFen(fen));
+    }
+    ASSERT_FALSE(positions.empty());
+    // The game's prediction depth; its fixed depths 1 to 3.
+    for (int prediction : {3}) {
+        for (int depth : {1, 2, 3}) {
+            int64_t fresh = 0;
+            int64_t continued = 0;
+            for (size_t i = 0; i < positions.size(); ++i) {
+                const ContinuationCost cost = MeasureContinuation(positions[i], prediction, depth);
+                ASSERT_FALSE(cost.predicted.IsNull()) << i;
+                EXPECT_LE(cost.continued_nodes, cost.fresh_nodes)
+                    << "position " << i + 1 << ", depth " << depth << ", prediction " << prediction;
+                fresh += cost.fresh_nodes;
+                continued += cost.continued_nodes;
+            }
+            EXPECT_LE(continued, fresh) << "depth " << depth << ", prediction " << prediction;
+        }
+    }
 }
 
 TEST(SearchTest, TraceOnlyWhenAsked) {
