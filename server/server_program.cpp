@@ -33,8 +33,11 @@ int RunServerProgram(int argc, char** argv, RoundWatch* watch) {
         return help ? 0 : 2;
     }
     config->round_watch = watch;
-    // A client that vanishes mid-send must not end the server.
+    // A client that vanishes mid-send must not end the server, nor a file
+    // that reaches a size limit: that write fails as on a full disk, and
+    // the account it held is refused.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     KeepHeapGrown();
     GameServer server(*config, std::cerr);
     std::string error;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -21,27 +22,34 @@ extern char** environ;
 namespace servertest {
 namespace {
 
-// The soft limit on open descriptors, lowered for the programs started while
-// it lives (they inherit it) and put back afterwards.
-class DescriptorLimit {
+// A soft limit of this process (open descriptors, file size), lowered for
+// the programs started while it lives (they inherit it) and put back
+// afterwards.
+class LoweredLimit {
 public:
-    explicit DescriptorLimit(rlim_t most) {
-        getrlimit(RLIMIT_NOFILE, &saved_);
+    LoweredLimit(int resource, rlim_t most) : resource_(resource) {
+        getrlimit(resource_, &saved_);
         rlimit lowered = saved_;
         lowered.rlim_cur = most;
-        setrlimit(RLIMIT_NOFILE, &lowered);
+        setrlimit(resource_, &lowered);
     }
-    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    ~LoweredLimit() { setrlimit(resource_, &saved_); }
 
 private:
+    int resource_;
     rlimit saved_{};
 };
 
-// The program running with its output read through pipes; `descriptors`
-// caps how many it may open.
+// The program running with its output read through pipes; `limit` lowers
+// one of its resource limits (RLIMIT_NOFILE, RLIMIT_FSIZE) to a figure.
+// Signals are at their defaults in it, as when an operator starts it.
+struct ResourceLimit {
+    int resource;
+    rlim_t most;
+};
 class Program {
 public:
-    explicit Program(std::vector<std::string> args, std::optional<rlim_t> descriptors = {}) {
+    explicit Program(std::vector<std::string> args, std::optional<ResourceLimit> limit = {}) {
         int out[2], err[2];
         if (pipe(out) != 0 || pipe(err) != 0) std::abort();
         posix_spawn_file_actions_t actions;
@@ -54,10 +62,19 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::optional<DescriptorLimit> limit;
-        if (descriptors) limit.emplace(*descriptors);
-        if (posix_spawn(&pid_, QV_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        limit.reset();
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGXFSZ);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        std::optional<LoweredLimit> lowered;
+        if (limit) lowered.emplace(limit->resource, limit->most);
+        if (posix_spawn(&pid_, QV_SERVER_PROGRAM, &actions, &attributes, argv.data(), environ) != 0) pid_ = -1;
+        lowered.reset();
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         close(err[1]);
@@ -98,6 +115,20 @@ private:
     int err_fd_ = -1;
     bool exited_ = false;
 };
+
+// The port the program says it listens on; 0 when it did not start.
+uint16_t ListeningPort(Program& p) {
+    std::smatch m;
+    std::string line = p.FirstLine();
+    return std::regex_search(line, m, std::regex(":([0-9]+)")) ? static_cast<uint16_t>(std::stoi(m[1])) : 0;
+}
+
+// The kind of the answer to a login, or -1 when none came (the real
+// password hash takes its time).
+int LoginAnswer(RawClient& c) {
+    auto r = c.Receive(20000);
+    return r ? r->kind : -1;
+}
 
 TEST(ServerProgram, ListensServesAndStopsOnTerm) {
     TempDir data;
@@ -150,14 +181,9 @@ TEST(ServerProgram, RefusesWhatItCannotServe) {
 TEST(ServerProgram, AKilledServerLosesNoAcceptedAccount) {
     TempDir data;
     const std::vector<std::string> args = {"--port", "0", "--address", "127.0.0.1", "--data", data.path().string()};
-    auto port_of = [](Program& p) {
-        std::smatch m;
-        std::string line = p.FirstLine();
-        return std::regex_search(line, m, std::regex(":([0-9]+)")) ? static_cast<uint16_t>(std::stoi(m[1])) : 0;
-    };
     {
         Program server(args);
-        RawClient c(port_of(server));
+        RawClient c(ListeningPort(server));
         c.SendRecord(server::TextRecord(Kind::kLogin, "alice", "", "pw"));
         auto r = c.Receive(20000);
         ASSERT_TRUE(r && r->Is(Kind::kLogin));
@@ -165,7 +191,7 @@ TEST(ServerProgram, AKilledServerLosesNoAcceptedAccount) {
         server.Wait();
     }
     Program server(args);
-    RawClient c(port_of(server));
+    RawClient c(ListeningPort(server));
     c.SendRecord(server::TextRecord(Kind::kLogin, "alice", "", "wrong"));
     auto r = c.Receive(20000);
     EXPECT_TRUE(r && r->Is(Kind::kPasswordRequired)) << "alice's account is there";
@@ -196,7 +222,8 @@ TEST(ServerProgram, StartsOrSaysWhyUnderAnyDescriptorLimit) {
     for (rlim_t most = 3; most <= kEnough; ++most) {
         TempDir data;
         auto server = std::make_optional<Program>(
-            std::vector<std::string>{"--port", "0", "--address", "127.0.0.1", "--data", (data / "d").string()}, most);
+            std::vector<std::string>{"--port", "0", "--address", "127.0.0.1", "--data", (data / "d").string()},
+            ResourceLimit{RLIMIT_NOFILE, most});
         const std::string line = server->FirstLine();
         if (line.rfind("listening on ", 0) == 0) {
             server->Signal(SIGTERM);
@@ -212,6 +239,58 @@ TEST(ServerProgram, StartsOrSaysWhyUnderAnyDescriptorLimit) {
         EXPECT_EQ(errors.rfind("server: ", 0), 0u) << most << ": " << errors;
         EXPECT_EQ(errors.find('\n'), errors.size() - 1) << most << ": one line, " << errors;
     }
+}
+
+// A file-size limit (an operator's ulimit, a quota) fails a write as a full
+// disk does: the registrations that cannot be stored are refused, every
+// acknowledged one is kept and the server goes on.
+TEST(ServerProgram, AFileSizeLimitRefusesRegistrationsAndKeepsServing) {
+    constexpr rlim_t kFileLimit = 64 * 1024;
+    constexpr int kAtOnce = 8, kMost = 200;
+    const int accepted = static_cast<int>(Kind::kLogin), refusal = static_cast<int>(Kind::kPasswordRequired);
+    TempDir data;
+    const std::vector<std::string> args = {"--port", "0", "--address", "127.0.0.1", "--data", data.path().string()};
+    int acknowledged = 0, refused = 0;
+    // False when no answer came: the server has gone.
+    auto count = [&](int answer, int i) {
+        EXPECT_TRUE(answer == accepted || answer == refusal) << "registration " << i << ": the server has gone";
+        (answer == accepted ? acknowledged : refused) += answer == accepted || answer == refusal;
+        return answer != -1;
+    };
+    {
+        Program server(args, ResourceLimit{RLIMIT_FSIZE, kFileLimit});
+        const uint16_t port = ListeningPort(server);
+        ASSERT_NE(port, 0) << server.Errors();
+        std::vector<std::unique_ptr<RawClient>> crowd;
+        for (int i = 0; i < kAtOnce; ++i) {
+            crowd.push_back(std::make_unique<RawClient>(port));
+            crowd.back()->SendRecord(server::TextRecord(Kind::kLogin, "r" + std::to_string(i), "", "pw"));
+        }
+        bool serving = true;
+        for (int i = 0; i < kAtOnce; ++i) serving = count(LoginAnswer(*crowd[i]), i) && serving;
+        for (int i = kAtOnce; serving && refused == 0 && i < kMost; ++i) {
+            RawClient c(port);
+            c.SendRecord(server::TextRecord(Kind::kLogin, "r" + std::to_string(i), "", "pw"));
+            serving = count(LoginAnswer(c), i);
+        }
+        EXPECT_GT(refused, 0) << "the files never reached their limit";
+        RawClient again(port);
+        again.SendRecord(server::TextRecord(Kind::kLogin, "r0", "", "pw"));
+        EXPECT_NE(LoginAnswer(again), -1) << "still serving";
+        server.Signal(SIGTERM);
+        EXPECT_EQ(server.Wait(), 0) << "ended by the limit";
+    }
+    Program server(args);
+    RawClient c(ListeningPort(server));
+    c.SendRecord(server::TextRecord(Kind::kLogin, "counter", "", "pw"));
+    ASSERT_EQ(LoginAnswer(c), accepted);
+    c.SendRecord(server::TextRecord(Kind::kServerInfo, "counter", "", "STATISTIC"));
+    auto page = c.Next();
+    ASSERT_TRUE(page && page->Is(Kind::kServerInfo));
+    std::smatch m;
+    std::string text = server::PayloadText(*page);
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("Accounts:([0-9]+)"))) << text;
+    EXPECT_EQ(std::stoi(m[1]), acknowledged + 1) << "every acknowledged account is kept";
 }
 
 }  // namespace

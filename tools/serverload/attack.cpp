@@ -590,8 +590,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    // Inherited by the server: a write past a file-size limit fails as on a
-    // full disk instead of ending it.
-    signal(SIGXFSZ, SIG_IGN);
     return Run(o);
 }

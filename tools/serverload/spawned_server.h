@@ -52,8 +52,8 @@ public:
     uint16_t Port() const { return port_; }
     pid_t Pid() const { return pid_; }
 
-    // Files the server writes may not grow past `bytes` (a full disk); the
-    // server should have been started with SIGXFSZ ignored.
+    // Files the server writes may not grow past `bytes` (a full disk, or an
+    // operator's ulimit): the server must not end of the signal this sends.
     bool LimitFileSize(rlim_t bytes) {
         rlimit limit{bytes, RLIM_INFINITY};
         return prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) == 0;
