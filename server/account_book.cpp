@@ -1,9 +1,18 @@
 #include "server/account_book.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace server {
 namespace {
 
 constexpr int32_t kWin = 2, kLoss = -2;
+
+// Figures stop at the limits of their type instead of wrapping round.
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 }  // namespace
 
@@ -28,8 +37,9 @@ bool AccountBook::Credit(const std::string& name, int32_t change) {
     if (it == accounts_.end()) return false;
     Account& a = it->second;
     Forget(a);
-    a.rating += change;
-    (change == kWin ? a.wins : change == kLoss ? a.losses : a.stalemates) += 1;
+    a.rating = Saturated(int64_t{a.rating} + change);
+    int32_t& count = change == kWin ? a.wins : change == kLoss ? a.losses : a.stalemates;
+    count = Saturated(int64_t{count} + 1);
     Remember(a);
     return true;
 }

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 #include "server/account_file.h"
 #include "server/password_hash.h"
 #include "server/player_name.h"
@@ -104,6 +108,26 @@ std::vector<Account> Load(sqlite3* db, const std::filesystem::path& file) {
     return accounts;
 }
 
+// Whether every account of the earlier file is in `accounts` with the same
+// salted hash: then the file was imported. One that was not (put there
+// after the database was made, or now unreadable) is left alone.
+bool HoldsEvery(const std::vector<Account>& accounts, const std::filesystem::path& earlier_file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(earlier_file, ec)) return false;
+    std::vector<Account> earlier;
+    try {
+        earlier = ReadAccountFile(earlier_file);
+    } catch (const AccountFileError&) {
+        return false;
+    }
+    std::unordered_map<std::string_view, std::string_view> hashes;
+    for (const Account& a : accounts) hashes.emplace(a.name, a.password_hash);
+    return std::all_of(earlier.begin(), earlier.end(), [&](const Account& a) {
+        auto it = hashes.find(a.name);
+        return it != hashes.end() && it->second == a.password_hash;
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<AccountDatabase> AccountDatabase::Open(const std::filesystem::path& file,
@@ -128,13 +152,17 @@ std::unique_ptr<AccountDatabase> AccountDatabase::Open(const std::filesystem::pa
         // Made now, or by a start that was killed before its first commit.
         if (!made) earlier = ReadAccountFile(earlier_file);
         Create(raw, file, earlier);
+    }
+    accounts = Load(raw, file);
+    // A start killed between the import's commit and the rename left the
+    // file in place: this one sets it aside, and imports nothing again.
+    if (version == 0 || HoldsEvery(accounts, earlier_file)) {
         std::error_code ec;
         if (std::filesystem::exists(earlier_file, ec)) {
             std::filesystem::rename(earlier_file, earlier_file.string() + kImportedSuffix, ec);
         }
         RemoveAccountFileTemporaries(earlier_file);
     }
-    accounts = Load(raw, file);
     db->Prepare();
     return db;
 }

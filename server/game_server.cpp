@@ -207,7 +207,12 @@ bool GameServer::OpenAccounts(std::string& error) {
         error = std::string("cannot start the account writer: ") + e.what();
         return false;
     }
-    for (Account& a : all) accounts_.Add(std::move(a));
+    for (Account& a : all) {
+        if (!HashCostWithin(a.password_hash, config_.hash_cost)) {
+            log_ << "account " << a.name << " kept without a usable password: its hash costs more than this server's\n";
+        }
+        accounts_.Add(std::move(a));
+    }
     return true;
 }
 

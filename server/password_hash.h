@@ -18,6 +18,10 @@ bool PreparePasswordHashing();
 std::optional<std::string> HashPassword(std::string_view password, HashCost cost);
 // Whether `password` matches a stored hash; false for a damaged hash.
 bool VerifyPassword(std::string_view stored_hash, std::string_view password);
+// Whether checking a password against `stored_hash` takes no more memory
+// and work than making a hash at `cost` does. A hash taken over from
+// elsewhere may ask for any amount; the server runs none costlier than its own.
+bool HashCostWithin(std::string_view stored_hash, HashCost cost);
 // Whether a text has the form HashPassword produces (for reading the
 // accounts file).
 bool LooksLikePasswordHash(std::string_view text);

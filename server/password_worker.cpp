@@ -105,7 +105,7 @@ void PasswordWorker::Run() {
                 done.new_hash = std::move(*hash);
             }
         } else {
-            done.ok = VerifyPassword(job.stored_hash, job.password);
+            done.ok = HashCostWithin(job.stored_hash, cost_) && VerifyPassword(job.stored_hash, job.password);
         }
         WipeSecret(job.password);
         {

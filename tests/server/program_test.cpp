@@ -4,17 +4,21 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "raw_client.h"
+#include "server/password_hash.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -101,9 +105,19 @@ public:
         while ((n = read(err_fd_, chunk, sizeof chunk)) > 0) all.append(chunk, static_cast<size_t>(n));
         return all;
     }
-    int Wait() {
+    // Its exit code, or 128 + the signal that ended it; a program still
+    // running after `limit_ms` is killed (a start that blocks for ever).
+    int Wait(int limit_ms = 30000) {
         int status = 0;
-        waitpid(pid_, &status, 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         exited_ = true;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -152,6 +166,17 @@ TEST(ServerProgram, RefusesWhatItCannotServe) {
     TempDir data;
     data.Write("damaged/accounts", "quorvel-server accounts 1\nalice\tnot-a-hash\t0\t0\t0\t0\n");
     data.Write("garbage/accounts.db", std::string(4096, 'x'));
+    // Earlier accounts files that must not hold up, fill or wrap round the start.
+    const std::string header = "quorvel-server accounts 1\n";
+    const std::string hash = *server::HashPassword("pw", server::HashCost::kMinimal);
+    std::filesystem::create_directories(data / "fifo");
+    mkfifo((data / "fifo/accounts").c_str(), 0600);
+    std::filesystem::create_directories(data / "zero");
+    std::filesystem::create_symlink("/dev/zero", data / "zero/accounts");
+    std::filesystem::resize_file(data.Write("huge/accounts", header), (64 << 20) + 1);
+    data.Write("long/accounts", header + std::string(600, 'a') + "\n");
+    data.Write("rating/accounts", header + "alice\t" + hash + "\t2147483647\t2147483647\t0\t0\n");
+    data.Write("count/accounts", header + "alice\t" + hash + "\t0\t0\t-1\t0\n");
     struct Case {
         std::vector<std::string> args;
         int exit_code;
@@ -164,6 +189,12 @@ TEST(ServerProgram, RefusesWhatItCannotServe) {
         {{"--address", "not-an-address", "--data", (data / "x").string()}, 1, "not an address"},
         {{"--port", "0", "--data", (data / "damaged").string()}, 1, "line 2: invalid password hash"},
         {{"--port", "0", "--data", (data / "garbage").string()}, 1, "not an account database"},
+        {{"--port", "0", "--data", (data / "fifo").string()}, 1, "accounts: not a regular file but a FIFO"},
+        {{"--port", "0", "--data", (data / "zero").string()}, 1, "accounts: not a regular file but a character device"},
+        {{"--port", "0", "--data", (data / "huge").string()}, 1, "accounts: too large: 67108865 bytes"},
+        {{"--port", "0", "--data", (data / "long").string()}, 1, "line 2: longer than 512 bytes"},
+        {{"--port", "0", "--data", (data / "rating").string()}, 1, "line 2: rating 2147483647 out of range"},
+        {{"--port", "0", "--data", (data / "count").string()}, 1, "line 2: losses -1 out of range"},
     };
     for (const Case& c : cases) {
         Program p(c.args);
@@ -174,6 +205,10 @@ TEST(ServerProgram, RefusesWhatItCannotServe) {
         << "a damaged file is left as it was";
     EXPECT_FALSE(std::filesystem::exists(data / "damaged/accounts.db"));
     EXPECT_EQ(ReadWholeFile(data / "garbage/accounts.db"), std::string(4096, 'x'));
+    for (const char* refused : {"fifo", "zero", "huge", "long", "rating", "count"}) {
+        EXPECT_FALSE(std::filesystem::exists(data / refused / "accounts.db")) << refused;
+        EXPECT_FALSE(std::filesystem::exists(data / refused / "accounts.imported")) << refused;
+    }
 }
 
 // Killed at any moment, the server has stored every account it accepted,
