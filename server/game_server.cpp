@@ -457,7 +457,7 @@ int64_t GameServer::CheckTimeouts(int64_t now) {
             }
             Earliest(next, due);
         }
-        if (c->out.Pending() > config_.max_output_bytes) {
+        if (c->out.Pending() > config_.behind_output_bytes) {
             int64_t due = c->out.OldestMs() + config_.output_grace_ms;
             if (now >= due) {
                 c->out.Clear();
@@ -476,6 +476,7 @@ void GameServer::Send(ConnId conn, const Record& record) {
     std::string bytes;
     AppendRecord(record, bytes);
     it->second->out.PushCopy(bytes, SteadyMs());
+    CheckBacklog(*it->second);
 }
 
 void GameServer::SendToEach(std::span<const ConnId> conns, const Record& record) {
@@ -485,7 +486,9 @@ void GameServer::SendToEach(std::span<const ConnId> conns, const Record& record)
     int64_t now = SteadyMs();
     for (ConnId conn : conns) {
         auto it = connections_.find(conn);
-        if (it != connections_.end() && !it->second->closing) it->second->out.Push(piece, now);
+        if (it == connections_.end() || it->second->closing) continue;
+        it->second->out.Push(piece, now);
+        CheckBacklog(*it->second);
     }
 }
 
@@ -498,16 +501,32 @@ void GameServer::SendToEachNamed(std::span<const Addressee> to, const Record& re
     head.category = record.category;
     head.from = record.from;
     int64_t now = SteadyMs();
-    std::string bytes;
     for (const Addressee& a : to) {
         auto it = connections_.find(a.conn);
         if (it == connections_.end() || it->second->closing) continue;
         head.to = a.name;
-        bytes.clear();
-        AppendRecordHead(head, record.payload.size(), bytes);
-        it->second->out.PushCopy(bytes, now);
-        it->second->out.Push(payload, now);
+        QueueHeaded(*it->second, head, payload, now);
     }
+}
+
+void GameServer::SendWithPayload(ConnId conn, const Record& head, const std::shared_ptr<const std::string>& payload) {
+    auto it = connections_.find(conn);
+    if (it != connections_.end() && !it->second->closing) QueueHeaded(*it->second, head, payload, SteadyMs());
+}
+
+void GameServer::QueueHeaded(Connection& c, const Record& head, const OutputQueue::Piece& payload, int64_t now) {
+    std::string bytes;
+    AppendRecordHead(head, payload->size(), bytes);
+    c.out.PushCopy(bytes, now);
+    c.out.Push(payload, now);
+    CheckBacklog(c);
+}
+
+void GameServer::CheckBacklog(Connection& c) {
+    if (c.out.Footprint() <= config_.max_output_bytes) return;
+    // Its memory goes back at once; what was queued would never be read.
+    c.out.Clear();
+    Disconnect(c.id, "too much unsent: not reading what it is sent");
 }
 
 void GameServer::Disconnect(ConnId conn, std::string_view reason) {

@@ -14,6 +14,7 @@
 #include "server/account_book.h"
 #include "server/account_writer.h"
 #include "server/lobby.h"
+#include "server/output_queue.h"
 #include "server/password_worker.h"
 #include "server/record_reader.h"
 #include "server/round_watch.h"
@@ -31,17 +32,26 @@ struct ServerConfig {
     // From one host (an IPv4 address, an IPv6 /64), so that one host
     // cannot take every place.
     size_t max_connections_per_address = 16;
+    // A client whose unsent output takes more than this is closed at once:
+    // one that never reads cannot make the server hold more for it. A
+    // piece shared with others (a public line, a page) counts in full, and
+    // so does each piece's bookkeeping. Above the largest burst everybody
+    // may be sent at once (thirty players' public lines).
+    size_t max_output_bytes = 2 << 20;
     // A client is behind, and closed, when it has more than this unsent and
     // the oldest of it has waited output_grace_ms: a burst just queued for
     // a client that reads is not held against it.
-    size_t max_output_bytes = 1 << 20;
+    size_t behind_output_bytes = 1 << 20;
     int64_t output_grace_ms = 10'000;
     size_t max_input_bytes = 64 * 1024;  // read ahead of what is handled
     // Not logged in this long after connecting (records do not put it off).
     int64_t login_timeout_ms = 120'000;
     int64_t stalled_record_ms = 60'000;  // a record begun but not finished
     double records_per_second = 50;
-    double record_burst = 100;
+    // Saved up while a client is quiet: small, so that a client's burst of
+    // requests is spread over rounds instead of answered in one. Two
+    // disturbing records' worth.
+    double record_burst = 20;
     // Records that reach another player's screen or speaker cost more: a
     // public line (it goes to everybody), an offer (a dialog), a reminder
     // (a sound).
@@ -78,6 +88,7 @@ public:
     void Send(ConnId conn, const Record& record) override;
     void SendToEach(std::span<const ConnId> conns, const Record& record) override;
     void SendToEachNamed(std::span<const Addressee> to, const Record& record) override;
+    void SendWithPayload(ConnId conn, const Record& head, const std::shared_ptr<const std::string>& payload) override;
     void Disconnect(ConnId conn, std::string_view reason) override;
     void CheckPassword(ConnId conn, PasswordWorker::Job job) override;
     void StoreAccount(ConnId conn, AccountChange change) override;
@@ -102,6 +113,10 @@ private:
     void Flush(Connection& c);
     void FlushInTurn();
     int64_t CheckTimeouts(int64_t now);
+    // Queues `head` for `c` with a payload shared with other queues.
+    void QueueHeaded(Connection& c, const Record& head, const OutputQueue::Piece& payload, int64_t now);
+    // Closes a client whose unsent output has passed its cap.
+    void CheckBacklog(Connection& c);
     void CloseMarked(int64_t now);
 
     ServerConfig config_;

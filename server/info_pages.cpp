@@ -1,7 +1,6 @@
 #include "server/info_pages.h"
 
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 #include "platform/gfx/codepage.h"
@@ -10,7 +9,6 @@ namespace server {
 namespace {
 
 constexpr size_t kTopRows = 20;
-constexpr size_t kMaxNewsBytes = 16 * 1024;
 // The client reads at most 1999 characters of one line.
 constexpr size_t kMaxNewsLine = 1000;
 
@@ -51,14 +49,8 @@ std::string StatisticsPage(const AccountBook& accounts, const ServerFigures& f) 
            " Uptime:" + uptime;
 }
 
-std::string NewsPage(const std::filesystem::path& news_file) {
-    std::string raw;
-    if (std::ifstream in{news_file, std::ios::binary}) {
-        raw.resize(kMaxNewsBytes);
-        in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
-        raw.resize(static_cast<size_t>(in.gcount()));
-    }
-    std::string text = IsUtf8(raw) ? plat::Utf8ToCodePage(raw) : raw;
+std::string NewsPage(std::string_view raw) {
+    std::string text = IsUtf8(raw) ? plat::Utf8ToCodePage(raw) : std::string(raw);
     std::string page = "News: ";
     size_t lines = 0;
     size_t start = 0;

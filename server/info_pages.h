@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "server/account_book.h"
 
@@ -24,8 +24,8 @@ struct ServerFigures {
 };
 std::string StatisticsPage(const AccountBook& accounts, const ServerFigures& figures);
 
-// The lines of the news file (UTF-8 or code page 1252), or a line saying
-// there is none. Long files and lines are cut.
-std::string NewsPage(const std::filesystem::path& news_file);
+// The lines of the news file's text (UTF-8 or code page 1252), or a line
+// saying there is none. Long lines are cut.
+std::string NewsPage(std::string_view raw);
 
 }  // namespace server

@@ -46,7 +46,7 @@ struct Lobby::Session {
 };
 
 Lobby::Lobby(AccountBook& accounts, LobbyHost& host, Settings settings, std::ostream& log)
-    : accounts_(accounts), host_(host), settings_(std::move(settings)), log_(log) {}
+    : accounts_(accounts), host_(host), settings_(std::move(settings)), log_(log), news_(settings_.news_file) {}
 
 Lobby::~Lobby() = default;
 
@@ -388,7 +388,8 @@ void Lobby::HandleInfo(Session& s, const Record& r, int64_t now_ms) {
         f.uptime_seconds = (now_ms - started_ms_) / 1000;
         page = StatisticsPage(accounts_, f);
     } else if (word == "NEWS") {
-        page = NewsPage(settings_.news_file);
+        host_.SendWithPayload(s.id, PlainRecord(Kind::kServerInfo, "", s.name), news_.Payload());
+        return;
     } else {
         return;
     }

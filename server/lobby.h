@@ -14,6 +14,7 @@
 
 #include "server/account_book.h"
 #include "server/account_writer.h"
+#include "server/news_file.h"
 #include "server/password_worker.h"
 #include "server/record.h"
 
@@ -42,6 +43,13 @@ public:
             copy.to = a.name;
             Send(a.conn, copy);
         }
+    }
+    // A record whose payload is one for many (a page): `head` gives the
+    // kind and names, `payload` the bytes, kept once however often sent.
+    virtual void SendWithPayload(ConnId conn, const Record& head, const std::shared_ptr<const std::string>& payload) {
+        Record copy = head;
+        copy.payload.assign(payload->begin(), payload->end());
+        Send(conn, copy);
     }
     // Closes the connection after what was queued for it has been tried.
     virtual void Disconnect(ConnId conn, std::string_view reason) = 0;
@@ -129,6 +137,7 @@ private:
     std::map<std::string, ConnId> players_;      // logged-in names
     std::map<std::string, std::string> offers_;  // offering player -> offered player
     std::set<std::string> registering_;          // new accounts being stored
+    NewsFile news_;
     struct Failures {
         int count = 0;
         int64_t since_ms = 0;

@@ -21,6 +21,9 @@ public:
     void PushCopy(std::string_view bytes, int64_t now_ms);
 
     size_t Pending() const { return pending_; }
+    // The memory the queue holds for its client at most: the unsent bytes
+    // (a shared piece counted in full) and each piece's bookkeeping.
+    size_t Footprint() const { return pending_ + pieces_.size() * kPieceBookkeeping; }
     // When the oldest unsent byte was queued (-1 when nothing waits).
     int64_t OldestMs() const { return pieces_.empty() ? -1 : pieces_.front().queued_ms; }
 
@@ -30,6 +33,8 @@ public:
     void Clear();
 
 private:
+    // A queue entry and the allocation of a piece of its own (a record's head).
+    static constexpr size_t kPieceBookkeeping = 128;
     struct Queued {
         Piece bytes;
         int64_t queued_ms;

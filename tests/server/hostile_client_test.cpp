@@ -3,6 +3,7 @@
 // them and keeps serving everybody else.
 #include <sys/socket.h>
 
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -160,6 +161,44 @@ TEST_F(SlowReaderTest, AReaderThatNeverReadsIsClosed) {
     }
     EXPECT_TRUE(closed) << "the sleeper was dropped from the list";
     ExpectServing(Port(), "6");
+}
+
+// A player that asks for a 16 KiB news page over and over and never reads
+// is closed as soon as its unsent output passes the cap, not after the
+// grace a slow reader gets (made long here, as is the allowance, so that
+// the test is quick and the difference plain); the others are served
+// meanwhile.
+class NewsFloodTest : public ServerTest {
+protected:
+    NewsFloodTest() {
+        adjust_ = [](server::ServerConfig& c) {
+            c.output_grace_ms = 60'000;
+            c.records_per_second = 250;
+        };
+    }
+};
+
+TEST_F(NewsFloodTest, AFlooderThatNeverReadsIsClosedAtOnce) {
+    constexpr int kRequests = 800;
+    constexpr int kSmallBuffer = 4096;
+    // Past the cap and the kernel's buffers after a few hundred answers.
+    constexpr int kDeadlineMs = 20'000;
+    std::string news;
+    while (news.size() < 16 * 1024) news += std::string(99, 'n') + '\n';
+    std::ofstream(server_->DataDir() / "news.txt", std::ios::binary) << news;
+    auto alice = Join("alice");
+    RawClient flooder(Port(), "127.0.0.2", kSmallBuffer);
+    flooder.SendRecord(server::TextRecord(Kind::kLogin, "flooder", "", "pw"));
+    ASSERT_TRUE(flooder.Receive());
+    ASSERT_TRUE(alice->client.ListWhere([](const std::string& l) { return l.find("flooder") != std::string::npos; }));
+    std::string requests;
+    for (int i = 0; i < kRequests; ++i) requests += Wire(server::TextRecord(Kind::kServerInfo, "flooder", "", "NEWS"));
+    flooder.SendBytes(requests);
+    EXPECT_EQ(Page(*alice, "STATISTIC").rfind("Statistics: Online:2", 0), 0u) << "served meanwhile";
+    EXPECT_TRUE(alice->client.ListWhere([](const std::string& l) { return l.find("flooder") == std::string::npos; },
+                                        kDeadlineMs))
+        << "the flooder was closed";
+    ExpectServing(Port(), "7");
 }
 
 TEST_F(PacedTest, HalfSentRecordsAndSilentConnectionsTimeOut) {

@@ -226,6 +226,9 @@ TEST_F(RelayTest, InformationPages) {
     EXPECT_EQ(stats.find_first_of("\r\n\t"), std::string::npos) << "one word per row";
     alice->SendText(Kind::kServerInfo, "", "SECRETS");
     ExpectNothingPending(*alice, *bob);
+    // The page is kept between requests, and made again when the file changes.
+    std::ofstream(server_->DataDir() / "news.txt", std::ios::binary) << "Moved to Saturday\n";
+    EXPECT_EQ(Page(*bob, "NEWS"), "News: Moved to Saturday\r\n");
     std::filesystem::remove(server_->DataDir() / "news.txt");
     EXPECT_EQ(Page(*alice, "NEWS"), "News: No news.\r\n");
 }

@@ -4,7 +4,7 @@
 // and slowest), what the attack achieved, and the server's memory and
 // processor use.
 //
-//   serverattack --attack slots|logins|fanout|registrations|top20|fulldisk|resets
+//   serverattack --attack slots|logins|fanout|registrations|top20|fulldisk|resets|news
 //                [--accounts N] [--seconds S] [--server PATH]
 //
 // --accounts seeds the data folder with N accounts (an accounts file of the
@@ -79,6 +79,7 @@ struct Conn {
     RecordStream in;
     std::string out;
     bool closed = false;
+    bool reading = true;  // false: a client that never reads what it is sent
     bool logged_in = false;
     bool refused = false;  // a login answered with kind 17
     int public_lines = 0;
@@ -120,7 +121,8 @@ public:
         std::vector<Conn*> which;
         for (auto& c : conns_) {
             if (c->closed) continue;
-            fds.push_back({c->fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+            short events = static_cast<short>((c->reading ? POLLIN : 0) | (c->out.empty() ? 0 : POLLOUT));
+            fds.push_back({c->fd, events, 0});
             which.push_back(c.get());
         }
         poll(fds.data(), fds.size(), timeout_ms);
@@ -130,7 +132,12 @@ public:
                 ssize_t n = send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
                 if (n > 0) c.out.erase(0, static_cast<size_t>(n));
             }
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(c);
+            if (!c.reading && (fds[i].revents & (POLLHUP | POLLERR))) {
+                c.closed = true;  // closed by the server
+                close(c.fd);
+            } else if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
+                Read(c);
+            }
         }
     }
     template <typename Done>
@@ -551,6 +558,57 @@ int Run(const Options& o) {
         server.reset();
         std::filesystem::remove_all(data_dir);
         return 0;
+    } else if (o.attack == "news") {
+        // 160 players from ten hosts that never read ask for a 16 KiB news
+        // page 50 times a second each; an honest player asks for the
+        // statistics page every 250 ms.
+        constexpr int kFlooders = 160, kHosts = 10, kEveryMs = 20, kHonestEveryMs = 250;
+        std::string news;
+        while (news.size() < 16 * 1024) news += std::string(99, 'n') + '\n';
+        std::ofstream(std::filesystem::path(data_dir) / "news.txt", std::ios::binary) << news;
+        std::vector<Conn*> flooders;
+        for (int i = 0; i < kFlooders; ++i)
+            flooders.push_back(&clients->Login(Host(i % kHosts), "news" + std::to_string(i)));
+        Conn& honest = clients->Login(kNewcomer, "honest");
+        clients->PumpUntil(
+            [&] {
+                return honest.logged_in &&
+                       std::all_of(flooders.begin(), flooders.end(), [](Conn* c) { return c->logged_in || c->closed; });
+            },
+            120000);
+        for (Conn* c : flooders) c->reading = false;
+        server->ResetPeakMemory();
+        pinger->Start();
+        started = Clock::now();
+        cpu_before = server->CpuSeconds();
+        std::vector<double> page_ms;
+        Clock::time_point asked{}, flooded{};
+        bool waiting = false;
+        clients->PumpUntil([] { return false; }, window_ms,
+                           [&] {
+                               if (MsSince(flooded) >= kEveryMs) {
+                                   flooded = Clock::now();
+                                   for (Conn* c : flooders) {
+                                       if (!c->closed)
+                                           c->Queue(server::TextRecord(Kind::kServerInfo, c->name, "", "NEWS"));
+                                   }
+                               }
+                               if (waiting && !honest.info.empty()) {
+                                   page_ms.push_back(MsSince(asked));
+                                   honest.info.clear();
+                                   waiting = false;
+                               }
+                               if (!waiting && MsSince(asked) >= kHonestEveryMs) {
+                                   honest.Queue(server::TextRecord(Kind::kServerInfo, honest.name, "", "STATISTIC"));
+                                   asked = Clock::now();
+                                   waiting = true;
+                               }
+                           });
+        if (waiting) page_ms.push_back(MsSince(asked));  // still unanswered
+        int closed = 0;
+        for (Conn* c : flooders) closed += c->closed;
+        std::printf("flooders closed by the server: %d of %d\n", closed, kFlooders);
+        PrintPercentiles("honest STATISTIC answer", page_ms);
     } else if (o.attack == "resets") {
         // Registrations that hang up with a reset while their password is hashed.
         std::vector<Conn*> storm;

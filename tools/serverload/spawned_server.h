@@ -77,6 +77,10 @@ public:
         pid_ = -1;
     }
 
+    // Forgets the peak of resident memory so far: the next peak is the
+    // attack's own, not that of the set-up before it.
+    void ResetPeakMemory() const { std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5"; }
+
     // Resident memory now and at its peak, in KiB.
     std::pair<long, long> ResidentKb() const { return serverload::ResidentKb(pid_); }
 
