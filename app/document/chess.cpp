@@ -458,17 +458,19 @@ void Chess::StartNewGame(int id) {
     }
 }
 
+// Only a press that takes nothing back says so: the second move of the pair
+// may be missing.
 void Chess::OnUndoMovePair() {
     if (!OnTakeBack()) return;
     if (session_.game_mode != kAgainstEngine) {
-        OnTakeBack();
+        TakeBackMove();
         return;
     }
     // Against the engine the player gets the move back: the engine's move
     // goes too only when it is the last one. Only when there was nothing
     // before it (the engine's opening move) does the engine move again.
     if (board.SideToMove() != session_.other_side) return;
-    if (!OnTakeBack()) Perform(cmd::kGo);
+    if (!TakeBackMove()) Perform(cmd::kGo);
 }
 
 void Chess::OnRedoMovePair() {

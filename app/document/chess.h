@@ -262,6 +262,8 @@ private:
     void OnResumeEngineTurn();
     void StartNewGame(int id);
     void ShowHintButtons(bool hint_shown);
+    // OnTakeBack without its notice: false when there was no move.
+    bool TakeBackMove();
     // Ranks the moves of the position on the board; the best becomes the
     // engine's hint move.
     std::unique_ptr<engine::HintList> RankHints();

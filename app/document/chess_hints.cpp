@@ -75,10 +75,13 @@ void Chess::GetHintMove(engine::Move& out) {
 }
 
 bool Chess::OnTakeBack() {
-    if (move_log.Current() == 0) {
-        ShowStatus("No moves to take back");
-        return false;
-    }
+    if (TakeBackMove()) return true;
+    ShowStatus("No moves to take back");
+    return false;
+}
+
+bool Chess::TakeBackMove() {
+    if (move_log.Current() == 0) return false;
     board.UndoMove(move_log.Entry(move_log.Current() - 1));
     move_log.StepBack();
     history_->RemoveLast();

@@ -94,12 +94,13 @@ TEST_F(TakeBackTest, UndoingTheEnginesOnlyMoveLetsItMoveAgain) {
     Command(cmd::kUndoMove);
     EXPECT_EQ(chess->GetMoveLog().Current(), 1) << "taken back, then played again";
     EXPECT_TRUE(chess->LocalToMove());
-    EXPECT_EQ(frame.notices, std::vector<std::string>{"No moves to take back"});
+    EXPECT_TRUE(frame.notices.empty()) << "a move was taken back";
 }
 
 // Taking back gives the engine a move again only in a game against it and
 // only for its own side; against the engine it ends with the player to move,
-// and what UNDO_MOVE took back stays for REDO_MOVE.
+// and what UNDO_MOVE took back stays for REDO_MOVE. "No moves to take back"
+// only when nothing was.
 TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
     // White mates with Ra8 after any move; Black's only move is Kg8.
     constexpr const char* kMateInTwo = "7k/5p1p/5P1P/8/8/8/8/R1K5 w - - 0 1";
@@ -108,7 +109,14 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
         std::function<void()> play;
         int current;  // moves on the board after taking back
         int kept;     // moves REDO_MOVE can bring back
+        int nothing_notices = 0;
     } cases[] = {
+        {"two players, nothing played",
+         [this] {
+             chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
+             Command(cmd::kUndoMove);
+         },
+         0, 0, 1},
         {"two players, one move",
          [this] {
              chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
@@ -150,6 +158,7 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
         session.RunUntilIdle();
         EXPECT_EQ(chess->GetMoveLog().Current(), c.current);
         EXPECT_EQ(chess->GetMoveLog().Count(), c.kept) << "the engine played again";
+        EXPECT_EQ(Notices("No moves to take back"), c.nothing_notices);
         EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
         EXPECT_TRUE(chess->LocalToMove());
         EXPECT_FALSE(frame.thinking);
