@@ -204,8 +204,7 @@ void Chess::Run(const CommandEntry& entry) {
 bool Chess::InterruptSearch(int command) {
     deferral_.SetLastCommand(command);
     // A hint ranking cannot be stopped, but counts as busy all the same.
-    if (!deferral_.SearchOnStack()) return false;
-    engine_.Stop();
+    if (deferral_.SearchOnStack()) engine_.Stop();
     return deferral_.Wait();
 }
 
@@ -230,6 +229,7 @@ void Chess::RunWaitingCommand() {
     } else {
         OnCommand(*id, 0, plat::kNoWindow);
     }
+    deferral_.Released();
     if (deferral_.AnyWaiting()) return PostWaitingCommand();
     // Posted, so that a turn the command itself gave the engine comes first.
     PostToView(cmd::kResumeEngineTurn);

@@ -8,7 +8,7 @@ bool CommandDeferral::Wait() {
     // Busy until every search on the stack has returned, so a second
     // command in the same handler waits too instead of running inside the
     // unwinding search.
-    if (!SearchOnStack()) return false;
+    if (!SearchOnStack() && (waiting_.empty() || releasing_ > 0)) return false;
     // The command waits here rather than in the queue: a modal loop opened
     // inside the search would take it straight back and defer it again for
     // ever, ahead of every click and key meant for the dialog.
@@ -28,6 +28,7 @@ std::optional<int> CommandDeferral::TakeNext() {
     if (SearchOnStack() || waiting_.empty()) return std::nullopt;
     const int id = waiting_.front();
     waiting_.pop_front();
+    ++releasing_;
     return id;
 }
 

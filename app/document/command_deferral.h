@@ -22,14 +22,18 @@ public:
     void EnterSearch() { ++searches_; }
     void LeaveSearch() { --searches_; }
 
-    // Keeps the last command to run after the searches; false when no
-    // search runs and it may run now. A command already waiting waits once.
+    // Keeps the last command to run after the searches; false when it may
+    // run now. A command already waiting waits once, and one given after
+    // the searches have returned but before the waiting ones have run waits
+    // behind them, so that commands run in the order given.
     bool Wait();
     // True once when commands wait and nothing runs them yet: the caller
     // posts the message that takes them one by one.
     bool TakePostRequest();
-    // The next waiting command, when every search has returned.
+    // The next waiting command, when every search has returned; it runs at
+    // once when it asks again, until Released.
     std::optional<int> TakeNext();
+    void Released() { --releasing_; }
     bool AnyWaiting() const { return !waiting_.empty(); }
 
 private:
@@ -37,6 +41,7 @@ private:
     int searches_ = 0;
     std::deque<int> waiting_;
     bool posted_ = false;
+    int releasing_ = 0;  // waiting commands running now, one inside another
 };
 
 }  // namespace app

@@ -14,9 +14,11 @@ protected:
     void InterruptSecondReply(std::function<void()> inside) {
         Prefs prefs;
         prefs.ply = 5;
+        frame.on_thinking = nullptr;
         Start(prefs);
         Play("e2", "e4");
         ASSERT_EQ(chess->GetMoveLog().Current(), 2);
+        queued_ = false;
         frame.on_thinking = [this, inside]() {
             if (queued_) return;
             queued_ = true;
@@ -43,15 +45,22 @@ TEST_F(DeferralTest, NewGameDuringTheSearchStartsAfterIt) {
     EXPECT_FALSE(frame.thinking);
 }
 
-// The two take-backs of UNDO_MOVE run together after the search: the
-// player's move and the engine's previous reply go, and the engine, being
-// to move, answers again, so the game never stands frozen.
-TEST_F(DeferralTest, UndoMovePairDuringTheSearchIsDeferredWhole) {
-    InterruptSecondReply([this] { frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUndoMove)); });
-    EXPECT_EQ(chess->GetMoveLog().Current(), 2);
-    EXPECT_EQ(chess->GetMoveLog().Entry(0).Text(), "e4");
-    EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
-    EXPECT_TRUE(chess->LocalToMove());
+// UNDO_MOVE during the engine's reply runs once the search has unwound and
+// takes back the player's move, leaving the player to move. Pressed twice
+// during the search, it still runs once.
+TEST_F(DeferralTest, UndoMovePairDuringTheSearchIsDeferredWholeAndOnce) {
+    for (int presses : {1, 2}) {
+        SCOPED_TRACE(presses);
+        InterruptSecondReply([this, presses] {
+            for (int i = 0; i < presses; ++i) frame.Post(plat::msg::kCommand, plat::CommandParam(cmd::kUndoMove));
+        });
+        EXPECT_EQ(chess->GetMoveLog().Current(), 2);
+        EXPECT_EQ(chess->GetMoveLog().Entry(0).Text(), "e4");
+        EXPECT_EQ(chess->GetBoard().SideToMove(), engine::kWhite);
+        EXPECT_TRUE(chess->LocalToMove());
+        TearDown();
+        chess.reset();
+    }
 }
 
 // The new-game choice "Black" is mode, side, new game and the engine's first
