@@ -44,6 +44,9 @@ constexpr size_t kStopSlot = 0, kWorkerSlot = 1, kWriterSlot = 2, kListenSlot = 
 // Descriptors beside the clients: standard streams, the lock, the database
 // and its journal, wake-ups, the listening socket, with room to spare.
 constexpr size_t kOtherDescriptors = 64;
+// Newcomers taken in one round while the connections that gave way to them
+// are still open (they close at the end of the round).
+constexpr size_t kNewcomersOverPlaces = 16;
 constexpr const char* kAccountDatabase = "accounts.db";
 constexpr const char* kEarlierAccountFile = "accounts";
 
@@ -88,11 +91,11 @@ void Earliest(int64_t& next, int64_t candidate) {
 }  // namespace
 
 struct GameServer::Connection {
-    Connection(ConnId id_, int fd_, std::string address_, std::string host_, const ServerConfig& config, int64_t now)
+    Connection(ConnId id_, int fd_, std::string address_, PeerPrefixes from_, const ServerConfig& config, int64_t now)
         : id(id_),
           fd(fd_),
           address(std::move(address_)),
-          host(std::move(host_)),
+          from(std::move(from_)),
           reader(RecordLimits{}),
           bucket(config.records_per_second, config.record_burst, now),
           connected_ms(now) {}
@@ -100,7 +103,7 @@ struct GameServer::Connection {
     ConnId id;
     int fd;
     std::string address;
-    std::string host;  // what the limits per host count
+    PeerPrefixes from;  // what the limits count
     RecordReader reader;
     OutputQueue out;
     TokenBucket bucket;
@@ -114,7 +117,10 @@ struct GameServer::Connection {
     std::string reason;
 };
 
-GameServer::GameServer(ServerConfig config, std::ostream& log) : config_(std::move(config)), log_(log) {}
+GameServer::GameServer(ServerConfig config, std::ostream& log)
+    : config_(std::move(config)),
+      log_(log),
+      places_({config_.max_connections, config_.max_connections_per_host, config_.max_connections_per_network}) {}
 
 GameServer::~GameServer() {
     for (auto& [id, c] : connections_) close(c->fd);
@@ -145,7 +151,7 @@ bool GameServer::Start(std::string& error) {
         error = "the data folder " + config_.data_dir.string() + " is in use by another server";
         return false;
     }
-    ReserveDescriptors(lock_fd_, config_.max_connections + kOtherDescriptors);
+    ReserveDescriptors(lock_fd_, config_.max_connections + kNewcomersOverPlaces + kOtherDescriptors);
     if (!OpenAccounts(error)) return false;
 
     addrinfo hints{};
@@ -182,12 +188,12 @@ bool GameServer::Start(std::string& error) {
         return false;
     }
     try {
-        worker_ = std::make_unique<PasswordWorker>(config_.hash_threads, config_.hash_cost);
+        worker_ = std::make_unique<PasswordWorker>(config_.hash_threads, config_.hash_cost, config_.password_queue);
     } catch (const std::system_error& e) {
         error = std::string("cannot start the password workers: ") + e.what();
         return false;
     }
-    Lobby::Settings settings;
+    Lobby::Settings settings = config_.lobby;
     settings.news_file = config_.data_dir / "news.txt";
     settings.list_interval_ms = config_.list_interval_ms;
     lobby_ = std::make_unique<Lobby>(accounts_, *this, settings, log_);
@@ -280,8 +286,7 @@ void GameServer::BuildPollSet(int64_t now, int64_t& next) {
     poll_set_.push_back({stop_fd_, POLLIN, 0});
     poll_set_.push_back({worker_->WakeFd(), POLLIN, 0});
     poll_set_.push_back({writer_->WakeFd(), POLLIN, 0});
-    bool accepting = connections_.size() < config_.max_connections && now >= accept_paused_until_;
-    poll_set_.push_back({listen_fd_, static_cast<short>(accepting ? POLLIN : 0), 0});
+    poll_set_.push_back({listen_fd_, 0, 0});
     if (accept_paused_until_ > now) Earliest(next, accept_paused_until_);
     for (auto& [id, c] : connections_) {
         short events = 0;
@@ -293,6 +298,7 @@ void GameServer::BuildPollSet(int64_t now, int64_t& next) {
         poll_set_.push_back({c->fd, events, 0});
         polled_ids_.push_back(id);
     }
+    if (now >= accept_paused_until_ && HasRoom()) poll_set_[kListenSlot].events = POLLIN;
 }
 
 bool GameServer::ServeEvents(int64_t now) {
@@ -332,7 +338,7 @@ void GameServer::CollectSlowWork(int64_t now) {
 }
 
 bool GameServer::AcceptAll(int64_t now) {
-    while (connections_.size() < config_.max_connections) {
+    while (HasRoom()) {
         sockaddr_storage addr{};
         socklen_t len = sizeof addr;
         int fd = accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -342,25 +348,53 @@ bool GameServer::AcceptAll(int64_t now) {
             log_ << "out of descriptors; accepting later\n";
             return false;
         }
-        std::string host = PeerHost(addr);
-        size_t& from_host = connections_by_host_[host];
-        if (from_host >= config_.max_connections_per_address) {
-            close(fd);
-            log_ << "connection from " << PeerAddress(addr) << " refused: " << from_host << " already from " << host
-                 << '\n';
-            continue;
-        }
-        ++from_host;
-        int one = 1;
-        // Moves go out at once, not gathered with later bytes.
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        ConnId id = next_id_++;
-        auto c = std::make_unique<Connection>(id, fd, PeerAddress(addr), std::move(host), config_, now);
-        lobby_->OnConnected(id, c->address, now);
-        connections_[id] = std::move(c);
-        connections_count_ = connections_.size();
+        Admit(fd, addr, now);
     }
     return true;
+}
+
+void GameServer::Admit(int fd, const sockaddr_storage& addr, int64_t now) {
+    PeerPrefixes from = PeerPrefixesOf(addr);
+    auto admission = places_.Admit(from, [this](ConnId id) { return MayGiveWay(id); });
+    using Verdict = ConnectionPlaces::Verdict;
+    if (admission.verdict != Verdict::kTaken) {
+        close(fd);
+        log_ << "connection from " << PeerAddress(addr) << " refused: ";
+        if (admission.verdict == Verdict::kHostFull) {
+            log_ << places_.HeldByHost(from.host) << " already from " << from.host << '\n';
+        } else if (admission.verdict == Verdict::kNetworkFull) {
+            log_ << places_.HeldByNetwork(from.network) << " already from " << from.network << '\n';
+        } else {
+            log_ << "every place is held by a player or a login being checked\n";
+        }
+        return;
+    }
+    if (admission.gives_way) {
+        Disconnect(*admission.gives_way, "gave its place to a newcomer");
+        places_.Release(*admission.gives_way);
+    }
+    int one = 1;
+    // Moves go out at once, not gathered with later bytes.
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ConnId id = next_id_++;
+    places_.Take(id, from);
+    auto c = std::make_unique<Connection>(id, fd, PeerAddress(addr), std::move(from), config_, now);
+    lobby_->OnConnected(id, c->address, c->from, now);
+    connections_[id] = std::move(c);
+    connections_count_ = connections_.size();
+}
+
+bool GameServer::HasRoom() const {
+    // With every place held by players, a newcomer waits (unaccepted) for
+    // one to leave.
+    return connections_.size() < config_.max_connections + kNewcomersOverPlaces &&
+           (!places_.Full() ||
+            std::ranges::any_of(connections_, [this](const auto& c) { return MayGiveWay(c.first); }));
+}
+
+bool GameServer::MayGiveWay(ConnId id) const {
+    auto it = connections_.find(id);
+    return it != connections_.end() && !it->second->closing && !lobby_->IsLoggedIn(id) && !lobby_->IsLoggingIn(id);
 }
 
 void GameServer::ReadFrom(Connection& c, int64_t now) {
@@ -442,9 +476,11 @@ int64_t GameServer::CheckTimeouts(int64_t now) {
     for (auto& [id, c] : connections_) {
         if (c->closing) continue;
         if (!lobby_->IsLoggedIn(id) && !lobby_->IsLoggingIn(id)) {
-            int64_t due = c->connected_ms + config_.login_timeout_ms;
+            bool silent = !lobby_->HasAskedToLogIn(id);
+            int64_t due = c->connected_ms + (silent ? std::min(config_.silent_timeout_ms, config_.login_timeout_ms)
+                                                    : config_.login_timeout_ms);
             if (now >= due) {
-                Disconnect(id, "no login in time");
+                Disconnect(id, silent ? "no login asked for in time" : "no login in time");
                 continue;
             }
             Earliest(next, due);
@@ -536,10 +572,13 @@ void GameServer::Disconnect(ConnId conn, std::string_view reason) {
     it->second->reason = reason;
 }
 
-void GameServer::CheckPassword(ConnId conn, PasswordWorker::Job job) {
+bool GameServer::CheckPassword(ConnId conn, PasswordWorker::Job job) {
     auto it = connections_.find(conn);
-    if (it != connections_.end()) job.owner = it->second->host;
-    worker_->Submit(std::move(job));
+    if (it != connections_.end()) {
+        job.owner = it->second->from.host;
+        job.network = it->second->from.network;
+    }
+    return worker_->Submit(std::move(job));
 }
 
 void GameServer::StoreAccount(ConnId conn, AccountChange change) { writer_->Submit({conn, std::move(change)}); }
@@ -557,7 +596,7 @@ void GameServer::CloseMarked(int64_t now) {
         if (c->out.SendTo(c->fd) == OutputQueue::Sent::kFailed) c->out.Clear();
         close(c->fd);
         worker_->Cancel(id);
-        if (--connections_by_host_[c->host] == 0) connections_by_host_.erase(c->host);
+        places_.Release(id);
         log_ << "connection " << c->address << " closed: " << c->reason << '\n';
         lobby_->OnDisconnected(id, now);
     }

@@ -13,6 +13,7 @@
 
 #include "server/account_book.h"
 #include "server/account_writer.h"
+#include "server/connection_places.h"
 #include "server/lobby.h"
 #include "server/output_queue.h"
 #include "server/password_worker.h"
@@ -29,9 +30,12 @@ struct ServerConfig {
     HashCost hash_cost = HashCost::kInteractive;
     int hash_threads = 2;
     size_t max_connections = 1000;
-    // From one host (an IPv4 address, an IPv6 /64), so that one host
-    // cannot take every place.
-    size_t max_connections_per_address = 16;
+    // From one host (an IPv4 address, an IPv6 /64) and one network (an
+    // IPv4 /24, an IPv6 /48), so that no one host or party takes every
+    // place. When every place is taken, a connection that has not logged
+    // in gives way to a newcomer.
+    size_t max_connections_per_host = 16;
+    size_t max_connections_per_network = 128;
     // A client whose unsent output takes more than this is closed at once:
     // one that never reads cannot make the server hold more for it. A
     // piece shared with others (a public line, a page) counts in full, and
@@ -46,6 +50,12 @@ struct ServerConfig {
     size_t max_input_bytes = 64 * 1024;  // read ahead of what is handled
     // Not logged in this long after connecting (records do not put it off).
     int64_t login_timeout_ms = 120'000;
+    // No login asked for this long after connecting: the game asks at once,
+    // so this is a connection that only holds a place.
+    int64_t silent_timeout_ms = 10'000;
+    // Password work waiting for the workers; past these a login is refused
+    // at once rather than kept waiting behind a storm.
+    PasswordWorker::Limits password_queue;
     int64_t stalled_record_ms = 60'000;  // a record begun but not finished
     double records_per_second = 50;
     // Saved up while a client is quiet: small, so that a client's burst of
@@ -57,6 +67,9 @@ struct ServerConfig {
     // (a sound).
     double disturbing_cost = 10;
     int64_t list_interval_ms = 250;
+    // The lobby's limits on failed logins (its news file and list interval
+    // are set from the fields above).
+    Lobby::Settings lobby;
     RoundWatch* round_watch = nullptr;  // measuring tools only
 };
 
@@ -90,7 +103,7 @@ public:
     void SendToEachNamed(std::span<const Addressee> to, const Record& record) override;
     void SendWithPayload(ConnId conn, const Record& head, const std::shared_ptr<const std::string>& payload) override;
     void Disconnect(ConnId conn, std::string_view reason) override;
-    void CheckPassword(ConnId conn, PasswordWorker::Job job) override;
+    bool CheckPassword(ConnId conn, PasswordWorker::Job job) override;
     void StoreAccount(ConnId conn, AccountChange change) override;
 
 private:
@@ -106,6 +119,12 @@ private:
     void CollectSlowWork(int64_t now);
     // False when the process ran out of descriptors.
     bool AcceptAll(int64_t now);
+    // Gives `fd` a place, or closes it.
+    void Admit(int fd, const sockaddr_storage& addr, int64_t now);
+    // Not logged in and not logging in: it may give its place to a newcomer.
+    bool MayGiveWay(ConnId id) const;
+    // A newcomer may be taken in now.
+    bool HasRoom() const;
     bool OpenAccounts(std::string& error);
     void ReadFrom(Connection& c, int64_t now);
     void HandleRecords(Connection& c, int64_t now);
@@ -131,7 +150,7 @@ private:
     uint16_t port_ = 0;
     ConnId next_id_ = 1;
     std::unordered_map<ConnId, std::unique_ptr<Connection>> connections_;
-    std::unordered_map<std::string, size_t> connections_by_host_;
+    ConnectionPlaces places_;
     std::vector<pollfd> poll_set_;
     std::vector<ConnId> polled_ids_;  // the client of each place after the fixed ones
     int64_t accept_paused_until_ = -1;

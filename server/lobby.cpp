@@ -1,7 +1,10 @@
 #include "server/lobby.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "server/password_hash.h"
 
 #include "server/info_pages.h"
 #include "server/player_name.h"
@@ -14,6 +17,10 @@ namespace {
 constexpr size_t kMinMoveBytes = 12;
 constexpr size_t kMaxMoveBytes = 64;
 constexpr int32_t kWin = 2, kStalemate = 1, kLoss = -2;
+// Hosts remembered per account as its owner's: a few, the latest first.
+constexpr size_t kKnownHostsPerAccount = 4;
+// Failure counts kept before the expired ones are looked for.
+constexpr size_t kPruneFailuresAt = 4096;
 
 int32_t ReadInt32(const std::vector<uint8_t>& p) {
     uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -39,7 +46,9 @@ struct Lobby::Game {
 struct Lobby::Session {
     ConnId id = 0;
     std::string address;
-    std::string name;         // empty until logged in
+    PeerPrefixes from;
+    std::string name;  // empty until logged in
+    bool asked_to_log_in = false;
     bool logging_in = false;  // a password check runs, or the new account is being stored
     int failed_logins = 0;
     std::shared_ptr<Game> game;  // a game this player has not yet reported the end of
@@ -50,11 +59,12 @@ Lobby::Lobby(AccountBook& accounts, LobbyHost& host, Settings settings, std::ost
 
 Lobby::~Lobby() = default;
 
-void Lobby::OnConnected(ConnId conn, std::string address, int64_t now_ms) {
+void Lobby::OnConnected(ConnId conn, std::string address, PeerPrefixes from, int64_t now_ms) {
     if (started_ms_ < 0) started_ms_ = now_ms;
     auto s = std::make_unique<Session>();
     s->id = conn;
     s->address = std::move(address);
+    s->from = std::move(from);
     sessions_[conn] = std::move(s);
 }
 
@@ -68,13 +78,21 @@ bool Lobby::IsLoggedIn(ConnId conn) const {
     return it != sessions_.end() && !it->second->name.empty();
 }
 
+bool Lobby::HasAskedToLogIn(ConnId conn) const {
+    auto it = sessions_.find(conn);
+    return it != sessions_.end() && it->second->asked_to_log_in;
+}
+
 void Lobby::OnRecord(ConnId conn, const Record& r, int64_t now_ms) {
     auto it = sessions_.find(conn);
     if (it == sessions_.end()) return;
     Session& s = *it->second;
     if (s.logging_in) return;  // the event loop holds records back meanwhile
     if (s.name.empty()) {
-        if (r.Is(Kind::kLogin)) HandleLogin(s, r, now_ms);
+        if (r.Is(Kind::kLogin)) {
+            s.asked_to_log_in = true;
+            HandleLogin(s, r, now_ms);
+        }
         return;  // nothing else counts before a login
     }
     // Every record names its sender; only the logged-in name may be used.
@@ -96,27 +114,57 @@ void Lobby::OnRecord(ConnId conn, const Record& r, int64_t now_ms) {
 
 // --- logging in ---
 
-bool Lobby::AddressBlocked(const std::string& address, int64_t now_ms) {
-    auto it = failures_by_address_.find(address);
-    if (it == failures_by_address_.end()) return false;
-    if (now_ms - it->second.since_ms > settings_.failed_login_window_ms) {
-        failures_by_address_.erase(it);
-        return false;
+Lobby::Failures& Lobby::Count(FailureMap& map, const std::string& key, int64_t now_ms) {
+    // Many hosts may fail once; forget those whose window has passed.
+    if (map.size() >= kPruneFailuresAt) {
+        std::erase_if(
+            map, [&](const auto& entry) { return now_ms - entry.second.last_ms > settings_.failed_login_window_ms; });
     }
-    return it->second.count >= settings_.max_failed_logins_per_address;
+    Failures& f = map[key];
+    if (now_ms - f.last_ms > settings_.failed_login_window_ms) f.count = 0;
+    ++f.count;
+    f.last_ms = now_ms;
+    return f;
 }
 
-void Lobby::NoteFailedLogin(const std::string& address, int64_t now_ms) {
-    // Many addresses may fail once; forget the ones whose window has passed.
-    constexpr size_t kPruneAt = 4096;
-    if (failures_by_address_.size() >= kPruneAt) {
-        std::erase_if(failures_by_address_, [&](const auto& entry) {
-            return now_ms - entry.second.since_ms > settings_.failed_login_window_ms;
-        });
+bool Lobby::Reached(FailureMap& map, const std::string& key, int limit, int64_t now_ms) {
+    auto it = map.find(key);
+    if (it == map.end()) return false;
+    if (now_ms - it->second.last_ms > settings_.failed_login_window_ms) {
+        map.erase(it);
+        return false;
     }
-    Failures& f = failures_by_address_[address];
-    if (f.count == 0 || now_ms - f.since_ms > settings_.failed_login_window_ms) f = {0, now_ms};
-    ++f.count;
+    return it->second.count >= limit;
+}
+
+bool Lobby::HostBlocked(const Session& s, int64_t now_ms) {
+    return Reached(failures_by_host_, s.from.host, settings_.max_failed_logins_per_host, now_ms) ||
+           Reached(failures_by_network_, s.from.network, settings_.max_failed_logins_per_network, now_ms);
+}
+
+bool Lobby::AccountPaused(const Session& s, const std::string& name, int64_t now_ms) const {
+    auto failures = failures_by_account_.find(name);
+    if (failures == failures_by_account_.end()) return false;
+    const Failures& f = failures->second;
+    int over = f.count - settings_.free_failures_per_account;
+    if (over < 0 || now_ms - f.last_ms > settings_.failed_login_window_ms) return false;
+    auto known = known_hosts_.find(name);
+    if (known != known_hosts_.end() && std::ranges::find(known->second, s.from.host) != known->second.end()) {
+        return false;
+    }
+    constexpr int kMaxDoublings = 16;
+    int64_t pause =
+        std::min(settings_.account_pause_ms << std::min(over, kMaxDoublings), settings_.max_account_pause_ms);
+    return now_ms < f.last_ms + pause;
+}
+
+void Lobby::NoteFailedLogin(const Session& s, const std::string& name, int64_t now_ms) {
+    Count(failures_by_host_, s.from.host, now_ms);
+    Count(failures_by_network_, s.from.network, now_ms);
+    if (Count(failures_by_account_, name, now_ms).count == settings_.free_failures_per_account) {
+        log_ << "account " << name << ": " << settings_.free_failures_per_account
+             << " failed logins; its password is checked more slowly from now\n";
+    }
 }
 
 void Lobby::HandleLogin(Session& s, const Record& r, int64_t now_ms) {
@@ -124,9 +172,9 @@ void Lobby::HandleLogin(Session& s, const Record& r, int64_t now_ms) {
         host_.Send(s.id, PlainRecord(Kind::kWrongName, "", r.from));
         return;
     }
-    if (AddressBlocked(s.address, now_ms)) {
-        log_ << "login refused from " << s.address << ": too many failed logins\n";
-        host_.Disconnect(s.id, "too many failed logins from this address");
+    if (HostBlocked(s, now_ms)) {
+        log_ << "login refused from " << s.address << ": too many failed logins from its host or network\n";
+        host_.Disconnect(s.id, "too many failed logins from this host or network");
         return;
     }
     PasswordWorker::Job job;
@@ -139,9 +187,19 @@ void Lobby::HandleLogin(Session& s, const Record& r, int64_t now_ms) {
         host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", r.from));
         return;
     }
+    if (account && AccountPaused(s, r.from, now_ms)) {
+        // A guess during the account's pause is not checked at all.
+        WipeSecret(job.password);
+        host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", r.from));
+        return;
+    }
     if (account) job.stored_hash = account->password_hash;
     s.logging_in = true;
-    host_.CheckPassword(s.id, std::move(job));
+    if (!host_.CheckPassword(s.id, std::move(job))) {
+        // Waiting behind a storm would keep the client without an answer.
+        s.logging_in = false;
+        RefuseBusy(s, r.from);
+    }
 }
 
 void Lobby::OnPasswordChecked(const PasswordWorker::Finished& result, int64_t now_ms) {
@@ -149,6 +207,10 @@ void Lobby::OnPasswordChecked(const PasswordWorker::Finished& result, int64_t no
     if (it == sessions_.end()) return;  // gone while the hash ran
     Session& s = *it->second;
     s.logging_in = false;
+    if (result.turned_away) {
+        RefuseBusy(s, result.name);
+        return;
+    }
     if (result.registering) {
         // Two connections may have registered the same name at once; the
         // first one makes the account.
@@ -166,13 +228,19 @@ void Lobby::OnPasswordChecked(const PasswordWorker::Finished& result, int64_t no
         return;
     }
     if (result.ok) {
+        failures_by_account_.erase(result.name);
         Accept(s, result.name);
         return;
     }
     log_ << "wrong password for " << result.name << " from " << s.address << '\n';
-    NoteFailedLogin(s.address, now_ms);
+    NoteFailedLogin(s, result.name, now_ms);
     host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", result.name));
     if (++s.failed_logins >= settings_.max_failed_logins) host_.Disconnect(s.id, "too many failed logins");
+}
+
+void Lobby::RefuseBusy(Session& s, const std::string& name) {
+    log_ << "login of " << name << " from " << s.address << " refused: too many logins wait for their check\n";
+    host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", name));
 }
 
 void Lobby::OnAccountStored(const AccountWriter::Finished& result) {
@@ -207,6 +275,10 @@ void Lobby::Accept(Session& s, const std::string& name) {
     }
     s.name = name;
     players_[name] = s.id;
+    std::vector<std::string>& known = known_hosts_[name];
+    std::erase(known, s.from.host);
+    known.insert(known.begin(), s.from.host);
+    if (known.size() > kKnownHostsPerAccount) known.pop_back();
     log_ << "login " << name << " from " << s.address << '\n';
     host_.Send(s.id, TextRecord(Kind::kLogin, "", name, PlayerList()));
     list_dirty_ = true;

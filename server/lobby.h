@@ -11,11 +11,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "server/account_book.h"
 #include "server/account_writer.h"
 #include "server/news_file.h"
 #include "server/password_worker.h"
+#include "server/peer_address.h"
 #include "server/record.h"
 
 namespace server {
@@ -54,8 +56,9 @@ public:
     // Closes the connection after what was queued for it has been tried.
     virtual void Disconnect(ConnId conn, std::string_view reason) = 0;
     // Runs the slow password check off the loop; the answer comes back
-    // through Lobby::OnPasswordChecked.
-    virtual void CheckPassword(ConnId conn, PasswordWorker::Job job) = 0;
+    // through Lobby::OnPasswordChecked. False when it cannot be taken now
+    // (too much password work waits already).
+    virtual bool CheckPassword(ConnId conn, PasswordWorker::Job job) = 0;
     // Stores an account change off the loop. A new account is answered
     // through Lobby::OnAccountStored; changed figures only when they could
     // not be stored.
@@ -71,15 +74,25 @@ public:
     struct Settings {
         std::filesystem::path news_file;
         int max_failed_logins = 5;  // per connection, then it is closed
-        int max_failed_logins_per_address = 30;
+        // Failed logins in the window after which a host, or a network,
+        // is refused (closed) until the window has passed.
+        int max_failed_logins_per_host = 30;
+        int max_failed_logins_per_network = 120;
         int64_t failed_login_window_ms = 10 * 60 * 1000;
+        // After this many failed logins of one account, from anywhere, its
+        // password is checked at most once per pause, the pause doubling
+        // with each further failure up to its cap. Hosts that have logged
+        // in to the account are not held up: its owner is never locked out.
+        int free_failures_per_account = 5;
+        int64_t account_pause_ms = 1000;
+        int64_t max_account_pause_ms = 60'000;
         int64_t list_interval_ms = 250;  // player lists go out at most this often
     };
 
     Lobby(AccountBook& accounts, LobbyHost& host, Settings settings, std::ostream& log);
     ~Lobby();
 
-    void OnConnected(ConnId conn, std::string address, int64_t now_ms);
+    void OnConnected(ConnId conn, std::string address, PeerPrefixes from, int64_t now_ms);
     void OnRecord(ConnId conn, const Record& record, int64_t now_ms);
     void OnPasswordChecked(const PasswordWorker::Finished& result, int64_t now_ms);
     void OnAccountStored(const AccountWriter::Finished& result);
@@ -92,6 +105,8 @@ public:
     // the connection's further records back meanwhile.
     bool IsLoggingIn(ConnId conn) const;
     bool IsLoggedIn(ConnId conn) const;
+    // It has sent a login, answered or not.
+    bool HasAskedToLogIn(ConnId conn) const;
 
     // Counters for the statistics page and the load figures.
     struct Counters {
@@ -108,6 +123,8 @@ private:
 
     void HandleLogin(Session& s, const Record& r, int64_t now_ms);
     void Accept(Session& s, const std::string& name);
+    // Too much password work waits: the client may try again.
+    void RefuseBusy(Session& s, const std::string& name);
     void HandleOffer(Session& s, const Record& r);
     void HandleAccept(Session& s, const Record& r);
     void HandleRefuse(Session& s, const Record& r);
@@ -126,8 +143,9 @@ private:
     Session* Player(const std::string& name);
     void SendTo(const std::string& name, const Record& r);
     std::string PlayerList() const;
-    bool AddressBlocked(const std::string& address, int64_t now_ms);
-    void NoteFailedLogin(const std::string& address, int64_t now_ms);
+    bool HostBlocked(const Session& s, int64_t now_ms);
+    bool AccountPaused(const Session& s, const std::string& name, int64_t now_ms) const;
+    void NoteFailedLogin(const Session& s, const std::string& name, int64_t now_ms);
 
     AccountBook& accounts_;
     LobbyHost& host_;
@@ -140,9 +158,14 @@ private:
     NewsFile news_;
     struct Failures {
         int count = 0;
-        int64_t since_ms = 0;
+        int64_t last_ms = 0;
     };
-    std::unordered_map<std::string, Failures> failures_by_address_;
+    using FailureMap = std::unordered_map<std::string, Failures>;
+    Failures& Count(FailureMap& map, const std::string& key, int64_t now_ms);
+    bool Reached(FailureMap& map, const std::string& key, int limit, int64_t now_ms);
+    FailureMap failures_by_host_, failures_by_network_, failures_by_account_;
+    // The hosts each account last logged in from (a few).
+    std::unordered_map<std::string, std::vector<std::string>> known_hosts_;
     bool list_dirty_ = false;
     int64_t last_list_ms_ = -1'000'000;
     int64_t started_ms_ = -1;

@@ -3,13 +3,13 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 namespace server {
 
-PasswordWorker::PasswordWorker(int threads, HashCost cost) : cost_(cost) {
+PasswordWorker::PasswordWorker(int threads, HashCost cost, Limits limits) : cost_(cost), queue_(limits) {
     wake_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake_fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot make a wake-up descriptor");
     try {
@@ -30,52 +30,38 @@ void PasswordWorker::StopThreads() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (auto& [owner, queue] : jobs_) {
-            for (Job& job : queue) WipeSecret(job.password);
-        }
     }
     work_ready_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
 
-void PasswordWorker::Submit(Job job) {
+bool PasswordWorker::Submit(Job job) {
+    PasswordQueue::Pushed pushed;
     {
         std::lock_guard lock(mutex_);
-        std::deque<Job>& queue = jobs_[job.owner];
-        if (queue.empty()) turns_.push_back(job.owner);
-        queue.push_back(std::move(job));
+        pushed = queue_.Push(std::move(job));
+        if (pushed.displaced) {
+            Finished away;
+            away.ticket = pushed.displaced->ticket;
+            away.name = pushed.displaced->name;
+            away.registering = pushed.displaced->stored_hash.empty();
+            away.turned_away = true;
+            finished_.push_back(std::move(away));
+        }
     }
-    work_ready_.notify_one();
+    if (pushed.displaced) Wake();
+    if (pushed.taken) work_ready_.notify_one();
+    return pushed.taken;
+}
+
+void PasswordWorker::Wake() {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
 }
 
 void PasswordWorker::Cancel(uint64_t ticket) {
     std::lock_guard lock(mutex_);
-    for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
-        auto& queue = it->second;
-        auto job = std::find_if(queue.begin(), queue.end(), [&](const Job& j) { return j.ticket == ticket; });
-        if (job == queue.end()) continue;
-        WipeSecret(job->password);
-        queue.erase(job);
-        if (queue.empty()) {
-            std::erase(turns_, it->first);
-            jobs_.erase(it);
-        }
-        return;
-    }
-}
-
-PasswordWorker::Job PasswordWorker::TakeNext() {
-    std::string owner = std::move(turns_.front());
-    turns_.pop_front();
-    auto it = jobs_.find(owner);
-    Job job = std::move(it->second.front());
-    it->second.pop_front();
-    if (it->second.empty()) {
-        jobs_.erase(it);
-    } else {
-        turns_.push_back(std::move(owner));
-    }
-    return job;
+    queue_.Cancel(ticket);
 }
 
 std::vector<PasswordWorker::Finished> PasswordWorker::TakeFinished() {
@@ -91,9 +77,9 @@ void PasswordWorker::Run() {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            work_ready_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            work_ready_.wait(lock, [this] { return stopping_ || !queue_.Empty(); });
             if (stopping_) return;
-            job = TakeNext();
+            job = std::move(*queue_.Pop());
         }
         Finished done;
         done.ticket = job.ticket;
@@ -112,8 +98,7 @@ void PasswordWorker::Run() {
             std::lock_guard lock(mutex_);
             finished_.push_back(std::move(done));
         }
-        uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = write(wake_fd_, &one, sizeof one);
+        Wake();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "server/lobby.h"
@@ -27,7 +28,7 @@ public:
         if (res.status != server::ParseStatus::kComplete || res.consumed != wire.size() || !(back == r)) std::abort();
     }
     void Disconnect(server::ConnId conn, std::string_view) override { closing.insert(conn); }
-    void CheckPassword(server::ConnId, server::PasswordWorker::Job job) override {
+    bool CheckPassword(server::ConnId, server::PasswordWorker::Job job) override {
         // Any non-empty password "matches", so the fuzzer reaches the lobby.
         server::PasswordWorker::Finished f;
         f.ticket = job.ticket;
@@ -36,6 +37,7 @@ public:
         f.ok = !job.password.empty();
         f.new_hash = "$argon2id$v=19$fuzz";
         checked.push_back(f);
+        return true;
     }
     void StoreAccount(server::ConnId conn, server::AccountChange change) override {
         if (change.is_new) stored.push_back({conn, std::move(change), true, ""});
@@ -60,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     server::RecordReader readers[kClients];
     bool open[kClients] = {true, true, true};
     int64_t now = 0;
-    for (server::ConnId c = 1; c <= kClients; ++c) lobby.OnConnected(c, "127.0.0.1", now);
+    for (server::ConnId c = 1; c <= kClients; ++c)
+        lobby.OnConnected(c, "127.0.0.1", {"127.0.0.1", "127.0.0.0/24"}, now);
 
     size_t turn = 0;
     for (size_t pos = 0; pos < input.size(); pos += chunk, ++turn) {

@@ -3,6 +3,7 @@
 // between hosts, and hung-up sockets do not keep the loop busy.
 #include <poll.h>
 
+#include <functional>
 #include <thread>
 
 #include "server_fixture.h"
@@ -141,7 +142,7 @@ protected:
     SlowHashTest() {
         adjust_ = [](server::ServerConfig& c) {
             c.hash_cost = server::HashCost::kInteractive;
-            c.max_connections_per_address = 1000;
+            c.max_connections_per_host = 1000;
         };
     }
     // Two honest players whose private line fences each storm.
@@ -151,12 +152,13 @@ protected:
         fence_ = std::make_unique<Player>(Port(), "fence", "pw", kHonest);
         ASSERT_TRUE(watcher_->logged_in && fence_->logged_in);
     }
-    // Connections from the attacker, each sending a registration; all of
-    // them read by the server on return.
-    std::vector<std::unique_ptr<RawClient>> Storm(int count) {
+    // Connections from the attacker (one host unless `host` says which
+    // for each), each sending a registration; all of them read by the
+    // server on return.
+    std::vector<std::unique_ptr<RawClient>> Storm(int count, const std::function<std::string(int)>& host = {}) {
         std::vector<std::unique_ptr<RawClient>> storm;
         for (int i = 0; i < count; ++i) {
-            storm.push_back(std::make_unique<RawClient>(Port(), kAttacker));
+            storm.push_back(std::make_unique<RawClient>(Port(), host ? host(i) : kAttacker));
             storm.back()->SendRecord(server::TextRecord(Kind::kLogin, "storm" + std::to_string(i), "", "pw"));
         }
         // Sent after the storm: once this line has gone round, the server
@@ -165,7 +167,20 @@ protected:
         return storm;
     }
 
-private:
+    // How the storm's registrations have been answered so far.
+    struct Answers {
+        int accepted = 0, refused = 0;
+    };
+    static Answers Tally(std::vector<std::unique_ptr<RawClient>>& storm) {
+        Answers a;
+        for (auto& c : storm) {
+            auto r = c->Receive(0);
+            a.accepted += r && r->Is(Kind::kLogin);
+            a.refused += r && r->Is(Kind::kPasswordRequired);
+        }
+        return a;
+    }
+
     std::unique_ptr<Player> watcher_, fence_;
 };
 
@@ -174,9 +189,51 @@ TEST_F(SlowHashTest, ARegistrationStormDoesNotKeepAnotherHostWaiting) {
     auto storm = Storm(kStorm);
     Player honest(Port(), "honest", "pw", kHonest);
     ASSERT_TRUE(honest.logged_in) << Describe(honest.answer);
-    int answered = 0;
-    for (auto& c : storm) answered += c->Receive(0).has_value();
-    EXPECT_LT(answered, kStorm / 2) << "the honest registration waited for the storm's";
+    EXPECT_LT(Tally(storm).accepted, kStorm / 2) << "the honest registration waited for the storm's";
+}
+
+// Every host of the storm is new, so taking turns by host does not help.
+// Networks take turns too, and what may wait is bounded: a registration
+// past that is refused at once instead of kept waiting. The honest
+// registration is answered long before the storm is through: taken when
+// the storm comes from a few networks (a network with little waiting takes
+// the place of one with much), refused at once when from many.
+class StormTest : public SlowHashTest {
+protected:
+    // Scaled down: a few hashes' wait at most, even on a busy machine.
+    StormTest() {
+        adjust_ = [adjust = adjust_](server::ServerConfig& c) {
+            adjust(c);
+            c.password_queue.waiting = 8;
+        };
+    }
+};
+
+TEST_F(StormTest, ARegistrationStormFromManyHostsKeepsNobodyWaiting) {
+    constexpr int kStorm = 150;
+    struct Case {
+        const char* shape;
+        std::function<std::string(int)> host;
+        bool honest_taken;
+    } cases[] = {
+        {"three networks", [](int i) { return "127.10." + std::to_string(i % 3) + "." + std::to_string(i / 3 + 1); },
+         true},
+        {"a network each", [](int i) { return "127.11." + std::to_string(i) + ".1"; }, false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        auto storm = Storm(kStorm, c.host);
+        Player honest(Port(), "honest" + std::to_string(round++), "pw", "127.0.7.1");
+        ASSERT_TRUE(honest.answer) << c.shape;
+        EXPECT_TRUE(honest.answer->Is(c.honest_taken ? Kind::kLogin : Kind::kPasswordRequired))
+            << c.shape << ": " << Describe(honest.answer);
+        Answers answers = Tally(storm);
+        EXPECT_LT(answers.accepted, kStorm / 2) << c.shape << ": the honest registration waited for the storm's";
+        EXPECT_GT(answers.refused, kStorm / 2) << c.shape << ": refused at once, not after waiting";
+        // Closed, the rest of the storm is dropped from the queue.
+        for (auto& s : storm) s->Close();
+        ExpectNothingPending(*watcher_, *fence_);
+    }
 }
 
 TEST_F(SlowHashTest, ConnectionsResetDuringTheirPasswordCheckLeaveTheLoopAtRest) {

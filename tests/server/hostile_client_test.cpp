@@ -226,15 +226,17 @@ protected:
     }
 };
 
-TEST_F(FullServerTest, ConnectionsPastTheLimitWaitForAFreePlace) {
-    auto alice = Join("alice");
-    RawClient second(Port()), third(Port());
-    second.SendRecord(server::TextRecord(Kind::kLogin, "bob", "", "pw"));
-    ASSERT_TRUE(second.Receive());
+// A connection that has not logged in gives its place to a newcomer;
+// players never do: with every place theirs, a newcomer waits for one.
+TEST_F(FullServerTest, ConnectionsPastTheLimitWaitForAPlayerToLeave) {
+    auto alice = Join("alice"), bob = Join("bob");
+    RawClient idle(Port());
+    auto carol = Join("carol");
+    EXPECT_TRUE(idle.ClosedByServer()) << "the idle connection gave its place";
     RawClient waiting(Port());
-    waiting.SendRecord(server::TextRecord(Kind::kLogin, "carol", "", "pw"));
-    EXPECT_FALSE(waiting.Receive(300)) << "not served while three are connected";
-    third.Close();
+    waiting.SendRecord(server::TextRecord(Kind::kLogin, "dave", "", "pw"));
+    EXPECT_FALSE(waiting.Receive(300)) << "not served while three players are connected";
+    bob->client.Close();
     auto r = waiting.Receive();
     EXPECT_TRUE(r && r->Is(Kind::kLogin)) << Describe(r);
 }

@@ -297,8 +297,10 @@ TEST(ServerProgram, AFileSizeLimitRefusesRegistrationsAndKeepsServing) {
         const uint16_t port = ListeningPort(server);
         ASSERT_NE(port, 0) << server.Errors();
         std::vector<std::unique_ptr<RawClient>> crowd;
+        // Each from a host of its own: more password work than this from
+        // one host is refused at once, not for a full disk.
         for (int i = 0; i < kAtOnce; ++i) {
-            crowd.push_back(std::make_unique<RawClient>(port));
+            crowd.push_back(std::make_unique<RawClient>(port, "127.0.3." + std::to_string(i + 1)));
             crowd.back()->SendRecord(server::TextRecord(Kind::kLogin, "r" + std::to_string(i), "", "pw"));
         }
         bool serving = true;

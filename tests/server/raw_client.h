@@ -17,6 +17,7 @@
 
 #include "server/record.h"
 #include "server/record_codec.h"
+#include "tools/serverload/loopback_connection.h"
 
 namespace servertest {
 
@@ -35,10 +36,15 @@ inline std::string Wire(const Record& r) {
 class RawClient {
 public:
     // `source`: a loopback address of 127/8 to connect from (every one of
-    // them is this machine), so that tests can play several hosts.
+    // them is this machine), so that tests can play several hosts; or, in a
+    // private network, an IPv6 address of its prefix (the server at ::1).
     // `receive_buffer`: a small kernel buffer makes a client that pauses
     // fall behind at once instead of after megabytes.
     explicit RawClient(uint16_t port, const std::string& source = "", int receive_buffer = 0) {
+        if (source.find(':') != std::string::npos) {
+            fd_ = serverload::ConnectFrom(source, port, serverload::Waiting::kForConnect);
+            return;
+        }
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         if (receive_buffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
         if (!source.empty()) {

@@ -4,11 +4,14 @@
 // and slowest), what the attack achieved, and the server's memory and
 // processor use.
 //
-//   serverattack --attack slots|logins|fanout|registrations|top20|fulldisk|resets|news
+//   serverattack --attack slots|logins|fanout|registrations|top20|fulldisk|resets|news|
+//                         hosts|hosts6|storm|guesses
 //                [--accounts N] [--seconds S] [--server PATH]
 //
 // --accounts seeds the data folder with N accounts (an accounts file of the
-// earlier text form, which every server version reads).
+// earlier text form, which every server version reads). The IPv6 attacks
+// (hosts6, guesses) run in a network of their own, which needs the right
+// to make one.
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -34,6 +37,7 @@
 #include "server/record_codec.h"
 #include "tools/serverload/loopback_connection.h"
 #include "tools/serverload/option_pairs.h"
+#include "tools/serverload/private_network.h"
 #include "tools/serverload/spawned_server.h"
 
 namespace {
@@ -46,6 +50,7 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 using serverload::ConnectFrom;
 using serverload::Host;
+using serverload::Ipv6Host;
 using serverload::Waiting;
 const std::string kAttacker = "127.0.0.2";
 const std::string kPinger = "127.0.0.3";
@@ -106,6 +111,12 @@ public:
         c.Queue(server::TextRecord(Kind::kLogin, name, "", password));
         c.login_sent = Clock::now();
         return c;
+    }
+    // Another login on an open connection.
+    void LoginAgain(Conn& c, const std::string& password) {
+        c.refused = false;
+        c.Queue(server::TextRecord(Kind::kLogin, c.name, "", password));
+        c.login_sent = Clock::now();
     }
     // Hangs up with a reset.
     void Reset(Conn& c) {
@@ -378,6 +389,57 @@ void Newcomer(Clients& clients, double limit_ms) {
     }
 }
 
+// Every host holds as many places as it is let, the ones the server closes
+// opened again each second; meanwhile a newcomer from elsewhere registers
+// every 10 s, and each waits up to 10 s for its answer.
+void HoldPlaces(Clients& clients, const std::vector<std::string>& hosts, const std::string& newcomer,
+                double window_ms) {
+    constexpr int kPerHost = 16;
+    constexpr double kReopenMs = 1000, kNewcomerEveryMs = 10000;
+    struct Place {
+        std::string host;
+        Conn* conn;
+    };
+    std::vector<Place> places;
+    for (const std::string& h : hosts) {
+        for (int k = 0; k < kPerHost; ++k) places.push_back({h, &clients.Open(h)});
+        clients.Pump(0);
+    }
+    clients.PumpUntil([] { return false; }, 1000);
+    int held = 0, reopened = 0;
+    for (const Place& p : places) held += !p.conn->closed;
+    std::printf("places held by the attack after 1 s: %d of %zu\n", held, places.size());
+    auto started = Clock::now(), reopened_at = started;
+    int attempts = 0, answered = 0;
+    std::vector<double> waits;
+    while (MsSince(started) < window_ms) {
+        Conn& c = clients.Login(newcomer, "newcomer" + std::to_string(attempts++));
+        auto attempt = Clock::now();
+        clients.PumpUntil([&] { return c.logged_in || c.refused || c.closed; }, kNewcomerEveryMs,
+                          [&] {
+                              if (MsSince(reopened_at) < kReopenMs) return;
+                              reopened_at = Clock::now();
+                              for (Place& p : places) {
+                                  if (!p.conn->closed) continue;
+                                  p.conn = &clients.Open(p.host);
+                                  ++reopened;
+                              }
+                          });
+        bool answer = c.logged_in || c.refused;
+        answered += answer;
+        std::printf("  newcomer %d: %s after %.0f ms\n", attempts,
+                    c.logged_in ? "logged in" : (c.refused ? "refused" : (c.closed ? "closed" : "no answer")),
+                    answer ? c.login_ms : MsSince(attempt));
+        if (answer) waits.push_back(c.login_ms);
+        clients.PumpUntil([] { return false; }, kNewcomerEveryMs - MsSince(attempt));
+    }
+    held = 0;
+    for (const Place& p : places) held += !p.conn->closed;
+    std::printf("newcomers answered: %d of %d; attack connections reopened %d, held at the end %d\n", answered,
+                attempts, reopened, held);
+    PrintPercentiles("newcomer's wait", waits);
+}
+
 int CountAccounts(Clients& clients, Conn& asker) {
     asker.info.clear();
     asker.Queue(server::TextRecord(Kind::kServerInfo, asker.name, "", "STATISTIC"));
@@ -388,11 +450,82 @@ int CountAccounts(Clients& clients, Conn& asker) {
     return std::regex_search(page, m, std::regex("Accounts:([0-9]+)")) ? std::stoi(m[1]) : -1;
 }
 
+// Addresses of one /64 guess the password of one account five times each,
+// the last guess the right one, 8 addresses at a time (the server takes
+// 16 from one host, and sees a hang-up a little later); then the account's owner logs in from the
+// host it had logged in from before the attack.
+void Guesses(Clients& clients, double window_ms) {
+    constexpr int kAddresses = 200, kGuesses = 5, kAtOnce = 8;
+    const std::string owner_host = Ipv6Host(9, 1, 1);
+    Conn& owner = clients.Login(owner_host, "victim", "right");
+    clients.PumpUntil([&] { return owner.logged_in || owner.closed || owner.refused; }, 10000);
+    clients.Reset(owner);
+    struct Guesser {
+        Conn* conn = nullptr;
+        int sent = 0, answered = 0;
+        bool done = false;
+    };
+    std::vector<Guesser> guessers(kAddresses);
+    int started = 0, answered = 0, active = 0;
+    auto start = Clock::now();
+    auto all_done = [&] {
+        return started == kAddresses && std::all_of(guessers.begin(), guessers.end(), [](auto& g) { return g.done; });
+    };
+    clients.PumpUntil(all_done, window_ms, [&] {
+        for (Guesser& g : guessers) {
+            if (!g.conn || g.done) continue;
+            Conn& c = *g.conn;
+            if (c.refused) {
+                c.refused = false;
+                ++g.answered;
+                ++answered;
+                if (g.answered < kGuesses && !c.closed) {
+                    ++g.sent;
+                    clients.LoginAgain(c, g.sent == kGuesses ? "right" : "guess" + std::to_string(g.sent));
+                    continue;
+                }
+            }
+            if (c.logged_in || c.closed || g.answered == kGuesses) {
+                answered += c.logged_in;
+                g.answered += c.logged_in;
+                g.done = true;
+                --active;
+                if (!c.closed) clients.Reset(c);
+            }
+        }
+        while (active < kAtOnce && started < kAddresses) {
+            Guesser& g = guessers[started];
+            g.conn = &clients.Login(Ipv6Host(1, 1, ++started), "victim", "guess0");
+            g.sent = 1;
+            ++active;
+        }
+    });
+    double seconds = MsSince(start) / 1000;
+    int sent = 0, with_answers = 0, right = 0;
+    for (const Guesser& g : guessers) {
+        sent += g.sent;
+        with_answers += g.answered > 0;
+        right += g.conn && g.conn->logged_in;
+    }
+    std::printf(
+        "guesses from %d addresses of one /64 (%d started): sent %d, answered %d in %.1f s (%.1f a second); "
+        "addresses answered %d; the right guess let in %d\n",
+        kAddresses, started, sent, answered, seconds, answered / seconds, with_answers, right);
+    Conn& back = clients.Login(owner_host, "victim", "right");
+    clients.PumpUntil([&] { return back.logged_in || back.closed || back.refused; }, 60000);
+    std::printf("the owner from its own host: %s after %.0f ms\n",
+                back.logged_in ? "logged in" : (back.refused ? "refused" : "closed or no answer"),
+                back.logged_in || back.refused ? back.login_ms : MsSince(back.login_sent));
+}
+
+bool RunsOnIpv6(const std::string& attack) { return attack == "hosts6" || attack == "guesses"; }
+
 int Run(const Options& o) {
     char data_dir[] = "/tmp/qvserverattack.XXXXXX";
     if (!mkdtemp(data_dir)) return 1;
     SeedAccounts(data_dir, o.accounts);
-    auto server = std::make_unique<serverload::SpawnedServer>(o.server, data_dir);
+    auto server =
+        std::make_unique<serverload::SpawnedServer>(o.server, data_dir, RunsOnIpv6(o.attack) ? "::" : "127.0.0.1");
     if (server->Port() == 0) {
         std::fprintf(stderr, "the server did not start\n");
         return 1;
@@ -421,6 +554,29 @@ int Run(const Options& o) {
         for (Conn* c : squat) open += !c->closed;
         std::printf("attacker's connections still open: %d of 1000\n", open);
         Newcomer(*clients, window_ms);
+    } else if (o.attack == "hosts" || o.attack == "hosts6") {
+        // 63 hosts of one network (IPv4 127.10.0.0/24; IPv6 63 /64s of one
+        // /56) hold every place; the newcomer is of another network.
+        std::vector<std::string> hosts;
+        for (int i = 0; i < 63; ++i) hosts.push_back(o.attack == "hosts" ? Host(i) : Ipv6Host(1, 0xff01 + i, 1));
+        HoldPlaces(*clients, hosts, o.attack == "hosts" ? kNewcomer : Ipv6Host(2, 1, 1), window_ms);
+    } else if (o.attack == "storm") {
+        // 998 hosts register at once, then a newcomer.
+        std::vector<Conn*> storm;
+        for (int i = 0; i < 998; ++i) {
+            storm.push_back(&clients->Login(Host(i), "storm" + std::to_string(i)));
+            clients->Pump(0);
+        }
+        clients->PumpUntil([] { return false; }, 1000);
+        Newcomer(*clients, 120000);
+        int accepted = 0, refused = 0;
+        for (Conn* c : storm) {
+            accepted += c->logged_in;
+            refused += c->refused;
+        }
+        std::printf("storm registrations by then: accepted %d, refused %d of 998\n", accepted, refused);
+    } else if (o.attack == "guesses") {
+        Guesses(*clients, window_ms);
     } else if (o.attack == "logins") {
         // One host registers 998 names at once.
         std::vector<Conn*> storm;
@@ -648,5 +804,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
+    std::string why;
+    if (RunsOnIpv6(o.attack) && !serverload::EnterPrivateNetwork(why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 1;
+    }
     return Run(o);
 }

@@ -21,15 +21,16 @@ namespace serverload {
 
 class SpawnedServer {
 public:
-    // Starts `program` on a free loopback port; Port() is 0 when it did not start.
-    SpawnedServer(const std::string& program, const std::string& data_dir) {
+    // Starts `program` on a free port of `address`; Port() is 0 when it did
+    // not start. "::" takes IPv6 clients beside the IPv4 ones.
+    SpawnedServer(const std::string& program, const std::string& data_dir, const std::string& address = "127.0.0.1") {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {program, "--port", "0", "--address", "127.0.0.1", "--data", data_dir};
+        std::vector<std::string> args = {program, "--port", "0", "--address", address, "--data", data_dir};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -39,8 +40,10 @@ public:
         server_out_ = fdopen(out[0], "r");
         char line[128] = "";
         unsigned port = 0;
-        if (spawned && fgets(line, sizeof line, server_out_) &&
-            std::sscanf(line, "listening on 127.0.0.1:%u", &port) == 1) {
+        std::string said = spawned && fgets(line, sizeof line, server_out_) ? line : "";
+        // "listening on ADDRESS:PORT"; an IPv6 address has colons of its own.
+        if (said.starts_with("listening on " + address + ":") &&
+            std::sscanf(said.c_str() + said.rfind(':') + 1, "%u", &port) == 1) {
             port_ = static_cast<uint16_t>(port);
         }
     }
