@@ -79,7 +79,7 @@ bool Display::CreateFromLayout(plat::Window* parent, DisplayDocument* doc, std::
     auto read = [&](const char* key) {
         return settings ? settings->ReadString(key, kDefaultSkin) : std::string(kDefaultSkin);
     };
-    LoadSkinModules(read("skin\\board"), read("skin\\plain"), read("skin\\volume"));
+    LoadSkinModules(read(kSkinSettings[kBoardSkin]), read(kSkinSettings[kPlainSkin]), read(kSkinSettings[kVolumeSkin]));
     const BoardSkinPicture& flat = pictures[kFlatPicture];
     const tk::Size size{std::max(0, flat.GetWidth()) / factor, std::max(0, flat.GetHeight()) / factor};
     const tk::Rect rect = tk::Rect::FromSize({x + origin.x, y + origin.y}, size);

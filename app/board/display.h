@@ -33,6 +33,9 @@ inline constexpr int kIdleBoardCommand = 2015;
 inline constexpr int kUserMoveCommand = cmd::kUserMove;
 inline constexpr int kBoardWindowId = 100;
 inline constexpr const char* kDefaultSkin = "skin01.dll";
+// The three parts of a skin, and the settings naming their packs.
+enum SkinPart : int { kBoardSkin = 0, kPlainSkin, kVolumeSkin };
+inline constexpr const char* kSkinSettings[3] = {"skin\\board", "skin\\plain", "skin\\volume"};
 // A lifted piece stands this much higher, its reflection this much lower and
 // its shadow this much up and left (picture pixels).
 inline constexpr int kLiftPixels = 2;
@@ -80,8 +83,10 @@ public:
         if (Alive()) Redraw();
     }
 
-    // Loads each part from its pack in folder "skin"; a part that cannot be
-    // read keeps what was shown before. True when all three loaded.
+    // Loads each part from its pack in folder "skin". A pack that is missing
+    // or damaged gives way to the default pack, and a damaged one is no longer
+    // stored as the choice; a part the default cannot give either keeps what
+    // was shown before. True when all three parts were loaded.
     bool LoadSkinModules(const std::string& board, const std::string& plain, const std::string& volume);
     // Tells the player module could not be opened (message), then opens the
     // default pack instead; module becomes its name.
@@ -153,7 +158,14 @@ private:
     bool LoadBoardPart(const plat::ResourcePack& pack, const std::string& name);
     bool LoadPlainPart(const plat::ResourcePack& pack, const std::string& name);
     bool LoadVolumePart(const plat::ResourcePack& pack, const std::string& name);
-    std::optional<plat::ResourcePack> OpenSkinModule(std::string& name);
+    bool LoadSkinPart(SkinPart part, const std::string& module);
+    bool LoadPartFrom(SkinPart part, const plat::ResourcePack& pack, const std::string& name);
+    // The pack, or the default after telling the player why (name becomes
+    // its name); unreadable: the pack is there but is no pack.
+    std::optional<plat::ResourcePack> OpenSkinModule(std::string& name, bool& unreadable);
+    std::optional<plat::ResourcePack> OpenDefaultSkin();
+    // The part's setting, when it names the pack, names the default instead.
+    void ForgetSkin(SkinPart part, const std::string& name);
     std::optional<std::string> SkinText(const plat::ResourcePack& pack, const char* part);
     void Notify(const std::string& text);
     // Board depth of a window row; NaN above the far edge.

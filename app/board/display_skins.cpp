@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "app/board/display.h"
+#include "platform/ascii_case.h"
 #include "platform/files/path_resolution.h"
 #include "platform/ui/message_box.h"
 #include "toolkit/environment.h"
@@ -56,7 +58,8 @@ void Display::Notify(const std::string& text) {
         tk::ShowMessageBox(text);
 }
 
-std::optional<plat::ResourcePack> Display::OpenSkinModule(std::string& name) {
+std::optional<plat::ResourcePack> Display::OpenSkinModule(std::string& name, bool& unreadable) {
+    unreadable = false;
     std::string refusal = Format("Can't find %s", name);
     if (SkinNameStaysInFolder(name)) {
         const std::string stored = kSkinFolder + name;
@@ -64,7 +67,8 @@ std::optional<plat::ResourcePack> Display::OpenSkinModule(std::string& name) {
             try {
                 return plat::ResourcePack::FromFile(plat::ResolvePath(stored));
             } catch (const std::exception& e) {
-                refusal = e.what();
+                unreadable = true;
+                refusal = "Damaged skin " + name + ": " + e.what();
             }
         }
     }
@@ -74,6 +78,10 @@ std::optional<plat::ResourcePack> Display::OpenSkinModule(std::string& name) {
 std::optional<plat::ResourcePack> Display::LoadFallbackSkin(std::string& module, const std::string& message) {
     Notify(message);
     module = kDefaultSkin;
+    return OpenDefaultSkin();
+}
+
+std::optional<plat::ResourcePack> Display::OpenDefaultSkin() {
     const std::string stored = std::string(kSkinFolder) + kDefaultSkin;
     if (plat::FileExists(stored)) {
         try {
@@ -83,6 +91,11 @@ std::optional<plat::ResourcePack> Display::LoadFallbackSkin(std::string& module,
     }
     tk::ShowMessageBox("Can't load skin01.dll");
     return std::nullopt;
+}
+
+void Display::ForgetSkin(SkinPart part, const std::string& name) {
+    const char* key = kSkinSettings[part];
+    if (settings && settings->ReadString(key, kDefaultSkin) == name) settings->WriteString(key, kDefaultSkin);
 }
 
 std::optional<std::string> Display::SkinText(const plat::ResourcePack& pack, const char* part) {
@@ -98,22 +111,33 @@ std::optional<std::string> Display::SkinText(const plat::ResourcePack& pack, con
 
 bool Display::LoadSkinModules(const std::string& board, const std::string& plain, const std::string& volume) {
     // Each part comes from its own pack; the current folder is never changed.
-    bool loaded = true;
-    const std::string names[3] = {board, plain, volume};
-    for (int part = 0; part < 3; ++part) {
-        std::string name = names[part];
-        const auto pack = OpenSkinModule(name);
-        if (!pack) {
-            loaded = false;
-            continue;
-        }
-        switch (part) {
-        case 0: loaded = LoadBoardPart(*pack, name) && loaded; break;
-        case 1: loaded = LoadPlainPart(*pack, name) && loaded; break;
-        default: loaded = LoadVolumePart(*pack, name) && loaded; break;
-        }
+    const bool loaded[] = {LoadSkinPart(kBoardSkin, board), LoadSkinPart(kPlainSkin, plain),
+                           LoadSkinPart(kVolumeSkin, volume)};
+    return std::all_of(std::begin(loaded), std::end(loaded), [](bool part) { return part; });
+}
+
+bool Display::LoadSkinPart(SkinPart part, const std::string& module) {
+    std::string name = module;
+    bool unreadable = false;
+    const std::optional<plat::ResourcePack> pack = OpenSkinModule(name, unreadable);
+    if (unreadable) ForgetSkin(part, module);
+    if (!pack) return false;
+    if (LoadPartFrom(part, *pack, name)) return true;
+    // A damaged pack is set aside for the default one, so that the board is
+    // drawn now and after a restart; the default itself has nothing behind it.
+    if (plat::EqualsNoCase(name, kDefaultSkin)) return false;
+    ForgetSkin(part, module);
+    const std::optional<plat::ResourcePack> fallback = OpenDefaultSkin();
+    return fallback && LoadPartFrom(part, *fallback, kDefaultSkin);
+}
+
+bool Display::LoadPartFrom(SkinPart part, const plat::ResourcePack& pack, const std::string& name) {
+    switch (part) {
+    case kBoardSkin: return LoadBoardPart(pack, name);
+    case kPlainSkin: return LoadPlainPart(pack, name);
+    case kVolumeSkin: return LoadVolumePart(pack, name);
     }
-    return loaded;
+    return false;
 }
 
 bool Display::LoadBoardPart(const plat::ResourcePack& pack, const std::string& name) {

@@ -15,7 +15,6 @@ namespace {
 constexpr int kShadow = 1;
 constexpr const char* kSkinFolder = "skin\\";
 constexpr const char* kPartTexts[3] = {"BOARD", "PLAIN", "VOLUME"};
-constexpr const char* kPartSettings[3] = {"skin\\board", "skin\\plain", "skin\\volume"};
 constexpr const char* kPartSetting = "skindlg";
 constexpr int kPartCount = 3;
 // Pawn, knight, bishop, rook, queen, king.
@@ -84,7 +83,7 @@ std::optional<plat::ResourcePack> OpenSkinPack(const std::string& name) {
 CSkinsDlg::CSkinsDlg(plat::Window* parent, tk::Point face_origin, plat::SettingsStore& settings)
     : CSkinDialog("skins", face_origin, parent, false, kShadow), settings_(settings) {
     for (int part = 0; part < kPartCount; ++part)
-        stored_[static_cast<size_t>(part)] = settings_.ReadString(kPartSettings[part], kDefaultSkin);
+        stored_[static_cast<size_t>(part)] = settings_.ReadString(kSkinSettings[part], kDefaultSkin);
 }
 
 CSkinsDlg::PartList CSkinsDlg::Part(int part) {
@@ -226,7 +225,7 @@ int CSkinsDlg::OnOkHook() {
 void CSkinsDlg::Confirm() {
     settings_.WriteInt(kPartSetting, ShownPart());
     for (int part = kBoardPart; part < kBoardPart + kPartCount; ++part)
-        if (!NamesOf(part).empty()) settings_.WriteString(kPartSettings[Slot(part)], ChosenName(part));
+        if (!NamesOf(part).empty()) settings_.WriteString(kSkinSettings[Slot(part)], ChosenName(part));
 }
 
 void CSkinsDlg::OnDestroy() {
