@@ -1,5 +1,6 @@
 #include "app/chess_app.h"
 #include "app/damaged_settings_notice.h"
+#include "app/game_name.h"
 
 #include <cstdio>
 
@@ -27,6 +28,8 @@ CChessApp::CChessApp(Services services) : services_(std::move(services)) {}
 CChessApp::~CChessApp() { ExitInstance(); }
 
 int CChessApp::InitInstance() {
+    // Boxes shown without a caption, the engine's and the toolkit's, carry the game's name.
+    plat::SetDefaultCaption(kGameName);
     // The system we run on is never one of the old ones.
     old_windows_ = 0;
     tk::Env().old_windows = old_windows_ != 0;

@@ -1,5 +1,6 @@
 #include "net/net_environment.h"
 
+#include "app/game_name.h"
 #include "toolkit/dialog/message_popup.h"
 #include "toolkit/environment.h"
 
@@ -14,7 +15,7 @@ plat::SettingsStore* Settings() { return tk::Env().settings; }
 
 bool Ask(const std::string& text, plat::MessageBoxButtons buttons) {
     if (NetEnv().ask) return NetEnv().ask(text, buttons);
-    const auto answer = plat::ShowMessageBox(text, "", buttons);
+    const auto answer = plat::ShowMessageBox(text, app::kGameName, buttons);
     return answer == plat::MessageBoxResult::Yes || answer == plat::MessageBoxResult::Ok;
 }
 

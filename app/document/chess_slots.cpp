@@ -8,6 +8,7 @@
 #include "app/document/chess.h"
 #include "app/document/slot_text.h"
 #include "app/face/clock.h"
+#include "app/game_name.h"
 #include "engine/fen.h"
 #include "platform/dialogs/file_chooser.h"
 #include "platform/ui/message_box.h"
@@ -43,7 +44,7 @@ int SlotOfResult(int result) {
 
 bool Chess::MayInterruptConnection() {
     if (!Connected()) return true;
-    if (plat::ShowMessageBox("Interrupt Connection?", "", plat::MessageBoxButtons::YesNo) ==
+    if (plat::ShowMessageBox("Interrupt Connection?", kGameName, plat::MessageBoxButtons::YesNo) ==
         plat::MessageBoxResult::Yes)
         Net().CloseConnection();
     return !Connected();

@@ -23,6 +23,11 @@ constexpr int kMinWidth = 240;
 
 using namespace message_box;
 
+std::string& DefaultCaption() {
+    static std::string caption;
+    return caption;
+}
+
 // Splits at '\n', then wraps each paragraph at spaces to the width.
 std::vector<std::string> WrapLines(std::string_view text, const Font& font, int width) {
     std::vector<std::string> lines;
@@ -55,8 +60,10 @@ std::vector<std::string> WrapLines(std::string_view text, const Font& font, int 
 
 }  // namespace
 
+void SetDefaultCaption(std::string_view caption) { DefaultCaption() = caption; }
+
 MessageBoxWindow::MessageBoxWindow(std::string_view text, std::string_view caption, MessageBoxButtons buttons)
-    : font_(Font::Default()), caption_(caption), text_(text) {
+    : font_(Font::Default()), caption_(caption.empty() ? DefaultCaption() : caption), text_(text) {
     switch (buttons) {
     case MessageBoxButtons::Ok: buttons_ = {{"OK", MessageBoxResult::Ok}}; break;
     case MessageBoxButtons::OkCancel:
@@ -183,7 +190,7 @@ MessageBoxResult ShowMessageBox(std::string_view text, std::string_view caption,
     Size desktop = DesktopSize();
     Size size = box.PreferredSize();
     Point at{(desktop.width - size.width) / 2, (desktop.height - size.height) / 2};
-    if (!box.Create({nullptr, Rect::FromSize(at, size), 0, std::string(caption), kStyleDialog}))
+    if (!box.Create({nullptr, Rect::FromSize(at, size), 0, box.Caption(), kStyleDialog}))
         return MessageBoxResult::Cancel;
     auto result = static_cast<MessageBoxResult>(RunModal(box));
     box.Destroy();

@@ -32,8 +32,9 @@ public:
     // Rectangle of button i, client coordinates (for tests and the e2e run).
     Rect ButtonRect(size_t i) const;
     size_t ButtonCount() const { return buttons_.size(); }
-    // The question or notice it shows (for tests).
+    // The question or notice it shows, and its title (for tests).
     const std::string& Text() const { return text_; }
+    const std::string& Caption() const { return caption_; }
 
 protected:
     bool OnEraseBackground(Canvas& canvas) override;

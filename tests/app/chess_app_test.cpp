@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/chess_app.h"
+#include "app/game_name.h"
 #include "app_fixture.h"
 #include "platform/resources/pack_writer.h"
 #include "platform/settings_path.h"
+#include "platform/ui/message_box_window.h"
 #include "temp_config_home.h"
 #include "temp_dir.h"
 
@@ -90,6 +92,19 @@ TEST(StartUp, AFirstGameThatCannotBeMadeEndsWithAFailureStatus) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(application.Run(), CChessApp::kStartFailed);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(CChessApp::kNoFirstGame), std::string::npos);
+}
+
+// The engine's and the toolkit's boxes, shown without a caption, carry the
+// game's name from the start.
+TEST(StartUp, BoxesWithoutACaptionCarryTheGamesName) {
+    plat::HeadlessSession session;
+    CChessApp application(CChessApp::Services{});  // start-up ends early: no first game
+    testing::internal::CaptureStderr();
+    application.InitInstance();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(plat::MessageBoxWindow("Too many clocks or timers!", "", plat::MessageBoxButtons::Ok).Caption(),
+              kGameName);
+    plat::SetDefaultCaption("");
 }
 
 // A settings file found damaged at start-up is set aside and the game starts

@@ -16,6 +16,7 @@
 #include "app/face/clock.h"
 #include "app/face/main_frame.h"
 #include "app/face/player_info_view.h"
+#include "app/game_name.h"
 #include "key_presses.h"
 #include "loopback_dial.h"
 #include "net/offer_dialogs.h"
@@ -178,7 +179,8 @@ protected:
         RunUntil([&] { return game->playing() && !NoticeShown(); });
         ASSERT_TRUE(bob.WaitFor(MSG_ACCEPT));
     }
-    // Answers the standard box asking `question` with a key.
+    // Answers the standard box asking `question`, titled with the game's
+    // name, with a key.
     void Answer(const std::string& question, KeyPress key) {
         driver.Add(
             "the question " + question,
@@ -186,7 +188,11 @@ protected:
                 auto* box = dynamic_cast<plat::MessageBoxWindow*>(plat::ActiveWindow());
                 return box && box->Text() == question;
             },
-            [this, key] { Type(session, key); });
+            [this, key, question] {
+                auto* box = dynamic_cast<plat::MessageBoxWindow*>(plat::ActiveWindow());
+                EXPECT_EQ(box->Caption(), app::kGameName) << question;
+                Type(session, key);
+            });
     }
     void RunUntil(const std::function<bool()>& done) {
         const auto start = std::chrono::steady_clock::now();

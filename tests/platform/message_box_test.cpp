@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/headless.h"
+#include "platform/ui/input_state.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/message_box_window.h"
 #include "platform/ui/window_system.h"
 #include "recording_window.h"
+#include "screen_probe.h"
 
 namespace plat {
 namespace {
@@ -72,6 +74,36 @@ TEST_F(MessageBoxTest, OtherWindowsKeepTheirTimersWhileTheBoxIsOpen) {
     ShowMessageBox("Check!");
     EXPECT_EQ(std::count(log.begin(), log.end(), "f:timer1"), 4);
     EXPECT_TRUE(frame.IsEnabled());
+}
+
+// The title bar shows the caption given, or the program's name when none is
+// given; the box's window carries the same title.
+TEST_F(MessageBoxTest, TheTitleIsTheCaptionOrTheProgramsName) {
+    SetDefaultCaption("Quorvel");
+    const struct {
+        const char* caption;
+        const char* shown;
+    } cases[] = {{"Save Board", "Save Board"}, {"", "Quorvel"}};
+    for (const auto& c : cases) {
+        Window watcher;
+        ASSERT_TRUE(watcher.Create(WindowParams{}));
+        std::string shown;
+        long title_ink = 0;
+        watcher.StartTimer(1, 50, [&](Window& w, int id) {
+            w.StopTimer(id);
+            if (auto* box = dynamic_cast<MessageBoxWindow*>(ActiveWindow())) {
+                shown = box->Caption();
+                const Rect bar = Rect{2, 2, box->PreferredSize().width - 2, message_box::kCaptionHeight}.Offset(
+                    box->ClientToDesktop({0, 0}));
+                title_ink = probe::CountNear(session.Backend().Screen(), bar, message_box::kCaptionText, 40);
+            }
+            session.PressKey(plat::Key::Enter, 0, 13);
+        });
+        ShowMessageBox("Give up?", c.caption, MessageBoxButtons::OkCancel);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_GT(title_ink, 20) << c.shown;
+    }
+    SetDefaultCaption("");
 }
 
 TEST_F(MessageBoxTest, LongTextWrapsAndLinesBreakAtNewlines) {
