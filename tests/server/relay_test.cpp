@@ -7,7 +7,16 @@
 namespace servertest {
 namespace {
 
-using RelayTest = ServerTest;
+class RelayTest : public ServerTest {
+protected:
+    // Nothing `sender` has sent reaches any of `others` or comes back to it:
+    // a private line it sends each of them now is what each receives next.
+    // The server handles one connection's records in order, so the line is
+    // behind the records that must not arrive only when their sender sends it.
+    void ExpectNothingFrom(Player& sender, std::initializer_list<Player*> others) {
+        for (Player* other : others) ExpectNothingPending(*other, sender);
+    }
+};
 
 bool IsRecord(const std::optional<Record>& r, Kind k, const std::string& from, const std::string& to) {
     return r && r->Is(k) && r->from == from && r->to == to;
@@ -34,8 +43,8 @@ TEST_F(RelayTest, RefusalAndWithdrawalReachTheOtherSideAndEchoesGoNowhere) {
     bob->Send(Kind::kWithdraw, "");  // the client's echo
     // With no offer open, an acceptance starts nothing.
     bob->Send(Kind::kAccept, "alice");
-    ExpectNothingPending(*alice, *carol);
-    ExpectNothingPending(*bob, *carol);
+    ExpectNothingFrom(*alice, {bob.get(), carol.get()});
+    ExpectNothingFrom(*bob, {alice.get(), carol.get()});
 }
 
 TEST_F(RelayTest, OffersThatCannotBeMetAreRefusedOnTheOtherPlayersBehalf) {
@@ -45,7 +54,7 @@ TEST_F(RelayTest, OffersThatCannotBeMetAreRefusedOnTheOtherPlayersBehalf) {
     StartGame(*alice, *bob);
     carol->Send(Kind::kOffer, "alice");
     EXPECT_TRUE(IsRecord(carol->client.Next(), Kind::kRefuse, "alice", "carol")) << "no offers during a game";
-    ExpectNothingPending(*alice, *carol);
+    ExpectNothingFrom(*carol, {alice.get()});
 }
 
 TEST_F(RelayTest, ANewOfferWithdrawsTheEarlierOneAndAGameEndsOtherOffers) {
@@ -62,7 +71,7 @@ TEST_F(RelayTest, ANewOfferWithdrawsTheEarlierOneAndAGameEndsOtherOffers) {
     EXPECT_TRUE(IsRecord(dave->client.Next(), Kind::kRefuse, "bob", "dave"));
     // Dave's offer is gone: accepting it now starts nothing.
     bob->Send(Kind::kAccept, "dave");
-    ExpectNothingPending(*dave, *carol);
+    ExpectNothingFrom(*bob, {dave.get(), carol.get()});
 }
 
 TEST_F(RelayTest, MovesGoOnlyToTheOpponentInTurn) {
@@ -84,8 +93,9 @@ TEST_F(RelayTest, MovesGoOnlyToTheOpponentInTurn) {
     EXPECT_EQ(*got, e2e4) << "relayed unchanged";
     // Alice has moved; a second move before Bob's is dropped.
     alice->client.SendRecord(Move("alice", "bob", 51, 35));
-    ExpectNothingPending(*bob, *carol);
-    ExpectNothingPending(*alice, *carol);
+    ExpectNothingFrom(*alice, {bob.get(), carol.get()});
+    ExpectNothingFrom(*carol, {bob.get()});
+    ExpectNothingFrom(*bob, {alice.get()});
     bob->client.SendRecord(Move("bob", "alice", 12, 28));
     auto reply = alice->client.Next();
     EXPECT_TRUE(reply && reply->Is(Kind::kMove) && reply->payload[4] == 12) << Describe(reply);
@@ -98,8 +108,8 @@ TEST_F(RelayTest, RemindersGoToTheOpponentOnlyWhenItIsHisTurn) {
     EXPECT_TRUE(IsRecord(alice->client.Next(), Kind::kRemind, "bob", "alice"));
     alice->Send(Kind::kRemind, "bob");    // Alice's own turn
     carol->Send(Kind::kRemind, "alice");  // not her game
-    ExpectNothingPending(*bob, *carol);
-    ExpectNothingPending(*alice, *carol);
+    ExpectNothingFrom(*alice, {bob.get()});
+    ExpectNothingFrom(*carol, {alice.get()});
 }
 
 TEST_F(RelayTest, CrossingOffersMakeAGameWhoseFirstMoverIsWhite) {
@@ -120,7 +130,7 @@ TEST_F(RelayTest, CrossingOffersMakeAGameWhoseFirstMoverIsWhite) {
     alice->client.SendRecord(Move("alice", "bob", 12, 28));
     auto second = bob->client.Next();
     EXPECT_TRUE(second && second->Is(Kind::kMove)) << Describe(second);
-    ExpectNothingPending(*alice, *carol);
+    ExpectNothingFrom(*bob, {alice.get()});
 }
 
 struct Ending {
@@ -165,7 +175,8 @@ TEST_F(RelayTest, GivingUpEndsTheGameForBoth) {
     alice->client.SendRecord(Rating("alice", 2));
     EXPECT_EQ(Page(*carol, "TOP20"), "Top20: 1.alice(2) 2.bob(-2)");
     alice->client.SendRecord(Move("alice", "bob", 52, 36));
-    ExpectNothingPending(*bob, *carol);
+    ExpectNothingFrom(*alice, {bob.get()});
+    ExpectNothingFrom(*carol, {alice.get()});
 }
 
 TEST_F(RelayTest, LeavingAGameGivesItUp) {
@@ -210,7 +221,7 @@ TEST_F(RelayTest, PublicChatReachesEverybodyAndPrivateOnlyTheTwo) {
     EXPECT_TRUE(IsRecord(r, Kind::kChat, "carol", "bob") && r->payload == std::vector<uint8_t>({'h', 'i', 0}))
         << Describe(r);
     ASSERT_TRUE(carol->client.Next());  // the echo
-    ExpectNothingPending(*alice, *carol);
+    ExpectNothingFrom(*carol, {alice.get()});
 }
 
 TEST_F(RelayTest, InformationPages) {
@@ -225,7 +236,7 @@ TEST_F(RelayTest, InformationPages) {
     EXPECT_EQ(stats.rfind("Statistics: Online:2 Playing:0 Accounts:2 Games_played:0", 0), 0u) << stats;
     EXPECT_EQ(stats.find_first_of("\r\n\t"), std::string::npos) << "one word per row";
     alice->SendText(Kind::kServerInfo, "", "SECRETS");
-    ExpectNothingPending(*alice, *bob);
+    ExpectNothingFrom(*alice, {bob.get()});
     // The page is kept between requests, and made again when the file changes.
     std::ofstream(server_->DataDir() / "news.txt", std::ios::binary) << "Moved to Saturday\n";
     EXPECT_EQ(Page(*bob, "NEWS"), "News: Moved to Saturday\r\n");
