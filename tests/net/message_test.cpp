@@ -190,10 +190,36 @@ TEST(WireFormat, RecordsAreTakenOnlyWhenWholeWhateverTheCuts) {
     EXPECT_EQ(reader.Next(m), RecordReader::Status::kNeedMore);
 }
 
+// A name's length in its 32-bit form: narrow bytes, or wide UTF-16 units.
+std::string NameLength(uint32_t length, bool wide) {
+    return (wide ? Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}) : Bytes({0xFF, 0xFF, 0xFF})) +
+           test::Le32(static_cast<int32_t>(length));
+}
+
+// The limit counts bytes: a wide name may have half as many characters.
+TEST(WireFormat, NamesAtTheLimitAreReadInBothForms) {
+    const struct {
+        bool wide;
+        uint32_t length;
+    } cases[] = {{false, kMaxFieldBytes}, {true, kMaxFieldBytes / 2}};
+    for (const auto& c : cases) {
+        const std::string name(static_cast<size_t>(c.length) * (c.wide ? 2 : 1), c.wide ? '\0' : 'n');
+        std::string units = name;
+        if (c.wide)
+            for (size_t i = 0; i < units.size(); i += 2) units[i] = 'n';
+        const auto read = ReadAll(test::Le32(MSG_CHAT) + Bytes({0xFF}) + NameLength(c.length, c.wide) + units +
+                                  Bytes({0}) + test::Le32(0));
+        ASSERT_EQ(read.size(), 1u) << (c.wide ? "wide" : "narrow");
+        EXPECT_EQ(read[0].from, std::string(c.length, 'n'));
+    }
+}
+
 TEST(WireFormat, LengthsOverTheLimitAreAnErrorThatStopsReading) {
     const std::string header = test::Le32(MSG_CHAT) + Bytes({0xFF});
     const std::string cases[] = {
         header + Bytes({0, 0}) + test::Le32(static_cast<int32_t>(kMaxFieldBytes + 1)),
+        header + NameLength(kMaxFieldBytes + 1, false),
+        header + NameLength(kMaxFieldBytes / 2 + 1, true),
         header + Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),                    // 2 GiB name
         header + Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}),  // wide: 2 x length would wrap
         header + Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}),                          // the wide mark twice
