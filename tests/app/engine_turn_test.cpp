@@ -41,6 +41,16 @@ public:
 
 // What the player does while the engine thinks about its reply to e2-e4.
 enum class Interruption { kExitCancelled, kSaveGameCancelled, kProblemsBoardFile, kHintAccepted };
+const char* InterruptionName(Interruption interruption) {
+    switch (interruption) {
+    case Interruption::kExitCancelled: return "ExitCancelled";
+    case Interruption::kSaveGameCancelled: return "SaveGameCancelled";
+    case Interruption::kProblemsBoardFile: return "ProblemsBoardFile";
+    case Interruption::kHintAccepted: return "HintAccepted";
+    }
+    return "Unknown";
+}
+void PrintTo(Interruption interruption, std::ostream* out) { *out << InterruptionName(interruption); }
 
 // The game as the player has it: the real frame with its face buttons and
 // dialogs, and the engine answering at a fixed depth.
@@ -149,14 +159,8 @@ TEST_P(EngineTurnTest, AStoppedTurnGoesOnAfterTheCommand) {
 INSTANTIATE_TEST_SUITE_P(Commands, EngineTurnTest,
                          ::testing::Values(Interruption::kExitCancelled, Interruption::kSaveGameCancelled,
                                            Interruption::kProblemsBoardFile, Interruption::kHintAccepted),
-                         [](const ::testing::TestParamInfo<Interruption>& param) -> std::string {
-                             switch (param.param) {
-                             case Interruption::kExitCancelled: return "ExitCancelled";
-                             case Interruption::kSaveGameCancelled: return "SaveGameCancelled";
-                             case Interruption::kProblemsBoardFile: return "ProblemsBoardFile";
-                             case Interruption::kHintAccepted: return "HintAccepted";
-                             }
-                             return "Unknown";
+                         [](const ::testing::TestParamInfo<Interruption>& param) {
+                             return std::string(InterruptionName(param.param));
                          });
 
 }  // namespace

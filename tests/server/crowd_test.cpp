@@ -28,6 +28,8 @@ protected:
 };
 
 enum class Squat { kSilentButChatty, kRegistered };
+const char* SquatName(Squat squat) { return squat == Squat::kSilentButChatty ? "SilentButChatty" : "Registered"; }
+void PrintTo(Squat squat, std::ostream* out) { *out << SquatName(squat); }
 
 class SquatTest : public CrowdedServerTest, public testing::WithParamInterface<Squat> {};
 
@@ -49,7 +51,10 @@ TEST_P(SquatTest, OneHostCannotTakeEveryPlace) {
     EXPECT_TRUE(honest.logged_in) << Describe(honest.answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Attacks, SquatTest, testing::Values(Squat::kSilentButChatty, Squat::kRegistered));
+INSTANTIATE_TEST_SUITE_P(Attacks, SquatTest, testing::Values(Squat::kSilentButChatty, Squat::kRegistered),
+                         [](const testing::TestParamInfo<Squat>& param) {
+                             return std::string(SquatName(param.param));
+                         });
 
 class LoginDeadlineTest : public ServerTest {
 protected:

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "case_name.h"
 #include "server/record_codec.h"
 #include "server/record_reader.h"
 
@@ -36,6 +37,7 @@ struct WireCase {
     const char* what;
     const char* hex;
     Record expected;
+    friend void PrintTo(const WireCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class ClientBytes : public testing::TestWithParam<WireCase> {};
@@ -78,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "01 00 00 00 | FF | 03 61 62 63 | 03 62 6F 62 | 11 00 00 00 |"
                  " 00 00 00 00 | 34 | 24 | 00 00 | 07 00 00 00 | 09 | 00 | 00 | 00 | 00",
                  Make(Kind::kMove, "abc", "bob", Hex("00 00 00 00 34 24 00 00 07 00 00 00 09 00 00 00 00"))},
-        WireCase{"rating +2", "10 00 00 00 | FF | 03 61 62 63 | 00 | 05 00 00 00 | 02 00 00 00 00",
+        WireCase{"rating of a win, +2", "10 00 00 00 | FF | 03 61 62 63 | 00 | 05 00 00 00 | 02 00 00 00 00",
                  Make(Kind::kRating, "abc", "", Hex("02 00 00 00 00"))},
-        WireCase{"rating -2", "10 00 00 00 FF 03 61 62 63 00 05 00 00 00 FE FF FF FF 00",
+        WireCase{"rating of a loss, -2", "10 00 00 00 FF 03 61 62 63 00 05 00 00 00 FE FF FF FF 00",
                  Make(Kind::kRating, "abc", "", Hex("FE FF FF FF 00"))},
         WireCase{"top 20", "12 00 00 00 | FF | 03 61 62 63 | 00 | 06 00 00 00 | 54 4F 50 32 30 00",
                  Make(Kind::kServerInfo, "abc", "", Bytes(std::string("TOP20\0", 6)))},
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"news", "12 00 00 00 FF 03 61 62 63 00 05 00 00 00 4E 45 57 53 00",
                  Make(Kind::kServerInfo, "abc", "", Bytes(std::string("NEWS\0", 5)))},
         WireCase{"empty record", "07 00 00 00 FF 00 00 00 00 00 00", Make(Kind::kServerTest, "", "")},
-        WireCase{"unknown kind", "63 00 00 00 FF 00 00 00 00 00 00", Make(static_cast<Kind>(99), "", "")}));
+        WireCase{"unknown kind", "63 00 00 00 FF 00 00 00 00 00 00", Make(static_cast<Kind>(99), "", "")}),
+    [](const testing::TestParamInfo<WireCase>& param) { return testsupport::CaseName(param.param.what); });
 
 TEST(RecordCodec, NameLengthFormsAtTheirBoundaries) {
     struct Form {

@@ -2,6 +2,7 @@
 // what the server answers or drops.
 #include <fstream>
 
+#include "case_name.h"
 #include "server_fixture.h"
 
 namespace servertest {
@@ -137,6 +138,7 @@ struct Ending {
     const char* what;
     int32_t white_report, black_report;
     const char* top20;
+    friend void PrintTo(const Ending& e, std::ostream* out) { *out << e.what; }
 };
 
 class GameEnd : public ServerTest, public testing::WithParamInterface<Ending> {};
@@ -163,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Results, GameEnd,
                                          Ending{"black mates", -2, 2, "Top20: 1.bob(2) 2.alice(-2)"},
                                          Ending{"stalemate", 1, 1, "Top20: 1.alice(1) 2.bob(1)"},
                                          Ending{"both claim a win", 2, 2, "Top20:"},
-                                         Ending{"a stalemate against a loss", 1, -2, "Top20:"}));
+                                         Ending{"a stalemate against a loss", 1, -2, "Top20:"}),
+                         [](const testing::TestParamInfo<Ending>& param) {
+                             return testsupport::CaseName(param.param.what);
+                         });
 
 TEST_F(RelayTest, GivingUpEndsTheGameForBoth) {
     auto alice = Join("alice"), bob = Join("bob"), carol = Join("carol");
