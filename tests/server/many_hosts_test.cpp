@@ -163,9 +163,9 @@ struct Addresses {
     }
 };
 
-std::string FamilyName(const testing::TestParamInfo<Family>& info) {
-    return info.param == Family::kIpv4 ? "Ipv4" : "Ipv6";
-}
+const char* FamilyText(Family family) { return family == Family::kIpv4 ? "Ipv4" : "Ipv6"; }
+void PrintTo(Family family, std::ostream* out) { *out << FamilyText(family); }
+std::string FamilyName(const testing::TestParamInfo<Family>& info) { return FamilyText(info.param); }
 
 class HostsTest : public ServerTest, public testing::WithParamInterface<Family> {
 protected:
