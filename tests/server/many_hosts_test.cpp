@@ -3,11 +3,8 @@
 // failed logins are counted, by host, by network and by account. Each
 // attack is played from IPv4 loopback addresses and, in a network of the
 // test's own, from IPv6 ones.
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <set>
 #include <thread>
 
@@ -15,6 +12,7 @@
 #include "server/password_queue.h"
 #include "server/peer_address.h"
 #include "server_fixture.h"
+#include "tools/serverload/loopback_connection.h"
 #include "tools/serverload/private_network.h"
 
 namespace servertest {
@@ -23,20 +21,6 @@ namespace {
 using serverload::Ipv6Host;
 
 // --- address prefixes and places ---
-
-sockaddr_storage Parse(const std::string& text) {
-    sockaddr_storage addr{};
-    if (text.find(':') != std::string::npos) {
-        auto& a = reinterpret_cast<sockaddr_in6&>(addr);
-        a.sin6_family = AF_INET6;
-        inet_pton(AF_INET6, text.c_str(), &a.sin6_addr);
-    } else {
-        auto& a = reinterpret_cast<sockaddr_in&>(addr);
-        a.sin_family = AF_INET;
-        inet_pton(AF_INET, text.c_str(), &a.sin_addr);
-    }
-    return addr;
-}
 
 TEST(PeerPrefixesTest, HostsAndNetworksOfBothFamilies) {
     struct Case {
@@ -51,7 +35,9 @@ TEST(PeerPrefixesTest, HostsAndNetworksOfBothFamilies) {
         {"2001:db8:2::1", "2001:db8:2::/64", "2001:db8:2::/48"},
     };
     for (const Case& c : cases) {
-        server::PeerPrefixes p = server::PeerPrefixesOf(Parse(c.address));
+        sockaddr_storage addr;
+        serverload::SocketAddress(c.address, 0, addr);
+        server::PeerPrefixes p = server::PeerPrefixesOf(addr);
         EXPECT_EQ(p.host, c.host) << c.address;
         EXPECT_EQ(p.network, c.network) << c.address;
     }

@@ -18,6 +18,23 @@ inline std::string Host(int i) { return "127.10." + std::to_string(i / 250) + ".
 
 enum class Waiting { kNone, kForConnect };
 
+// `address` (IPv4 or IPv6) and `port` as a socket address; its length.
+inline socklen_t SocketAddress(const std::string& address, uint16_t port, sockaddr_storage& out) {
+    out = {};
+    if (address.find(':') != std::string::npos) {
+        auto& a = reinterpret_cast<sockaddr_in6&>(out);
+        a.sin6_family = AF_INET6;
+        a.sin6_port = htons(port);
+        inet_pton(AF_INET6, address.c_str(), &a.sin6_addr);
+        return sizeof a;
+    }
+    auto& a = reinterpret_cast<sockaddr_in&>(out);
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
+    return sizeof a;
+}
+
 // A connection from `source` to the server's `port`, with small records
 // sent at once. Without waiting it returns at once and connects in the
 // background; waiting, it gives -1 when the server does not take it.
@@ -27,30 +44,12 @@ inline int ConnectFrom(const std::string& source, uint16_t port, Waiting waiting
     if (fd < 0) return -1;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_storage local{}, server{};
-    socklen_t length = 0;
-    if (v6) {
-        // The source need not be on an interface: the private network routes
-        // its whole prefix to loopback.
-        setsockopt(fd, IPPROTO_IP, IP_FREEBIND, &one, sizeof one);
-        auto& from = reinterpret_cast<sockaddr_in6&>(local);
-        from.sin6_family = AF_INET6;
-        inet_pton(AF_INET6, source.c_str(), &from.sin6_addr);
-        auto& to = reinterpret_cast<sockaddr_in6&>(server);
-        to.sin6_family = AF_INET6;
-        to.sin6_port = htons(port);
-        to.sin6_addr = in6addr_loopback;
-        length = sizeof(sockaddr_in6);
-    } else {
-        auto& from = reinterpret_cast<sockaddr_in&>(local);
-        from.sin_family = AF_INET;
-        inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-        auto& to = reinterpret_cast<sockaddr_in&>(server);
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        length = sizeof(sockaddr_in);
-    }
+    // An IPv6 source need not be on an interface: the private network
+    // routes its whole prefix to loopback.
+    if (v6) setsockopt(fd, IPPROTO_IP, IP_FREEBIND, &one, sizeof one);
+    sockaddr_storage local, server;
+    socklen_t length = SocketAddress(source, 0, local);
+    SocketAddress(v6 ? "::1" : "127.0.0.1", port, server);
     if (bind(fd, reinterpret_cast<sockaddr*>(&local), length) != 0 ||
         (connect(fd, reinterpret_cast<sockaddr*>(&server), length) != 0 && waiting == Waiting::kForConnect)) {
         close(fd);
