@@ -158,13 +158,18 @@ bool Lobby::AccountPaused(const Session& s, const std::string& name, int64_t now
     return now_ms < f.last_ms + pause;
 }
 
-void Lobby::NoteFailedLogin(const Session& s, const std::string& name, int64_t now_ms) {
+void Lobby::RefuseLogin(Session& s, const std::string& name, Check check, int64_t now_ms) {
+    // A guess refused unchecked during the account's pause is still a guess
+    // from its host; it does not lengthen the pause.
     Count(failures_by_host_, s.from.host, now_ms);
     Count(failures_by_network_, s.from.network, now_ms);
-    if (Count(failures_by_account_, name, now_ms).count == settings_.free_failures_per_account) {
+    if (check == Check::kWrongPassword &&
+        Count(failures_by_account_, name, now_ms).count == settings_.free_failures_per_account) {
         log_ << "account " << name << ": " << settings_.free_failures_per_account
              << " failed logins; its password is checked more slowly from now\n";
     }
+    host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", name));
+    if (++s.failed_logins >= settings_.max_failed_logins) host_.Disconnect(s.id, "too many failed logins");
 }
 
 void Lobby::HandleLogin(Session& s, const Record& r, int64_t now_ms) {
@@ -188,9 +193,8 @@ void Lobby::HandleLogin(Session& s, const Record& r, int64_t now_ms) {
         return;
     }
     if (account && AccountPaused(s, r.from, now_ms)) {
-        // A guess during the account's pause is not checked at all.
         WipeSecret(job.password);
-        host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", r.from));
+        RefuseLogin(s, r.from, Check::kPaused, now_ms);
         return;
     }
     if (account) job.stored_hash = account->password_hash;
@@ -233,9 +237,7 @@ void Lobby::OnPasswordChecked(const PasswordWorker::Finished& result, int64_t no
         return;
     }
     log_ << "wrong password for " << result.name << " from " << s.address << '\n';
-    NoteFailedLogin(s, result.name, now_ms);
-    host_.Send(s.id, PlainRecord(Kind::kPasswordRequired, "", result.name));
-    if (++s.failed_logins >= settings_.max_failed_logins) host_.Disconnect(s.id, "too many failed logins");
+    RefuseLogin(s, result.name, Check::kWrongPassword, now_ms);
 }
 
 void Lobby::RefuseBusy(Session& s, const std::string& name) {

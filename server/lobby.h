@@ -145,7 +145,10 @@ private:
     std::string PlayerList() const;
     bool HostBlocked(const Session& s, int64_t now_ms);
     bool AccountPaused(const Session& s, const std::string& name, int64_t now_ms) const;
-    void NoteFailedLogin(const Session& s, const std::string& name, int64_t now_ms);
+    // A failed login: counted against the host, the network and (when its
+    // password was checked and wrong) the account, and answered.
+    enum class Check { kWrongPassword, kPaused };
+    void RefuseLogin(Session& s, const std::string& name, Check check, int64_t now_ms);
 
     AccountBook& accounts_;
     LobbyHost& host_;

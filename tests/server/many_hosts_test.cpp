@@ -333,19 +333,27 @@ TEST_F(AccountPauseTest, GuessesAtOneAccountFromAnywhereSlowDown) {
         ASSERT_TRUE(owner.logged_in);
     }
     for (int i = 0; i < kFree; ++i) EXPECT_EQ(Guess(Port(), Stranger(i), "victim", 1), 1);
-    Player stranger(Port(), "victim", "right", Stranger(kFree));
-    EXPECT_FALSE(stranger.logged_in) << "the right password, tried during the pause, was checked";
+    int stranger = kFree;
+    Player during(Port(), "victim", "right", Stranger(stranger));
+    EXPECT_FALSE(during.logged_in) << "the right password, tried during the pause, was checked";
     // Once the pause has passed a stranger is let in again.
     bool let_in = false;
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
          !let_in && std::chrono::steady_clock::now() < deadline;) {
-        stranger.client.SendRecord(server::TextRecord(Kind::kLogin, "victim", "", "right"));
-        auto r = stranger.client.Receive();
-        ASSERT_TRUE(r) << "refused attempts during the pause close nothing";
-        let_in = r->Is(Kind::kLogin);
+        let_in = Player(Port(), "victim", "right", Stranger(++stranger)).logged_in;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(let_in);
+}
+
+// Guesses refused unchecked during the pause still count against their
+// host: it is shut out at its limit as if each had been checked.
+TEST_F(AccountPauseTest, GuessesDuringThePauseCountAgainstTheirHost) {
+    ASSERT_TRUE(Player(Port(), "victim", "right", kOwnersHost).logged_in);
+    const int limit = server::Lobby::Settings{}.max_failed_logins_per_host;
+    int answered = 0;
+    for (int i = 0; i < 10; ++i) answered += Guess(Port(), "127.0.8.1", "victim", 5);
+    EXPECT_EQ(answered, limit);
 }
 
 TEST_F(AccountPauseTest, TheOwnersOwnHostIsNotHeldUp) {
