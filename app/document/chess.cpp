@@ -104,7 +104,7 @@ const Chess::CommandEntry* Chess::FindCommand(int id) {
         {.id = cmd::kSaveGame, .handler = [](Chess& c) { c.OnSaveGame(); }, .waits = true},
         {.id = cmd::kExitMenu, .handler = [](Chess&) {}},
         {.id = cmd::kTakeBack, .handler = [](Chess& c) { c.OnTakeBackCommand(); }, .waits = true},
-        {.id = cmd::kForward, .handler = [](Chess& c) { c.OnForward(); }, .waits = true},
+        {.id = cmd::kForward, .handler = [](Chess& c) { c.OnForwardCommand(); }, .waits = true},
         // The hint key is refused in a network game, as the hint button is.
         {.id = cmd::kGiveHint, .handler = [](Chess& c) { c.OnGiveHint(); }, .guard = G::kNotInNetGame},
         {.id = cmd::kRotateBoard, .handler = [](Chess& c) { c.OnRotateBoard(); }},
@@ -474,8 +474,9 @@ void Chess::OnUndoMovePair() {
 }
 
 void Chess::OnRedoMovePair() {
+    if (!OnForward()) return;
     OnForward();
-    OnForward();
+    AnswerOnEnginesTurn();
 }
 
 }  // namespace app

@@ -139,7 +139,11 @@ public:
     // The take-back command: against the engine, the engine moves again when
     // the move taken back leaves it to move.
     void OnTakeBackCommand();
-    void OnForward();
+    // True when a move was brought forward.
+    bool OnForward();
+    // The forward command: against the engine, the engine answers a move
+    // brought forward onto its turn.
+    void OnForwardCommand();
 
     // ---- Slots, board files, position centre
     void OnLoadBoard();
@@ -261,6 +265,9 @@ private:
     void RunWaitingCommand();
     void OnResumeEngineTurn();
     void StartNewGame(int id);
+    // Against the engine, a move taken back or brought forward that leaves
+    // the engine to move is answered, as the player's own move is.
+    void AnswerOnEnginesTurn();
     void ShowHintButtons(bool hint_shown);
     // OnTakeBack without its notice: false when there was no move.
     bool TakeBackMove();

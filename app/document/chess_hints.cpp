@@ -109,14 +109,22 @@ bool Chess::TakeBackMove() {
 }
 
 void Chess::OnTakeBackCommand() {
-    if (!OnTakeBack()) return;
-    if (session_.game_mode == kAgainstEngine && !session_.local_to_move) Perform(cmd::kGo);
+    if (OnTakeBack()) AnswerOnEnginesTurn();
 }
 
-void Chess::OnForward() {
-    if (!move_log.StepForward()) return;
+bool Chess::OnForward() {
+    if (!move_log.StepForward()) return false;
     current_move = move_log.Entry(move_log.Current() - 1);
     ApplyMove(current_move, nullptr, false);
+    return true;
+}
+
+void Chess::OnForwardCommand() {
+    if (OnForward()) AnswerOnEnginesTurn();
+}
+
+void Chess::AnswerOnEnginesTurn() {
+    if (session_.game_mode == kAgainstEngine && !session_.local_to_move) Perform(cmd::kGo);
 }
 
 }  // namespace app

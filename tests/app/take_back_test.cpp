@@ -109,6 +109,7 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
         std::function<void()> play;
         int current;  // moves on the board after taking back
         int kept;     // moves REDO_MOVE can bring back
+        int redone;   // moves on the board after REDO_MOVE: the engine answers a move brought back onto its turn
         int nothing_notices = 0;
     } cases[] = {
         {"two players, nothing played",
@@ -116,14 +117,14 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
              chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
              Command(cmd::kUndoMove);
          },
-         0, 0, 1},
+         0, 0, 0, 1},
         {"two players, one move",
          [this] {
              chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
              Play("e2", "e4");
              Command(cmd::kUndoMove);
          },
-         0, 1},
+         0, 1, 1},
         {"against the engine, during its reply to the first move",
          [this] {
              frame.on_thinking = [this] {
@@ -132,13 +133,13 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
              };
              Play("e2", "e4");
          },
-         0, 1},
+         0, 1, 2},
         {"against the engine, a single take-back of its reply",
          [this] {
              Play("e2", "e4");
              Command(cmd::kTakeBack);
          },
-         2, 2},
+         2, 2, 2},
         {"against the engine, after mating it",
          [this] {
              SetPosition(kMateInTwo);
@@ -147,7 +148,7 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
              ASSERT_EQ(Notices("Checkmate!"), 1);
              Command(cmd::kUndoMove);
          },
-         2, 3},
+         2, 3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.game);
@@ -163,10 +164,43 @@ TEST_F(TakeBackTest, TakingBackNeverGivesTheEngineThePlayersSide) {
         EXPECT_TRUE(chess->LocalToMove());
         EXPECT_FALSE(frame.thinking);
         Command(cmd::kRedoMove);
-        EXPECT_EQ(chess->GetMoveLog().Current(), c.kept);
+        EXPECT_EQ(chess->GetMoveLog().Current(), c.redone);
         TearDown();
         chess.reset();
         frame.notices.clear();
+    }
+}
+
+// The player's move taken back while the engine thinks its reply, then brought
+// forward again: the engine is to move, and it answers, as it answers the
+// move when the player makes it.
+TEST_F(TakeBackTest, AMoveBroughtForwardOntoTheEnginesTurnIsAnswered) {
+    const struct {
+        const char* commands;
+        int back;
+        int forward;
+    } cases[] = {
+        {"UNDO_MOVE, REDO_MOVE", cmd::kUndoMove, cmd::kRedoMove},
+        {"take back, forward one move", cmd::kTakeBack, cmd::kForward},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commands);
+        Start();
+        frame.on_thinking = [this, back = c.back] {
+            frame.on_thinking = nullptr;
+            actions.Queue([this, back] { frame.Post(plat::msg::kCommand, plat::CommandParam(back)); });
+        };
+        Play("e2", "e4");
+        session.RunUntilIdle();
+        ASSERT_EQ(chess->GetMoveLog().Current(), 0);
+        ASSERT_TRUE(chess->LocalToMove());
+        Command(c.forward);
+        EXPECT_EQ(chess->GetMoveLog().Current(), 2) << "the engine did not answer";
+        EXPECT_EQ(chess->GetMoveLog().Entry(0).Text(), "e4");
+        EXPECT_TRUE(chess->LocalToMove()) << "the board takes the player's move";
+        EXPECT_FALSE(frame.thinking);
+        TearDown();
+        chess.reset();
     }
 }
 
