@@ -214,8 +214,8 @@ void NetworkGame::OnRemoteMove(const CMessage& message) {
     if (!FromOpponent(message) || doc_.LocalToMove()) return;
     const auto move = ReadMoveBlock(message.data);
     if (!move) return;
+    // The document shows the player to move with the move.
     if (!doc_.ApplyRemoteMove(engine::MoveRecord(doc_.GetBoard(), *move))) return;
-    doc_.Frame().SetPlayer(doc_.GetBoard().SideToMove(), app::kPlayerLocal);
     doc_.Frame().SetThinking(false);
     doc_.SetLocalToMove(true);
     EndGame(doc_.CheckGameEnd());

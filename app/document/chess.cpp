@@ -277,6 +277,10 @@ void Chess::MoveLogChanged() {
     ShowMoveCount();
 }
 
+void Chess::ShowPlayerToMove() {
+    Frame().SetPlayer(board.SideToMove(), session_.local_to_move ? kPlayerLocal : OpponentKind(session_.game_mode));
+}
+
 plat::Window* Chess::GetMainFrame() { return Frame().MainWindow(); }
 
 void Chess::RefreshViews() { UpdateAllViews(); }
@@ -295,6 +299,7 @@ void Chess::ResetGame() {
     ResetTimeControls();
     ResetPlayState();
     session_.other_side = board.Opponent();
+    ShowPlayerToMove();
 }
 
 void Chess::ResetPlayState() {
@@ -318,17 +323,16 @@ void Chess::OnNewGame() {
     engine_.book_allowed = true;
     time_.clock_model.SwitchTo(engine::kWhite);
     InvalidateClock();
-    Frame().SetPlayer(board.SideToMove(), kPlayerLocal);
 }
 
 void Chess::OnComputerPlays() {
     session_.other_side = board.SideToMove();
     session_.local_to_move = !session_.local_to_move;
+    ShowPlayerToMove();
     if (session_.local_to_move) {
         if (options_->ThinkWhenIdle()) PostToView(cmd::kPonder);
         return;
     }
-    Frame().SetPlayer(board.SideToMove(), OpponentKind(session_.game_mode));
     PostToView(cmd::kGo);
 }
 
@@ -349,6 +353,7 @@ void Chess::OnChangeSide() {
     RefreshViews();
     time_.clock_model.SwitchTo(board.SideToMove());
     InvalidateClock();
+    ShowPlayerToMove();
 }
 
 void Chess::OnPause() {

@@ -279,6 +279,10 @@ private:
     void MoveLogChanged();
     // The count line: the number and text of the log's last move.
     void ShowMoveCount();
+    // The player indicator: the side to move and who plays it. Shown
+    // wherever the turn changes, before any notice: a move that arrives
+    // while one shows sets it again.
+    void ShowPlayerToMove();
     void InvalidateClock();
     engine::SearchSettings Settings() const;
 

@@ -116,7 +116,6 @@ void Chess::FinishEngineTurn(const engine::MoveRecord& move) {
         Announce(move, options_->Flag(engine::Preference::BeepAfterMove) != 0, options_->Speech());
         View().ShowHint();
         if (session_.local_to_move && options_->ThinkWhenIdle()) PostToView(cmd::kPonder);
-        Frame().SetPlayer(board.SideToMove(), kPlayerLocal);
     }
     Frame().SetThinking(false);
 }

@@ -105,6 +105,7 @@ bool Chess::TakeBackMove() {
     case kTwoPlayers: session_.local_to_move = true; break;
     default: session_.local_to_move = !session_.local_to_move; break;
     }
+    ShowPlayerToMove();
     return true;
 }
 

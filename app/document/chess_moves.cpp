@@ -63,7 +63,6 @@ void Chess::OnUserMove() {
         if (const GameResult result = CheckGameEnd(); result != GameResult::kUndecided) Net().GameOver(result);
         break;
     }
-    Frame().SetPlayer(board.SideToMove(), OpponentKind(session_.game_mode));
 }
 
 bool Chess::ApplyRemoteMove(const engine::MoveRecord& move) {
@@ -92,6 +91,7 @@ void Chess::ApplyMove(const engine::MoveRecord& move, const engine::SearchResult
         RefreshViews();
         View().RedrawNow();
         session_.local_to_move = session_.game_mode == kTwoPlayers ? true : !session_.local_to_move;
+        ShowPlayerToMove();
     }
     if (result && engine::IsEndOfGame(result->state)) {
         switch (result->state) {

@@ -61,6 +61,7 @@ public:
         reader_.join();
     }
     bool LoggedIn() const { return logged_in_; }
+    const std::string& Name() const { return name_; }
     void Send(const std::string& bytes) { connection_->WriteAll(bytes); }
     // The first record that matches, waited for up to 10 s.
     std::optional<PeerRecord> WaitFor(const std::function<bool(const PeerRecord&)>& match) {
@@ -131,6 +132,7 @@ protected:
                                         plat::kStyleVisible});
                 });
                 if (view) view->AttachDocument(document.get());
+                board_view = view;
                 return view;
             });
         EXPECT_TRUE(frame->CreateFrame(plat::DesktopSize()));
@@ -174,7 +176,7 @@ protected:
     }
     // bob offers, alice accepts and plays Black.
     void StartGameAsBlack(RemotePlayer& bob) {
-        bob.Send(Record(MSG_OFFER, "bob", "alice"));
+        bob.Send(Record(MSG_OFFER, bob.Name(), "alice"));
         driver.On<CNetOfferDlg>("bob's offer", [](CNetOfferDlg& d) { d.OnButton("NET_ACCEPT", 2000); });
         RunUntil([&] { return game->playing() && !NoticeShown(); });
         ASSERT_TRUE(bob.WaitFor(MSG_ACCEPT));
@@ -198,6 +200,33 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) session.RunFor(10);
         EXPECT_TRUE(done()) << "waiting for: " << driver.waiting_for();
+    }
+    // Plays "e7e5 ..." from the board as it stands, bob's moves and alice's
+    // by turns: bob's sent from his connection, alice's handed to the board
+    // view as a legal drop is. Returns once the last has been played and its
+    // notices have gone.
+    void PlayMoves(RemotePlayer& bob, const std::string& text) {
+        const auto moves = test::Moves(text);
+        for (size_t i = 0; i < moves.size(); ++i) {
+            const auto& [from, to] = moves[i];
+            const int played = document->GetMoveLog().Current();
+            if (!document->LocalToMove()) {
+                bob.SendAndSettle(Record(MSG_MOVE, bob.Name(), "alice", MoveBlock(from, to)));
+                RunUntil([&] { return document->GetMoveLog().Current() > played && !NoticeShown(); });
+                continue;
+            }
+            document->SetCurrentMove(engine::UndoableMove(document->GetBoard(), engine::SquareFromText(from.c_str()),
+                                                          engine::SquareFromText(to.c_str()), engine::kNoPromotion));
+            board_view->Post(plat::msg::kCommand, plat::CommandParam(app::cmd::kUserMove));
+            RunUntil([&] { return document->GetMoveLog().Current() > played && !NoticeShown(); });
+            // bob answers once the move has reached him: the server takes a
+            // move only on its player's turn.
+            if (i + 1 < moves.size()) AwaitAlicesMove(bob);
+        }
+    }
+    static void AwaitAlicesMove(RemotePlayer& bob) {
+        ASSERT_TRUE(bob.WaitFor(MSG_MOVE, "alice"));
+        bob.Forget();
     }
     static bool NoticeShown() { return dynamic_cast<tk::CMessagePopup*>(plat::ActiveWindow()) != nullptr; }
 
@@ -223,6 +252,7 @@ protected:
     std::unique_ptr<app::Chess> document;
     std::unique_ptr<NetworkGame> game;
     std::unique_ptr<NotingFrame> frame;
+    plat::ViewWindow* board_view = nullptr;
     test::Driver driver;
     std::vector<int> sounds;
 
@@ -461,6 +491,31 @@ TEST_F(FaceGameTest, KeysInANetworkGame) {
         return r.kind == MSG_LOGIN && r.payload.find("alice(-2)") != std::string::npos &&
                r.payload.find("bob(2)") != std::string::npos;
     }));
+}
+
+// alice gives check, and bob's answer arrives while "Check!" shows: once the
+// notice has gone, the face shows alice to move, as she is.
+TEST_F(FaceGameTest, AReplyArrivingDuringCheckLeavesThePlayerToMove) {
+    RemotePlayer bob(server.Port(), "bob");
+    ASSERT_TRUE(bob.LoggedIn());
+    Connect("alice");
+    ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
+    PlayMoves(bob, "f2f3 e7e5 a2a3");
+    driver.Add(
+        "Check!",
+        [] {
+            auto* notice = dynamic_cast<tk::CMessagePopup*>(plat::ActiveWindow());
+            return notice && notice->notice_text == "Check!";
+        },
+        [&] {
+            AwaitAlicesMove(bob);
+            bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock("g2", "g3")));
+        });
+    PlayMoves(bob, "d8h4");
+    RunUntil([&] { return driver.done() && document->GetMoveLog().Current() == 5 && !NoticeShown(); });
+    EXPECT_TRUE(document->LocalToMove());
+    EXPECT_TRUE(IndicatorShows("blackpl"));
+    EXPECT_FALSE(LampsLit());
 }
 
 }  // namespace
