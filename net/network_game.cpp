@@ -130,6 +130,8 @@ void NetworkGame::CloseConnection() {
 }
 
 void NetworkGame::DropConnection() {
+    // A game cut off here is over for this end.
+    if (playing_) doc_.StopClock();
     socket.Reset();
     doc_.SetLocalToMove(false);
     playing_ = false;
@@ -338,6 +340,8 @@ void NetworkGame::NetGameOver(int change) {
     doc_.SetOpponentName("");
     doc_.SetLocalToMove(false);
     playing_ = false;
+    // However the game ended, nobody can lose on time after it.
+    doc_.StopClock();
     // No reply is coming: a game ended by our own move left the lamp on.
     doc_.Frame().SetThinking(false);
     if (plat::SettingsStore* settings = Settings()) {

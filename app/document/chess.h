@@ -126,7 +126,7 @@ public:
     // One second of the clock: redraws it and lets a fallen flag be known.
     void TickClock();
     // The end of a game.
-    void StopClock();
+    void StopClock() override;
 
     // ---- Hints, take-back, forward
     void OnGiveHint();

@@ -77,6 +77,8 @@ public:
     virtual GameResult CheckGameEnd() = 0;
     // The new-game command; it waits for a running search as the button's does.
     virtual void NewGame() = 0;
+    // The end of a game, whichever way it ended.
+    virtual void StopClock() = 0;
     virtual BoardView& View() = 0;
     virtual FrameView& Frame() = 0;
 };

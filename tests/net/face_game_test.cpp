@@ -518,5 +518,48 @@ TEST_F(FaceGameTest, AReplyArrivingDuringCheckLeavesThePlayerToMove) {
     EXPECT_FALSE(LampsLit());
 }
 
+// Every end of a network game stops alice's clock, as the end of a game
+// against the engine does: nobody can lose on time after it.
+TEST_F(FaceGameTest, EveryEndOfANetworkGameStopsTheClock) {
+    const struct End {
+        const char* what;
+        const char* moves;  // from the start, bob (White) first
+        std::function<void(RemotePlayer&)> end;
+    } ends[] = {
+        {"alice gives up", "e2e4",
+         [this](RemotePlayer&) {
+             // The chat window took the keys when it opened; the player clicks the board.
+             session.Click(frame->origin() + plat::Point{300, 300});
+             Answer("Give up?", kEnter);
+             Type(session, kCtrlR);
+         }},
+        {"bob gives up", "e2e4 e7e5",
+         [](RemotePlayer& bob) { bob.SendAndSettle(Record(MSG_GIVE_UP, bob.Name(), "alice")); }},
+        {"alice mates", "f2f3 e7e5 g2g4 d8h4", nullptr},
+        {"bob mates", "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7", nullptr},
+        {"stalemate", "e2e3 a7a5 d1h5 a8a6 h5a5 h7h5 h2h4 a6h6 a5c7 f7f6 c7d7 e8f7 d7b7 d8d3 b7b8 d3h7 b8c8 f7g6 c8e6",
+         nullptr},
+        // Last: the server is gone for the rest of the test.
+        {"the connection drops", "e2e4", [this](RemotePlayer&) { server.StopServer(); }},
+    };
+    Connect("alice");
+    // A fresh opponent for each game; they stay until the end, so that none
+    // leaves a game the server still counts.
+    std::vector<std::unique_ptr<RemotePlayer>> opponents;
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        opponents.push_back(std::make_unique<RemotePlayer>(server.Port(), "bob" + std::to_string(opponents.size())));
+        RemotePlayer& bob = *opponents.back();
+        ASSERT_TRUE(bob.LoggedIn());
+        ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
+        ASSERT_TRUE(document->GameClock().IsRunning());
+        PlayMoves(bob, e.moves);
+        if (e.end) e.end(bob);
+        RunUntil([&] { return driver.done() && !game->playing() && !NoticeShown(); });
+        EXPECT_FALSE(document->GameClock().IsRunning());
+    }
+    EXPECT_FALSE(game->Connected());
+}
+
 }  // namespace
 }  // namespace net
