@@ -454,7 +454,7 @@ int CountAccounts(Clients& clients, Conn& asker) {
 // the last guess the right one, 8 addresses at a time (the server takes
 // 16 from one host, and sees a hang-up a little later); then the account's owner logs in from the
 // host it had logged in from before the attack.
-void Guesses(Clients& clients, double window_ms) {
+void Guesses(Clients& clients, double window_ms, const std::filesystem::path& data_dir) {
     constexpr int kAddresses = 200, kGuesses = 5, kAtOnce = 8;
     const std::string owner_host = Ipv6Host(9, 1, 1);
     Conn& owner = clients.Login(owner_host, "victim", "right");
@@ -516,6 +516,12 @@ void Guesses(Clients& clients, double window_ms) {
     std::printf("the owner from its own host: %s after %.0f ms\n",
                 back.logged_in ? "logged in" : (back.refused ? "refused" : "closed or no answer"),
                 back.logged_in || back.refused ? back.login_ms : MsSince(back.login_sent));
+    // Refusals without a check (the account's pause, too much work waiting)
+    // answer a guess too; the server's log tells how many it checked.
+    std::ifstream log(data_dir / "server.log");
+    int checked = 0;
+    for (std::string line; std::getline(log, line);) checked += line.starts_with("wrong password for victim ");
+    std::printf("wrong guesses the server checked: %d\n", checked);
 }
 
 bool RunsOnIpv6(const std::string& attack) { return attack == "hosts6" || attack == "guesses"; }
@@ -576,7 +582,7 @@ int Run(const Options& o) {
         }
         std::printf("storm registrations by then: accepted %d, refused %d of 998\n", accepted, refused);
     } else if (o.attack == "guesses") {
-        Guesses(*clients, window_ms);
+        Guesses(*clients, window_ms, data_dir);
     } else if (o.attack == "logins") {
         // One host registers 998 names at once.
         std::vector<Conn*> storm;

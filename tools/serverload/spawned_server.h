@@ -29,7 +29,9 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // Its log, for what only the server can tell (how many passwords it checked).
+        const std::string log = data_dir + "/server.log";
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> args = {program, "--port", "0", "--address", address, "--data", data_dir};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
