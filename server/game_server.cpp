@@ -47,6 +47,9 @@ constexpr size_t kOtherDescriptors = 64;
 // Newcomers taken in one round while the connections that gave way to them
 // are still open (they close at the end of the round).
 constexpr size_t kNewcomersOverPlaces = 16;
+// Connections taken (or refused) in one round: a flood of them waits for
+// the next round rather than holding the loop.
+constexpr int kAcceptsPerRound = 64;
 constexpr const char* kAccountDatabase = "accounts.db";
 constexpr const char* kEarlierAccountFile = "accounts";
 
@@ -338,7 +341,7 @@ void GameServer::CollectSlowWork(int64_t now) {
 }
 
 bool GameServer::AcceptAll(int64_t now) {
-    while (HasRoom()) {
+    for (int taken = 0; taken < kAcceptsPerRound && HasRoom(); ++taken) {
         sockaddr_storage addr{};
         socklen_t len = sizeof addr;
         int fd = accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
