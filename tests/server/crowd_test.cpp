@@ -186,14 +186,24 @@ protected:
         return a;
     }
 
+    // The answer to the honest registration of `name` from `host`. What
+    // counts is how much of a storm went first, not the time, which a busy
+    // machine stretches: the wait is long.
+    std::optional<Record> HonestAnswer(const std::string& name, const std::string& host) {
+        constexpr int kPatientMs = 60'000;
+        RawClient honest(Port(), host);
+        honest.SendRecord(server::TextRecord(Kind::kLogin, name, "", "pw"));
+        return honest.Receive(kPatientMs);
+    }
+
     std::unique_ptr<Player> watcher_, fence_;
 };
 
 TEST_F(SlowHashTest, ARegistrationStormDoesNotKeepAnotherHostWaiting) {
     constexpr int kStorm = 60;
     auto storm = Storm(kStorm);
-    Player honest(Port(), "honest", "pw", kHonest);
-    ASSERT_TRUE(honest.logged_in) << Describe(honest.answer);
+    auto answer = HonestAnswer("honest", kHonest);
+    ASSERT_TRUE(answer && answer->Is(Kind::kLogin)) << Describe(answer);
     EXPECT_LT(Tally(storm).accepted, kStorm / 2) << "the honest registration waited for the storm's";
 }
 
@@ -228,10 +238,10 @@ TEST_F(StormTest, ARegistrationStormFromManyHostsKeepsNobodyWaiting) {
     int round = 0;
     for (const Case& c : cases) {
         auto storm = Storm(kStorm, c.host);
-        Player honest(Port(), "honest" + std::to_string(round++), "pw", "127.0.7.1");
-        ASSERT_TRUE(honest.answer) << c.shape;
-        EXPECT_TRUE(honest.answer->Is(c.honest_taken ? Kind::kLogin : Kind::kPasswordRequired))
-            << c.shape << ": " << Describe(honest.answer);
+        auto answer = HonestAnswer("honest" + std::to_string(round++), "127.0.7.1");
+        ASSERT_TRUE(answer) << c.shape;
+        EXPECT_TRUE(answer->Is(c.honest_taken ? Kind::kLogin : Kind::kPasswordRequired))
+            << c.shape << ": " << Describe(answer);
         Answers answers = Tally(storm);
         EXPECT_LT(answers.accepted, kStorm / 2) << c.shape << ": the honest registration waited for the storm's";
         EXPECT_GT(answers.refused, kStorm / 2) << c.shape << ": refused at once, not after waiting";
