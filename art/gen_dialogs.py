@@ -398,23 +398,24 @@ def slider_thumb():
 
 
 def chatdlg():
-    """The chat window over the top of the board view: page tabs over the text
-    pane, sort tabs over the players pane, the chat line under the text pane.
-    ONE only toggles (nothing reads it): a lamp with no words, promising
-    nothing."""
+    """The chat window in the band above the perspective board, low enough
+    that the far rank's tallest piece stands clear of it: page tabs over the
+    text pane, sort tabs over the players pane, the chat line under the text
+    pane. ONE only toggles (nothing reads it): a lamp with no words,
+    promising nothing."""
     tabs = [("TOP20", 2000, 13, 70, "Top 20"), ("STATISTIC", 2001, 86, 78, "Statistics"),
             ("NEWS", 2002, 167, 62, "News"), ("CHAT", 2003, 232, 80, "Chat"),
             ("NAME", 2004, 346, 74, "By Name"), ("RATING", 2005, 423, 78, "By Rating")]
     items = [Choice("check", n, i, x, 3, w, 18, t, look="plate", size=13) for n, i, x, w, t in tabs]
     items += [Choice("check", "ONE", 2006, 316, 4, 16, 16, look="lamp"),
-              Raw("view chatfield 13 24 312 159 244 156 4 0 8 65 SLIDER 316 24 331 159",
-                  pane((13, 24, 312, 159), PANE_PAPER, (316, 24, 331, 159))),
-              Raw("view players 346 24 482 183 244 156 4 0 8 65 SLIDER 486 24 501 183 netgame sendmessage",
-                  pane((346, 24, 482, 183), PANE_PAPER, (486, 24, 501, 183))),
-              Label("Say", 40, 179, anchor="rs", size=13),
-              Edit("chatmessage", 0, 2007, (46, 166, 331, 182), EDIT_INK, EDIT_PAPER),
+              Raw("view chatfield 13 24 312 82 244 156 4 0 8 65 SLIDER 316 24 331 82",
+                  pane((13, 24, 312, 82), PANE_PAPER, (316, 24, 331, 82))),
+              Raw("view players 346 24 482 104 244 156 4 0 8 65 SLIDER 486 24 501 104 netgame sendmessage",
+                  pane((346, 24, 482, 104), PANE_PAPER, (486, 24, 501, 104))),
+              Label("Say", 40, 101, anchor="rs", size=13),
+              Edit("chatmessage", 0, 2007, (46, 88, 331, 104), EDIT_INK, EDIT_PAPER),
               Picture("netgame", offer_icon), Picture("sendmessage", envelope_icon), Picture("SLIDER", slider_thumb)]
-    return Dialog("chatdlg", "CHATDLG", 148, 11, 508, 192, "", items, seed=77, panel=False, slim=True)
+    return Dialog("chatdlg", "CHATDLG", 148, 11, 508, 112, "", items, seed=77, panel=False, slim=True)
 
 
 def servlist():

@@ -271,8 +271,10 @@ TEST(DialogPack, GivenLayoutsAreExact) {
         const char* name;
         const char* line;
     } lines[] = {
-        {"chatdlg", "view chatfield 13 24 312 159 244 156 4 0 8 65 SLIDER 316 24 331 159"},
-        {"chatdlg", "view players 346 24 482 183 244 156 4 0 8 65 SLIDER 486 24 501 183 netgame sendmessage"},
+        // The chat's panes keep their colours, pictures and left and top
+        // edges, and end higher: the window stays clear of the board's far ranks.
+        {"chatdlg", "view chatfield 13 24 312 82 244 156 4 0 8 65 SLIDER 316 24 331 82"},
+        {"chatdlg", "view players 346 24 482 104 244 156 4 0 8 65 SLIDER 486 24 501 104 netgame sendmessage"},
         {"servlist", "listbox 22 65 222 197 5 13 75 180 181 52 153 136 127 186 31 57 SCROLL_BAR 228 65 246 199"},
         {"soundfx", "jbut check CHECK_PIECE 2007 94 47"},
         {"soundfx", "jbut check CHECK_SPEECH 2003 94 67"},

@@ -247,7 +247,7 @@ struct Band {
     int top, bottom;
 };
 constexpr Band kTitleBand{2, 36};
-constexpr Band kUnderChatPanes{185, 191};
+constexpr Band kUnderChatPanes{105, 111};
 
 // How far a band of a dialog's face picture is from the screen at the
 // dialog's place: nothing while the dialog shows.

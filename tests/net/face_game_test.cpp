@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "app/board/display.h"
 #include "app/dialogs/position_edit_dialog.h"
 #include "app/dialogs/save_slot_dialog.h"
 #include "app/document/chess.h"
@@ -23,10 +25,12 @@
 #include "net_fixture.h"
 #include "noting_frame.h"
 #include "platform/dialogs/file_chooser.h"
+#include "platform/files/current_directory.h"
 #include "platform/ui/input_state.h"
 #include "platform/ui/message_box_window.h"
 #include "platform/ui/window_system.h"
 #include "running_server.h"
+#include "screen_probe.h"
 #include "temp_dir.h"
 #include "toolkit/dialog/message_popup.h"
 
@@ -109,9 +113,25 @@ private:
 
 class StandInBoard : public plat::ViewWindow {};
 
+// Makes the face's board view from its "display" line.
+using BoardMaker = plat::ViewWindow* (*)(plat::Window& frame, app::Chess& document, plat::SettingsStore& settings,
+                                         std::string_view line, plat::Point origin);
+
+// A plain window where the board goes: most flows need no pieces drawn.
+plat::ViewWindow* StandInBoardView(plat::Window& frame, app::Chess& document, plat::SettingsStore&, std::string_view,
+                                   plat::Point origin) {
+    auto* view = plat::CreateOwnedWindow<StandInBoard>([&](StandInBoard& made) {
+        return made.Create(
+            {&frame, plat::Rect::FromSize(plat::Point{148, 11} + origin, {400, 400}), 0, "", plat::kStyleVisible});
+    });
+    if (view) view->AttachDocument(&document);
+    return view;
+}
+
 class FaceGameTest : public ::testing::Test {
 protected:
-    FaceGameTest() {
+    FaceGameTest() : FaceGameTest(&StandInBoardView) {}
+    explicit FaceGameTest(BoardMaker make_board) {
         // The whole test is one flow; the sanitizer build runs it slowly.
         driver.seconds_allowed = 120;
         settings.OpenFile(folder.path() / "settings");
@@ -126,14 +146,9 @@ protected:
         game = std::make_unique<NetworkGame>(*document);
         document->SetNetwork(game.get());
         frame = std::make_unique<NotingFrame>(
-            settings, *document, [this](plat::Window& f, std::string_view, plat::Point origin) -> plat::ViewWindow* {
-                auto* view = plat::CreateOwnedWindow<StandInBoard>([&](StandInBoard& made) {
-                    return made.Create({&f, plat::Rect::FromSize(plat::Point{148, 11} + origin, {400, 400}), 0, "",
-                                        plat::kStyleVisible});
-                });
-                if (view) view->AttachDocument(document.get());
-                board_view = view;
-                return view;
+            settings, *document, [this, make_board](plat::Window& f, std::string_view line, plat::Point origin) {
+                board_view = make_board(f, *document, settings, line, origin);
+                return board_view;
             });
         EXPECT_TRUE(frame->CreateFrame(plat::DesktopSize()));
         frame->clock_view()->StopTicking();
@@ -559,6 +574,134 @@ TEST_F(FaceGameTest, EveryEndOfANetworkGameStopsTheClock) {
         EXPECT_FALSE(document->GameClock().IsRunning());
     }
     EXPECT_FALSE(game->Connected());
+}
+
+// The game's own board view with the delivered skins, read from the folder
+// the game runs from.
+plat::ViewWindow* GameBoardView(plat::Window& frame, app::Chess& document, plat::SettingsStore& settings,
+                                std::string_view line, plat::Point origin) {
+    plat::CurrentDirectoryGuard back;
+    plat::SetCurrentDirectory(QV_RUN_DIR);
+    return app::Display::CreateForFrame(&settings, frame, document, line, origin);
+}
+
+// A network game on the perspective board, which the lobby's chat window
+// shares the face with.
+class BoardBesideChatTest : public FaceGameTest {
+protected:
+    BoardBesideChatTest() : FaceGameTest(&GameBoardView) {}
+
+    app::Display& Board() const { return *dynamic_cast<app::Display*>(frame->board_view()); }
+
+    plat::Point Centre(engine::Square square) const {
+        tk::Point p;
+        Board().SquareToPoint(square, p);
+        return Board().ClientToDesktop(p);
+    }
+    // The screen area a piece standing on the square covers, the tallest of
+    // them, at the scale its row is drawn with.
+    plat::Rect PieceArea(engine::Square square) const {
+        const app::Display& board = Board();
+        tk::Point centre;
+        board.SquareToPoint(square, centre);
+        const int row = board.IsTurned() ? 7 - square.Value() / 8 : square.Value() / 8;  // from the far edge
+        const double s = board.piece_scale_far + (board.piece_scale_near - board.piece_scale_far) * (row + 0.5) / 8;
+        plat::Rect area = plat::Rect::FromSize(centre, {1, 1});
+        for (const app::CPieceSprite& sprite : board.sprites) {
+            tk::Rect box;
+            sprite.GetBounds3D(box, centre, s, s, false, false);
+            area = area.Union(box);
+        }
+        return area.Offset(board.ClientToDesktop({0, 0}));
+    }
+    // Squares where another window shows over the board or its pieces.
+    std::vector<int> CoveredSquares() const {
+        std::vector<int> covered;
+        for (int sq = 0; sq < 64; ++sq) {
+            const plat::Rect area = PieceArea(engine::Square(sq));
+            bool hidden = false;
+            for (int y = area.top; y < area.bottom && !hidden; ++y)
+                for (int x = area.left; x < area.right && !hidden; ++x) hidden = plat::WindowAt({x, y}) != &Board();
+            if (hidden) covered.push_back(sq);
+        }
+        return covered;
+    }
+
+    // alice drags her piece; the move is played and goes to bob.
+    void DragMove(const std::string& from, const std::string& to) {
+        SCOPED_TRACE("alice drags " + from + "-" + to);
+        const int before = document->GetMoveLog().Current();
+        const plat::Point start = Centre(engine::SquareFromText(from.c_str())),
+                          end = Centre(engine::SquareFromText(to.c_str()));
+        session.Press(start);
+        session.MoveMouse(start + plat::Point{(end.x - start.x) / 2, (end.y - start.y) / 2});
+        session.MoveMouse(end);
+        session.Release(end);
+        RunUntil([&] { return document->GetMoveLog().Current() == before + 1 && !NoticeShown(); });
+    }
+    // bob's move arrives; alice is to move again.
+    void RemoteMove(RemotePlayer& bob, const std::string& from, const std::string& to) {
+        bob.SendAndSettle(Record(MSG_MOVE, "bob", "alice", MoveBlock(from, to)));
+        RunUntil([&] { return document->LocalToMove() && !NoticeShown(); });
+    }
+    // Each side's queen takes the pawn and the knight on the other's king's
+    // side, then the rook beside it: a piece picked up on the back rank and
+    // dropped there. No move gives check.
+    static constexpr const char* kQueensRaid = "e2e4 e7e5 d1h5 d8h4 h5h7 h4h2 h7g8 h2g1 g8h8 g1h1";
+};
+
+// Playing either colour, every square of the board and the piece on it
+// shows beside the chat window, and alice's queen is dragged onto bob's
+// back rank and along it.
+TEST_F(BoardBesideChatTest, EverySquareShowsAndTheBackRankIsPlayableForBothColours) {
+    RemotePlayer bob(server.Port(), "bob");
+    ASSERT_TRUE(bob.LoggedIn());
+    for (const engine::Side alice_side : {engine::kWhite, engine::kBlack}) {
+        SCOPED_TRACE(alice_side == engine::kWhite ? "alice plays White" : "alice plays Black");
+        ASSERT_NO_FATAL_FAILURE(Connect("alice"));
+        if (alice_side == engine::kWhite) {
+            driver.On<CNetAnswerDlg>("bob accepting", [&](CNetAnswerDlg&) {
+                ASSERT_TRUE(bob.WaitFor(MSG_OFFER, "alice"));
+                bob.Send(Record(MSG_ACCEPT, "bob", "alice"));
+            });
+            game->OfferGameTo("bob");
+            RunUntil([&] { return game->playing() && !NoticeShown(); });
+        } else {
+            ASSERT_NO_FATAL_FAILURE(StartGameAsBlack(bob));
+        }
+        bob.Forget();
+        const CChatDialog* chat = game->chat_dialog();
+        ASSERT_NE(chat, nullptr);
+        ASSERT_TRUE(chat->IsShown());
+        ASSERT_FALSE(Board().Is2D());
+        EXPECT_EQ(Board().IsTurned(), alice_side == engine::kBlack);
+        // Whole on the face, not pushed off it.
+        const plat::Rect face = plat::Rect::FromSize(frame->origin(), {800, 600});
+        EXPECT_EQ(probe::ScreenRect(*chat).Intersect(face), probe::ScreenRect(*chat));
+        EXPECT_EQ(CoveredSquares(), std::vector<int>{});
+        std::filesystem::create_directories(QV_BUILD_DIR "/gallery");
+        EXPECT_TRUE(session.SaveScreenshot(std::string(QV_BUILD_DIR) + "/gallery/net_board_beside_chat_" +
+                                           (alice_side == engine::kWhite ? "white" : "black") + ".png"));
+
+        // The raid ends with alice's queen taking bob's rook.
+        const auto raid = test::Moves(kQueensRaid);
+        const size_t plies = alice_side == engine::kWhite ? raid.size() - 1 : raid.size();
+        for (size_t ply = 0; ply < plies; ++ply) {
+            const auto& [from, to] = raid[ply];
+            if (document->LocalToMove())
+                ASSERT_NO_FATAL_FAILURE(DragMove(from, to));
+            else
+                ASSERT_NO_FATAL_FAILURE(RemoteMove(bob, from, to));
+        }
+        const engine::Square rooks_square = engine::SquareFromText(alice_side == engine::kWhite ? "h8" : "h1");
+        EXPECT_EQ(document->GetBoard().PieceAt(rooks_square).Code(),
+                  engine::Piece::Make(engine::kQueen, alice_side).Code());
+
+        Answer("Interrupt Connection?", kEnter);
+        document->OnNewGameChoice(app::cmd::kChoiceTwoPlayers);
+        RunUntil([&] { return driver.done() && !game->Connected() && !NoticeShown(); });
+        bob.Forget();
+    }
 }
 
 }  // namespace
