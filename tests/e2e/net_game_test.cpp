@@ -25,10 +25,12 @@
 #include "app/board/display.h"
 #include "app/document/chess.h"
 #include "board_geometry.h"
+#include "face_on_screen.h"
 #include "face_shown.h"
 #include "game_driver.h"
 #include "net/server_socket.h"
 #include "platform/files/current_directory.h"
+#include "platform/gfx/blit.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/settings_path.h"
 #include "platform/settings_store.h"
@@ -58,8 +60,8 @@ using Clock = std::chrono::steady_clock;
 // As tall as the face, so the game shows it one to one and the pictures
 // compare pixel for pixel.
 constexpr plat::Size kScreen{1024, 600};
-constexpr plat::Size kFace{800, 600};
-constexpr Point kOrigin{(kScreen.width - kFace.width) / 2, (kScreen.height - kFace.height) / 2};
+// A common desktop, where the game enlarges its face.
+constexpr plat::Size kFullHd{1920, 1080};
 const std::string kGallery = QV_BUILD_DIR "/gallery";
 const std::string kRunDir = QV_BUILD_DIR "/app";
 constexpr const char* kSettingsKey = "Software\\Brantoft\\Quorvel 20";
@@ -94,13 +96,11 @@ constexpr Point kExitDialog{280, 140};
 // a8 = 0 ... h1 = 63.
 engine::Square Sq(const char* name) { return engine::Square((8 - (name[1] - '0')) * 8 + (name[0] - 'a')); }
 
-Point OnScreen(Point face_point) { return face_point + kOrigin; }
-Rect OnScreen(const Rect& face_area) { return face_area.Offset(kOrigin); }
-
+// The centre of a button's picture at its face place.
 Point ButtonCentre(const char* picture, Point face_place) {
     tk::CSkinImage image;
     image.LoadJpegResource(picture);
-    return OnScreen(face_place + Point{image.GetWidth() / 2, image.GetHeight() / 2});
+    return face_place + Point{image.GetWidth() / 2, image.GetHeight() / 2};
 }
 
 pid_t Spawn(const std::vector<std::string>& argv, int stdout_fd) {
@@ -142,12 +142,15 @@ std::optional<std::string> ReadLine(int fd, int timeout_ms) {
 // desktop, so two players cannot share one screen.
 class PrivateDisplay {
 public:
-    PrivateDisplay() : server_(plat::testing::StartXvfb(kScreen.width, kScreen.height)) {}
+    explicit PrivateDisplay(plat::Size screen)
+        : screen_(screen), server_(plat::testing::StartXvfb(screen.width, screen.height)) {}
     ~PrivateDisplay() { plat::testing::StopXServer(server_); }
     bool Available() const { return !server_.name.empty(); }
     const std::string& Name() const { return server_.name; }
+    plat::Size Screen() const { return screen_; }
 
 private:
+    plat::Size screen_;
     plat::testing::XServer server_;
 };
 
@@ -250,21 +253,19 @@ constexpr Band kTitleBand{2, 36};
 constexpr Band kUnderChatPanes{105, 111};
 
 // How far a band of a dialog's face picture is from the screen at the
-// dialog's place: nothing while the dialog shows.
-double DialogDistance(const plat::Surface& shot, const char* face_picture, Point face_place, Band rows) {
+// dialog's place, as the game shows it there: nothing while the dialog shows.
+double DialogDistance(const e2e::FaceOnScreen& face, const plat::Surface& shot, const char* face_picture,
+                      Point face_place, Band rows) {
     tk::CSkinImage image;
     image.LoadJpegResource(face_picture);
     if (image.empty()) return 255;
     const plat::Surface& picture = image.AsSurface();
-    const Point at = OnScreen(face_place);
-    double sum = 0;
-    int samples = 0;
-    for (int y = rows.top; y < std::min(rows.bottom, picture.Height()); y += 2)
-        for (int x = 2; x < picture.Width() - 2; x += 3, ++samples) {
-            const plat::Pixel p = picture.At(x, y), q = shot.At(at.x + x, at.y + y);
-            for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
-        }
-    return samples > 0 ? sum / (3.0 * samples) : 255;
+    const int bottom = std::min(rows.bottom, picture.Height());
+    if (bottom <= rows.top) return 255;
+    plat::Surface band({picture.Width(), bottom - rows.top});
+    plat::Canvas canvas(band);
+    plat::Copy(canvas, {0, 0}, picture.View(), Rect{0, rows.top, picture.Width(), bottom});
+    return face.PictureDistance(shot, band, face_place + Point{0, rows.top});
 }
 
 // The game's settings file when its config home is `config_home`.
@@ -286,7 +287,7 @@ class Player {
 public:
     Player(const PrivateDisplay& display, const std::string& name, const std::string& server,
            const std::string& program_folder = kRunDir)
-        : display_(display.Name()), name_(name) {
+        : face_(display.Screen()), display_(display.Name()), name_(name) {
         const auto path = SettingsFileUnder(config_.path());
         std::filesystem::create_directories(path.parent_path());
         {
@@ -304,17 +305,23 @@ public:
     // Points the driver's tools (xdotool, ffmpeg) at this player's display.
     void Use() const { setenv("DISPLAY", display_.c_str(), 1); }
 
+    // Where this player's screen shows a face place or area.
+    Point OnScreen(Point face_point) const { return face_.ToScreen(face_point); }
+    Rect OnScreen(const Rect& face_area) const { return face_.ToScreen(face_area); }
+    plat::Size Screen() const { return face_.Screen(); }
+
     plat::Surface Shot() const {
         Use();
-        return e2e::CaptureScreen(kScreen);
+        return e2e::CaptureScreen(face_.Screen());
     }
-    void Click(Point screen_point) const {
+    // Clicks and drags at face places.
+    void Click(Point face_point) const {
         Use();
-        e2e::Click(screen_point);
+        e2e::Click(OnScreen(face_point));
     }
     void Drag(Point from, Point to) const {
         Use();
-        e2e::Drag(from, to);
+        e2e::Drag(OnScreen(from), OnScreen(to));
     }
     void Type(const std::string& text) const {
         Use();
@@ -348,7 +355,7 @@ public:
         constexpr double kShown = 6.0;
         const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (Clock::now() < end) {
-            if (DialogDistance(Shot(), face_picture, face_place, rows) < kShown) return true;
+            if (DialogDistance(face_, Shot(), face_picture, face_place, rows) < kShown) return true;
             std::this_thread::sleep_for(kPollInterval);
         }
         return false;
@@ -358,7 +365,7 @@ public:
         constexpr double kGone = 12.0;
         const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (Clock::now() < end) {
-            if (DialogDistance(Shot(), face_picture, face_place, kTitleBand) > kGone) return true;
+            if (DialogDistance(face_, Shot(), face_picture, face_place, kTitleBand) > kGone) return true;
             std::this_thread::sleep_for(kPollInterval);
         }
         return false;
@@ -379,11 +386,12 @@ public:
     // the splash over it has come and gone: input waits while it is up.
     bool WaitForFace(int timeout_ms) const {
         Use();
-        return e2e::WaitForFace(e2e::FaceOnScreen(kScreen), timeout_ms).has_value();
+        return e2e::WaitForFace(face_, timeout_ms).has_value();
     }
 
 private:
     TempDir config_;
+    e2e::FaceOnScreen face_;
     std::string display_;
     std::string name_;
     std::unique_ptr<e2e::GameProcess> game_;
@@ -392,12 +400,10 @@ private:
 // Both players' screens side by side, the first player on the left.
 void SaveBoth(const Player& left, const Player& right, const std::string& step) {
     const plat::Surface a = left.Shot(), b = right.Shot();
-    plat::Surface both({kScreen.width * 2, kScreen.height});
-    for (int y = 0; y < kScreen.height; ++y)
-        for (int x = 0; x < kScreen.width; ++x) {
-            both.Set(x, y, a.At(x, y));
-            both.Set(kScreen.width + x, y, b.At(x, y));
-        }
+    plat::Surface both({a.Width() + b.Width(), std::max(a.Height(), b.Height())});
+    plat::Canvas canvas(both);
+    plat::Copy(canvas, {0, 0}, a.View(), a.Bounds());
+    plat::Copy(canvas, {a.Width(), 0}, b.View(), b.Bounds());
     plat::WritePng(kGallery + "/net_" + step + ".png", both.View());
 }
 
@@ -424,6 +430,8 @@ std::vector<std::string> AccountOf(const std::filesystem::path& data, const std:
 
 class NetworkGameEndToEnd : public ::testing::Test {
 protected:
+    explicit NetworkGameEndToEnd(plat::Size screen = kScreen) : display_a(screen), display_b(screen) {}
+
     // Opens the connect dialog from the new-game dialog, connects with the
     // stored server and name, and registers with a password typed twice.
     void LogIn(const Player& p, const std::string& step) {
@@ -435,9 +443,9 @@ protected:
         SaveBoth(alice(), bob(), step + "_connect");
         p.Click(ButtonCentre("CONNECT", kConnectDialog + Point{122, 124}));
         ASSERT_TRUE(p.WaitForDialog("RegisterDlg", kAccountDialog, 15000)) << p.Name() << ": no account dialog";
-        p.Click(OnScreen(kPass1 + Point{40, 9}));
+        p.Click(kPass1 + Point{40, 9});
         p.Type(kPassword);
-        p.Click(OnScreen(kPass2 + Point{40, 9}));
+        p.Click(kPass2 + Point{40, 9});
         p.Type(kPassword);
         SaveBoth(alice(), bob(), step + "_account");
         p.Click(ButtonCentre("NETMSG_OK", kAccountOk));
@@ -448,14 +456,12 @@ protected:
     // the opponent's list shows it. A notice still up ends at the press,
     // which goes on to the board.
     void PlayMove(const Player& mover, int turned, const Player& other, const char* from, const char* to) {
-        const Rect list = OnScreen(kMoveList);
         const plat::Surface mover_before = mover.Shot(), other_before = other.Shot();
-        mover.Drag(OnScreen(geometry.centres[0][turned][Sq(from).Value()]),
-                   OnScreen(geometry.centres[0][turned][Sq(to).Value()]));
+        mover.Drag(geometry.centres[0][turned][Sq(from).Value()], geometry.centres[0][turned][Sq(to).Value()]);
         mover.MoveAway();
-        ASSERT_TRUE(mover.WaitForChange(mover_before, list, 30000))
+        ASSERT_TRUE(mover.WaitForChange(mover_before, mover.OnScreen(kMoveList), 30000))
             << mover.Name() << " could not play " << from << "-" << to;
-        ASSERT_TRUE(other.WaitForChange(other_before, list, 30000))
+        ASSERT_TRUE(other.WaitForChange(other_before, other.OnScreen(kMoveList), 30000))
             << other.Name() << " never saw " << from << "-" << to;
     }
 
@@ -471,9 +477,34 @@ protected:
             << "the server did not count " << game;
         EXPECT_EQ(AccountOf(data.path(), "bob")[3], "1");    // a win
         EXPECT_EQ(AccountOf(data.path(), "alice")[4], "1");  // a loss
-        const Rect first_rating = OnScreen(kFirstRating);
-        EXPECT_TRUE(alice().WaitForChange(alice_playing, first_rating, 20000)) << "alice's list kept bob's rating";
-        EXPECT_TRUE(bob().WaitForChange(bob_playing, first_rating, 20000)) << "bob's list kept alice's rating";
+        EXPECT_TRUE(alice().WaitForChange(alice_playing, alice().OnScreen(kFirstRating), 20000))
+            << "alice's list kept bob's rating";
+        EXPECT_TRUE(bob().WaitForChange(bob_playing, bob().OnScreen(kFirstRating), 20000))
+            << "bob's list kept alice's rating";
+    }
+
+    // Both log in, alice first; she offers bob a game from her players
+    // pane and he accepts: she plays White.
+    void MeetAndAgreeOnAGame(const std::string& alice_step, const std::string& bob_step) {
+        ASSERT_NO_FATAL_FAILURE(LogIn(alice(), alice_step));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "alice").empty(); }, kServerDeadline))
+            << "alice not registered";
+        const Rect first_row = alice().OnScreen(kFirstRow);
+        ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes))
+            << "alice's lobby did not open";
+        const auto lobby_shown = alice().WaitForStill(first_row, 20000);
+        ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
+        ASSERT_NO_FATAL_FAILURE(LogIn(bob(), bob_step));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "bob").empty(); }, kServerDeadline))
+            << "bob not registered";
+        ASSERT_TRUE(alice().WaitForChange(*lobby_shown, first_row, 20000)) << "bob never appeared in alice's list";
+
+        alice().Click(kFirstRowOffer);
+        alice().MoveAway();
+        ASSERT_TRUE(bob().WaitForDialog("NET_NEW", kOfferDialog, 20000)) << "bob got no offer";
+        bob().Click(ButtonCentre("NET_ACCEPT", kAcceptButton));
+        bob().MoveAway();
+        ASSERT_TRUE(bob().WaitForDialogGone("NET_NEW", kOfferDialog, 20000)) << "bob's offer dialog stayed";
     }
 
     const Player& alice() const { return *players[0]; }
@@ -522,7 +553,7 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "alice").empty(); }, kServerDeadline))
         << "alice not registered";
     // The lobby opens with alice alone in it: her players pane is shown, empty.
-    const Rect first_row = OnScreen(kFirstRow);
+    const Rect first_row = alice().OnScreen(kFirstRow);
     ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
     const auto lobby_shown = alice().WaitForStill(first_row, 20000);
     ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
@@ -536,7 +567,7 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "05_both_in_lobby");
 
     // alice offers; bob's offer dialog opens and he accepts.
-    alice().Click(OnScreen(kFirstRowOffer));
+    alice().Click(kFirstRowOffer);
     alice().MoveAway();
     ASSERT_TRUE(bob().WaitForDialog("NET_NEW", kOfferDialog, 20000)) << "bob got no offer";
     SaveBoth(alice(), bob(), "06_offer");
@@ -552,7 +583,8 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "08_before_mate");
     const plat::Surface alice_playing = alice().Shot(), bob_playing = bob().Shot();
     ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "d8", "h4"));
-    EXPECT_TRUE(alice().WaitForChange(alice_playing, OnScreen(kBoardArea), 20000)) << "alice's board kept the move";
+    EXPECT_TRUE(alice().WaitForChange(alice_playing, alice().OnScreen(kBoardArea), 20000))
+        << "alice's board kept the move";
     SaveBoth(alice(), bob(), "09_mate");
 
     // Both sides reported the end.
@@ -581,7 +613,7 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     alice().MoveAway();
     const plat::Surface before_hint = alice().Shot();
     alice().Key("BackSpace");
-    ASSERT_TRUE(alice().WaitForChange(before_hint, OnScreen(kBoardArea), 30000)) << "Backspace showed no hint";
+    ASSERT_TRUE(alice().WaitForChange(before_hint, alice().OnScreen(kBoardArea), 30000)) << "Backspace showed no hint";
     SaveBoth(alice(), bob(), "k01_hint");
 
     ASSERT_FALSE(Listening(host.Address()));
@@ -590,30 +622,14 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     ASSERT_TRUE(e2e::WaitUntil([&] { return Listening(host.Address()); }, kServerDeadline))
         << "the button started no server";
 
-    ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "k02_alice"));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "alice").empty(); }, kServerDeadline))
-        << "alice not registered";
-    const Rect first_row = OnScreen(kFirstRow);
-    ASSERT_TRUE(alice().WaitForDialog("CHATDLG", kChatWindow, 20000, kUnderChatPanes)) << "alice's lobby did not open";
-    const auto lobby_shown = alice().WaitForStill(first_row, 20000);
-    ASSERT_TRUE(lobby_shown) << "alice's players pane never settled";
-    ASSERT_NO_FATAL_FAILURE(LogIn(bob(), "k03_bob"));
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !AccountOf(data.path(), "bob").empty(); }, kServerDeadline))
-        << "bob not registered";
-    ASSERT_TRUE(alice().WaitForChange(*lobby_shown, first_row, 20000)) << "bob never appeared in alice's list";
-
-    alice().Click(OnScreen(kFirstRowOffer));
-    alice().MoveAway();
-    ASSERT_TRUE(bob().WaitForDialog("NET_NEW", kOfferDialog, 20000)) << "bob got no offer";
-    bob().Click(ButtonCentre("NET_ACCEPT", kAcceptButton));
-    bob().MoveAway();
-    ASSERT_TRUE(bob().WaitForDialogGone("NET_NEW", kOfferDialog, 20000)) << "bob's offer dialog stayed";
+    ASSERT_NO_FATAL_FAILURE(MeetAndAgreeOnAGame("k02_alice", "k03_bob"));
     // Her drag on the board also takes the keys back from the chat window.
     ASSERT_NO_FATAL_FAILURE(PlayMove(alice(), 0, bob(), "f2", "f3"));
     ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "e7", "e5"));
 
     // Ctrl+R asks "Give up?" in a box over the middle of the screen; Enter says yes.
-    const Rect middle{kScreen.width / 2 - 20, kScreen.height / 2 - 10, kScreen.width / 2 + 20, kScreen.height / 2 + 10};
+    const plat::Size screen = alice().Screen();
+    const Rect middle{screen.width / 2 - 20, screen.height / 2 - 10, screen.width / 2 + 20, screen.height / 2 + 10};
     const plat::Surface alice_playing = alice().Shot(), bob_playing = bob().Shot();
     alice().Key("ctrl+r");
     ASSERT_TRUE(alice().WaitForChange(alice_playing, middle, 20000)) << "Ctrl+R asked nothing";
@@ -628,6 +644,46 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     alice().Click(ButtonCentre("OK_EXIT", kExitDialog + Point{57, 74}));
     EXPECT_EQ(players[0]->WaitForExit(30000), 0);
     EXPECT_FALSE(Listening(host.Address())) << "the server outlived the game";
+}
+
+// Both players on a common desktop, where the game enlarges its face.
+class NetworkGameOnFullHd : public NetworkGameEndToEnd {
+protected:
+    NetworkGameOnFullHd() : NetworkGameEndToEnd(kFullHd) {}
+};
+
+// The chat window shows beside the perspective board, not over it: each
+// player drags the queen onto the other's back rank and along it. Both
+// screens are kept in the gallery at their full size.
+TEST_F(NetworkGameOnFullHd, EachQueenReachesTheOtherBackRankBesideTheChat) {
+    ASSERT_FALSE(geometry.Empty()) << "the board view could not be made here";
+    std::filesystem::create_directories(kGallery);
+    if (!display_a.Available() || !display_b.Available()) GTEST_SKIP() << "no Xvfb";
+    server = std::make_unique<ServerProcess>(data.path());
+    ASSERT_FALSE(server->Address().empty()) << "the server did not start";
+    players[0] = std::make_unique<Player>(display_a, "alice", server->Address());
+    players[1] = std::make_unique<Player>(display_b, "bob", server->Address());
+    ASSERT_TRUE(alice().Started() && bob().Started());
+    ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
+    ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
+    ASSERT_NO_FATAL_FAILURE(MeetAndAgreeOnAGame("hd_alice", "hd_bob"));
+
+    // Each queen takes the pawn and the knight on the other's king's side,
+    // then the rook beside it; no move gives check.
+    const struct {
+        const char *from, *to;
+    } raid[] = {{"e2", "e4"}, {"e7", "e5"}, {"d1", "h5"}, {"d8", "h4"}, {"h5", "h7"},
+                {"h4", "h2"}, {"h7", "g8"}, {"h2", "g1"}, {"g8", "h8"}, {"g1", "h1"}};
+    for (size_t ply = 0; ply < std::size(raid); ++ply) {
+        const bool whites = ply % 2 == 0;
+        const Player& mover = whites ? alice() : bob();
+        const Player& other = whites ? bob() : alice();
+        ASSERT_NO_FATAL_FAILURE(PlayMove(mover, whites ? 0 : 1, other, raid[ply].from, raid[ply].to));
+    }
+    ASSERT_TRUE(alice().WaitForStill(alice().OnScreen(kBoardArea), 20000)) << "alice's board never settled";
+    ASSERT_TRUE(bob().WaitForStill(bob().OnScreen(kBoardArea), 20000)) << "bob's board never settled";
+    plat::WritePng(kGallery + "/net_fullhd_white.png", alice().Shot().View());
+    plat::WritePng(kGallery + "/net_fullhd_black.png", bob().Shot().View());
 }
 
 // A game that is killed (or crashes) cannot stop the server its button
