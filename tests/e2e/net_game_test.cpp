@@ -340,12 +340,18 @@ public:
     int WaitForExit(int timeout_ms) { return game_->WaitForExit(timeout_ms); }
     void Kill(int signal) { game_->Kill(signal); }
 
-    // Waits until `area` (screen coordinates) differs from `before`.
+    // Waits until `area` (screen coordinates) differs from `before`: in its
+    // mean (a digit in a small area) or in a piece's worth of pixels (one
+    // piece moving changes the whole board's mean little).
     std::optional<plat::Surface> WaitForChange(const plat::Surface& before, const Rect& area, int timeout_ms) const {
+        constexpr double kMeanChanged = 0.5;
+        constexpr int kPiecesPixels = 200;
         const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
         while (Clock::now() < end) {
             plat::Surface now = Shot();
-            if (e2e::Difference(before, now, area) > 0.5) return now;
+            if (e2e::Difference(before, now, area) > kMeanChanged ||
+                e2e::ChangedPixels(before, now, area) > kPiecesPixels)
+                return now;
             std::this_thread::sleep_for(kPollInterval);
         }
         return std::nullopt;
