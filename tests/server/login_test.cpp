@@ -118,15 +118,26 @@ TEST_F(LoginTest, RepeatedWrongPasswordsCloseTheConnection) {
     EXPECT_TRUE(c.ClosedByServer());
 }
 
+// Before its login a connection has no name, so its records would pass
+// for the nameless sender they carry as well as for the name they claim.
 TEST_F(LoginTest, NothingCountsBeforeALogin) {
     auto alice = Join("alice");
+    const Record before_login[] = {
+        server::TextRecord(Kind::kChat, "", "", "to everybody"),
+        server::TextRecord(Kind::kChat, "", "alice", "to alice"),
+        server::TextRecord(Kind::kChat, "alice", "", "not me"),
+        server::PlainRecord(Kind::kOffer, "", "alice"),
+        server::PlainRecord(Kind::kOffer, "mallory", "alice"),
+        server::TextRecord(Kind::kServerInfo, "", "", "TOP20"),
+        server::TextRecord(Kind::kServerInfo, "mallory", "", "STATISTIC"),
+    };
     RawClient stranger(Port());
-    stranger.SendRecord(server::TextRecord(Kind::kChat, "alice", "", "not me"));
-    stranger.SendRecord(server::PlainRecord(Kind::kOffer, "mallory", "alice"));
-    stranger.SendRecord(server::TextRecord(Kind::kServerInfo, "mallory", "", "TOP20"));
-    auto bob = Join("bob");
-    ExpectNothingPending(*alice, *bob);
-    EXPECT_FALSE(stranger.Receive(200)) << "no answer to anything but a login";
+    for (const Record& r : before_login) stranger.SendRecord(r);
+    // The login comes on the same connection, so it is handled after them.
+    stranger.SendRecord(server::TextRecord(Kind::kLogin, "mallory", "", "pw"));
+    auto answer = stranger.Receive();
+    EXPECT_TRUE(answer && answer->Is(Kind::kLogin)) << "no answer to anything but a login: " << Describe(answer);
+    ExpectNothingPending(*alice, stranger, "mallory");
 }
 
 TEST_F(LoginTest, ALoginFromANewConnectionTakesTheNameOver) {

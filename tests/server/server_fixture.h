@@ -40,13 +40,17 @@ protected:
     // records are handled in order, so nothing sent earlier is still on its way.
     void ExpectNothingPending(Player& to, Player& from) {
         ASSERT_NE(&to, &from);
-        from.SendText(Kind::kChat, to.name, "fence");
+        ExpectNothingPending(to, from.client, from.name);
+    }
+    // The same from a connection that logged in as `from_name` by hand.
+    void ExpectNothingPending(Player& to, RawClient& from, const std::string& from_name) {
+        from.SendRecord(server::TextRecord(Kind::kChat, from_name, to.name, "fence"));
         auto got = to.client.Next();
-        EXPECT_TRUE(got && got->Is(Kind::kChat) && got->from == from.name && server::PayloadText(*got) == "fence")
+        EXPECT_TRUE(got && got->Is(Kind::kChat) && got->from == from_name && server::PayloadText(*got) == "fence")
             << to.name << " got " << Describe(got);
-        auto echo = from.client.Next();
+        auto echo = from.Next();
         EXPECT_TRUE(echo && echo->Is(Kind::kChat) && server::PayloadText(*echo) == "fence")
-            << from.name << " got " << Describe(echo);
+            << from_name << " got " << Describe(echo);
     }
 
     // The page the server answers to an information request.
