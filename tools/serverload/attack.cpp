@@ -50,6 +50,7 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 using serverload::ConnectFrom;
 using serverload::Host;
+using serverload::HostIn;
 using serverload::Ipv6Host;
 using serverload::Waiting;
 const std::string kAttacker = "127.0.0.2";
@@ -111,6 +112,18 @@ public:
         c.Queue(server::TextRecord(Kind::kLogin, name, "", password));
         c.login_sent = Clock::now();
         return c;
+    }
+    // Logs `group` in, asking again (as a player confirms the notice) when a
+    // login is refused because too much password work waits.
+    bool LogInAll(const std::vector<Conn*>& group, double limit_ms) {
+        return PumpUntil(
+            [&] { return std::all_of(group.begin(), group.end(), [](Conn* c) { return c->logged_in || c->closed; }); },
+            limit_ms,
+            [&] {
+                for (Conn* c : group) {
+                    if (c->refused && !c->closed) LoginAgain(*c, "pw");
+                }
+            });
     }
     // Another login on an open connection.
     void LoginAgain(Conn& c, const std::string& password) {
@@ -564,13 +577,13 @@ int Run(const Options& o) {
         // 63 hosts of one network (IPv4 127.10.0.0/24; IPv6 63 /64s of one
         // /56) hold every place; the newcomer is of another network.
         std::vector<std::string> hosts;
-        for (int i = 0; i < 63; ++i) hosts.push_back(o.attack == "hosts" ? Host(i) : Ipv6Host(1, 0xff01 + i, 1));
+        for (int i = 0; i < 63; ++i) hosts.push_back(o.attack == "hosts" ? HostIn(0, i) : Ipv6Host(1, 0xff01 + i, 1));
         HoldPlaces(*clients, hosts, o.attack == "hosts" ? kNewcomer : Ipv6Host(2, 1, 1), window_ms);
     } else if (o.attack == "storm") {
         // 998 hosts register at once, then a newcomer.
         std::vector<Conn*> storm;
         for (int i = 0; i < 998; ++i) {
-            storm.push_back(&clients->Login(Host(i), "storm" + std::to_string(i)));
+            storm.push_back(&clients->Login(HostIn(i / 250, i % 250), "storm" + std::to_string(i)));
             clients->Pump(0);
         }
         clients->PumpUntil([] { return false; }, 1000);
@@ -602,15 +615,9 @@ int Run(const Options& o) {
         std::vector<Conn*> senders, readers;
         for (int i = 0; i < kSenders; ++i) senders.push_back(&clients->Login(Host(i), "s" + std::to_string(i)));
         for (int i = 0; i < kReaders; ++i) readers.push_back(&clients->Login(Host(100 + i), "r" + std::to_string(i)));
-        auto all_in = [&] {
-            for (auto* group : {&senders, &readers}) {
-                for (Conn* c : *group) {
-                    if (!c->logged_in && !c->closed) return false;
-                }
-            }
-            return true;
-        };
-        clients->PumpUntil(all_in, 120000);
+        std::vector<Conn*> everybody = senders;
+        everybody.insert(everybody.end(), readers.begin(), readers.end());
+        clients->LogInAll(everybody, 120000);
         pinger->Start();
         started = Clock::now();
         cpu_before = server->CpuSeconds();
@@ -640,8 +647,7 @@ int Run(const Options& o) {
         std::vector<Conn*> askers;
         if (top) {
             for (int i = 0; i < 10; ++i) askers.push_back(&clients->Login(Host(i), "asker" + std::to_string(i)));
-            clients->PumpUntil(
-                [&] { return std::all_of(askers.begin(), askers.end(), [](Conn* c) { return c->logged_in; }); }, 60000);
+            clients->LogInAll(askers, 60000);
             pinger->Start();
             started = Clock::now();
             cpu_before = server->CpuSeconds();
@@ -732,12 +738,9 @@ int Run(const Options& o) {
         for (int i = 0; i < kFlooders; ++i)
             flooders.push_back(&clients->Login(Host(i % kHosts), "news" + std::to_string(i)));
         Conn& honest = clients->Login(kNewcomer, "honest");
-        clients->PumpUntil(
-            [&] {
-                return honest.logged_in &&
-                       std::all_of(flooders.begin(), flooders.end(), [](Conn* c) { return c->logged_in || c->closed; });
-            },
-            120000);
+        std::vector<Conn*> everybody = flooders;
+        everybody.push_back(&honest);
+        clients->LogInAll(everybody, 120000);
         for (Conn* c : flooders) c->reading = false;
         server->ResetPeakMemory();
         pinger->Start();

@@ -13,8 +13,15 @@
 
 namespace serverload {
 
-// The i-th of many client hosts.
-inline std::string Host(int i) { return "127.10." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1); }
+// The i-th of many client hosts, as players come: each of a network of its
+// own (an IPv4 /24) for the first 200, then a few to a network.
+inline std::string Host(int i) { return "127.10." + std::to_string(i % 200) + "." + std::to_string(i / 200 + 1); }
+
+// The i-th host (of up to 250) of one network, as an attacker holding a
+// whole /24 has them.
+inline std::string HostIn(int network, int i) {
+    return "127.11." + std::to_string(network) + "." + std::to_string(i + 1);
+}
 
 enum class Waiting { kNone, kForConnect };
 

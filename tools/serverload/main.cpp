@@ -45,7 +45,7 @@ struct Options {
 
 struct Client {
     int fd = -1;
-    std::string name;
+    std::string name, password;
     std::string in, out;
     bool logged_in = false;
     std::string opponent;  // in a game
@@ -63,7 +63,8 @@ public:
             auto c = std::make_unique<Client>();
             c->fd = serverload::ConnectFrom(serverload::Host(i), port, serverload::Waiting::kNone);
             c->name = "p" + std::to_string(i);
-            Queue(*c, server::TextRecord(Kind::kLogin, c->name, "", "load-pw-" + std::to_string(i)));
+            c->password = "load-pw-" + std::to_string(i);
+            Queue(*c, server::TextRecord(Kind::kLogin, c->name, "", c->password));
             clients_.push_back(std::move(c));
         }
     }
@@ -180,6 +181,11 @@ private:
                 c.logged_in = true;
                 ++logged_in_;
             }
+            break;
+        case Kind::kPasswordRequired:
+            // Refused while too much password work waits: asked again, as a
+            // player confirms the notice.
+            Queue(c, server::TextRecord(Kind::kLogin, c.name, "", c.password));
             break;
         case Kind::kOffer:
             Queue(c, server::PlainRecord(Kind::kAccept, c.name, r.from));
