@@ -513,6 +513,13 @@ protected:
         ASSERT_TRUE(bob().WaitForDialogGone("NET_NEW", kOfferDialog, 20000)) << "bob's offer dialog stayed";
     }
 
+    // The middle of a square, in face coordinates: a piece there covers it.
+    Rect SquareArea(int turned, const char* square) const {
+        constexpr int kHalf = 8;
+        const Point centre = geometry.centres[0][turned].at(Sq(square).Value());
+        return Rect{centre.x - kHalf, centre.y - kHalf, centre.x + kHalf, centre.y + kHalf};
+    }
+
     const Player& alice() const { return *players[0]; }
     const Player& bob() const { return *players[1]; }
 
@@ -589,7 +596,9 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     SaveBoth(alice(), bob(), "08_before_mate");
     const plat::Surface alice_playing = alice().Shot(), bob_playing = bob().Shot();
     ASSERT_NO_FATAL_FAILURE(PlayMove(bob(), 1, alice(), "d8", "h4"));
-    EXPECT_TRUE(alice().WaitForChange(alice_playing, alice().OnScreen(kBoardArea), 20000))
+    // Watched on its square: over the whole board the "Checkmate!" notice
+    // that comes with the move would pass for the queen.
+    EXPECT_TRUE(alice().WaitForChange(alice_playing, alice().OnScreen(SquareArea(0, "h4")), 20000))
         << "alice's board kept the move";
     SaveBoth(alice(), bob(), "09_mate");
 
