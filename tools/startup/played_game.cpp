@@ -24,7 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr plat::Point kNewGameButton{696 + 48, 160 + 7};
 constexpr plat::Rect kNewGameDialog{280, 140, 280 + 300, 140 + 288};
 constexpr plat::Point kTwoPlayersButton{280 + 65 + 85, 140 + 181 + 16};
-constexpr plat::Rect kBoardArea{148, 11, 658, 547};
 
 constexpr auto kLookPause = std::chrono::milliseconds(20);
 // A move shows within this long of the release, or was not taken.
@@ -111,9 +110,9 @@ std::optional<std::vector<uint64_t>> AwaitChange(AreaLook& area, const std::vect
     return now;
 }
 
-int SquareIndex(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
-
 }  // namespace
+
+int SquareIndex(const char* name) { return (8 - (name[1] - '0')) * 8 + (name[0] - 'a'); }
 
 bool WriteEveryEffectOn(const std::filesystem::path& config_home) {
     if (setenv("XDG_CONFIG_HOME", config_home.c_str(), 1) != 0) return false;
@@ -124,23 +123,26 @@ bool WriteEveryEffectOn(const std::filesystem::path& config_home) {
     return written;
 }
 
-int PlayTwoPlayerGame(ScreenWatch& watch, const std::string& display, const FacePlaces& face,
-                      const std::array<plat::Point, 64>& centres) {
+bool StartTwoPlayerGame(ScreenWatch& watch, const std::string& display, const FacePlaces& face) {
     setenv("DISPLAY", display.c_str(), 1);
     AreaLook dialog(watch, face.ToScreen(kNewGameDialog));
-    std::vector<uint64_t> before = dialog.Take();
+    const std::vector<uint64_t> before = dialog.Take();
     Click(face.ToScreen(kNewGameButton));
     const auto dialog_shown = AwaitChange(dialog, before);
-    if (!dialog_shown) return 0;
+    if (!dialog_shown) return false;
     Click(face.ToScreen(kTwoPlayersButton));
-    if (!AwaitChange(dialog, *dialog_shown)) return 0;
+    return AwaitChange(dialog, *dialog_shown).has_value();
+}
 
+int PlayTwoPlayerGame(ScreenWatch& watch, const std::string& display, const FacePlaces& face,
+                      const std::array<plat::Point, 64>& centres) {
+    if (!StartTwoPlayerGame(watch, display, face)) return 0;
     AreaLook board(watch, face.ToScreen(kBoardArea));
     int plies = 0;
     for (const char* move : kFortyMoves) {
         bool taken = false;
         for (int attempt = 0; attempt < kTriesPerMove && !taken; ++attempt) {
-            before = board.Take();
+            const std::vector<uint64_t> before = board.Take();
             Drag(face.ToScreen(centres[static_cast<size_t>(SquareIndex(move))]),
                  face.ToScreen(centres[static_cast<size_t>(SquareIndex(move + 2))]));
             const auto after = AwaitChange(board, before);

@@ -24,6 +24,17 @@ inline constexpr std::array<const char*, 80> kFortyMoves = {
 // every square mark on into `config_home`, as the game keeps them there.
 bool WriteEveryEffectOn(const std::filesystem::path& config_home);
 
+// a8 = 0 ... h1 = 63, of a square's name ("e4").
+int SquareIndex(const char* name);
+
+// The face's playing area, which every move changes.
+inline constexpr plat::Rect kBoardArea{148, 11, 658, 547};
+
+// Starts a new two-player game on the game shown on `display` through the
+// new-game dialog, clicking as a player would; false when the dialog did
+// not come or go.
+bool StartTwoPlayerGame(ScreenWatch& watch, const std::string& display, const FacePlaces& face);
+
 // Plays a two-player game on the game shown on `display` with real pointer
 // input, as a player would: the new-game dialog's two-player choice, then
 // each move dragged on the perspective board, each waited for until the
