@@ -42,6 +42,7 @@ void DrawFocusRect(Canvas& canvas, const Rect& rect) {
         Point p = Point{x, y} + canvas.Origin();
         if ((step++ & 1) == 0 && canvas.Clip().Contains(p)) t.Row(p.y)[p.x] ^= 0x00FFFFFFu;
     };
+    canvas.NoteDrawn(rect.Offset(canvas.Origin()).Intersect(canvas.Clip().Bounds()));
     for (int x = rect.left; x < rect.right; ++x) visit(x, rect.top);
     for (int y = rect.top + 1; y < rect.bottom; ++y) visit(rect.right - 1, y);
     if (rect.Height() > 1)

@@ -33,11 +33,18 @@ public:
     // The pixel at a logical point, or nullopt when outside the clip.
     std::optional<Pixel> GetPixel(Point logical) const;
 
+    // Bounds of every target pixel drawn so far (target coordinates): what a
+    // window canvas hands on to be shown, rather than its whole clip.
+    Rect Drawn() const { return drawn_; }
+    void NoteDrawn(const Rect& target_area) const { drawn_ = drawn_.Union(target_area); }
+
 private:
     SurfaceView target_;
     Point origin_;
     Region base_clip_;
     Region clip_;
+    // mutable: drawing calls take the canvas as const where they only write pixels.
+    mutable Rect drawn_;
 };
 
 // Calls fn(y, left, right, source_row) for every clipped run of the target
@@ -47,6 +54,7 @@ void ForEachClippedRun(const Canvas& canvas, const Rect& area, Fn&& fn) {
     const Region& clip = canvas.Clip();
     Rect box = clip.Bounds().Intersect(area);
     if (box.Empty()) return;
+    canvas.NoteDrawn(box);
     for (int y = box.top; y < box.bottom; ++y) {
         for (const Span& s : clip.RowSpans(y)) {
             int left = std::max(s.left, box.left);

@@ -147,7 +147,7 @@ WindowCanvas::WindowCanvas(WindowCanvas&& other) noexcept
 WindowCanvas::~WindowCanvas() {
     Window* w = WindowFromId(window_);
     if (!w) return;
-    detail::AddDamage(*w->TopLevel(), canvas_.Clip().Bounds());
+    detail::AddDamage(*w->TopLevel(), canvas_.Drawn());
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gfx/blit.h"
 #include "platform/ui/dispatch.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/input_state.h"
@@ -126,7 +127,10 @@ TEST_F(LoopTest, DestroyingTheDialogEndsItsLoop) {
 TEST_F(LoopTest, WaitWithoutDispatchShowsWhatWasDrawnAndRunsNothing) {
     frame.StartTimer(1, 10);
     int presents = session.Backend().PresentCount();
-    frame.GetCanvas();  // drawing outside painting leaves something to show
+    {
+        WindowCanvas canvas = frame.GetCanvas();  // drawing outside painting leaves something to show
+        Fill(canvas, {0, 0, 5, 5}, Rgb(200, 0, 0));
+    }
     frame.Post(msg::kCommand, CommandParam(1));
     WaitWithoutDispatch(3000);
     EXPECT_EQ(session.Backend().PresentCount(), presents + 1);

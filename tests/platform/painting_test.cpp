@@ -119,6 +119,23 @@ TEST_F(PaintingTest, DrawingOutsidePaintIsClippedToTheWindowAndPresented) {
     EXPECT_EQ(Screen(9, 9), kFace);
 }
 
+// Only what was drawn is presented: a piece-sized drawing on a large view
+// must not send the whole view to the display.
+TEST_F(PaintingTest, DrawingOutsidePaintPresentsOnlyTheAreaDrawn) {
+    session.RunUntilIdle();
+    {
+        WindowCanvas c = frame.GetCanvas();
+        Fill(c, {100, 120, 110, 125}, kBlue);
+        Fill(c, {130, 100, 135, 104}, kRed);
+    }
+    PresentScreen();
+    EXPECT_EQ(session.Backend().LastDamage(), (std::vector<Rect>{{100, 100, 135, 125}}));
+    const int presents = session.Backend().PresentCount();
+    { WindowCanvas nothing_drawn = frame.GetCanvas(); }
+    PresentScreen();
+    EXPECT_EQ(session.Backend().PresentCount(), presents);
+}
+
 TEST_F(PaintingTest, HidingAndMovingAChildRepaintsTheParentUnderIt) {
     session.RunUntilIdle();
     child.Show(false);
