@@ -50,6 +50,14 @@ std::pair<int, int> FractionalScaler::Reached(const std::vector<Tap>& taps, int 
     return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 
+void FractionalScaler::MixRow(const Pixel* in, int in_width, int left, int right, Pixel* out) const {
+    for (int x = left; x < right; ++x) {
+        const Tap& column = columns_[static_cast<size_t>(x)];
+        const int next = std::min(column.first + 1, in_width - 1);
+        out[x - left] = Mix(in[column.first], in[next], column.weight);
+    }
+}
+
 Rect FractionalScaler::Copy(SurfaceView from, SurfaceView to, const Rect& area) const {
     const Rect source = area.Intersect(from.Bounds());
     if (source.Empty() || columns_.empty() || rows_.empty()) return {};
@@ -57,19 +65,37 @@ Rect FractionalScaler::Copy(SurfaceView from, SurfaceView to, const Rect& area) 
     const auto [top, bottom] = Reached(rows_, source.top, source.bottom);
     // Every tap reached starts inside `source`, so reads stay in `from`.
     const Rect written = Rect{left, top, right, bottom}.Intersect(to.Bounds());
+    if (written.Empty()) return {};
+    // Each frame row is mixed across once, into one of two rows kept for
+    // the display rows that share it; a display row then mixes the two.
+    const size_t width = static_cast<size_t>(written.Width());
+    std::vector<Pixel> kept(2 * width);
+    Pixel* upper = kept.data();
+    Pixel* lower = upper + width;
+    int upper_at = -1, lower_at = -1;
     for (int y = written.top; y < written.bottom; ++y) {
         const Tap& row = rows_[static_cast<size_t>(y)];
-        const Pixel* upper = from.Row(row.first);
-        const Pixel* lower = row.weight < kWhole && row.first + 1 < from.height ? from.Row(row.first + 1) : upper;
-        Pixel* out = to.Row(y);
-        for (int x = written.left; x < written.right; ++x) {
-            const Tap& column = columns_[static_cast<size_t>(x)];
-            const int next = std::min(column.first + 1, from.width - 1);
-            const Pixel top_mix = Mix(upper[column.first], upper[next], column.weight);
-            out[x] = row.weight < kWhole
-                         ? Mix(top_mix, Mix(lower[column.first], lower[next], column.weight), row.weight)
-                         : top_mix;
+        const int below = row.weight < kWhole && row.first + 1 < from.height ? row.first + 1 : row.first;
+        if (upper_at != row.first) {
+            if (lower_at == row.first) {
+                std::swap(upper, lower);
+                std::swap(upper_at, lower_at);
+            } else {
+                MixRow(from.Row(row.first), from.width, written.left, written.right, upper);
+                upper_at = row.first;
+            }
         }
+        Pixel* out = to.Row(y) + written.left;
+        if (below == row.first) {
+            std::copy_n(upper, width, out);
+            continue;
+        }
+        if (lower_at != below) {
+            MixRow(from.Row(below), from.width, written.left, written.right, lower);
+            lower_at = below;
+        }
+        const int weight = row.weight;
+        for (size_t x = 0; x < width; ++x) out[x] = Mix(upper[x], lower[x], weight);
     }
     return written;
 }

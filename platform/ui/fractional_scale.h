@@ -32,6 +32,8 @@ private:
     static std::vector<Tap> Taps(int display, int logical, DisplayScale scale);
     // Display indices [begin, end) whose taps reach frame pixels [from, to).
     static std::pair<int, int> Reached(const std::vector<Tap>& taps, int from, int to);
+    // Display columns [left, right) of one frame row `in`, mixed across.
+    void MixRow(const Pixel* in, int in_width, int left, int right, Pixel* out) const;
 
     std::vector<Tap> columns_;
     std::vector<Tap> rows_;

@@ -12,7 +12,6 @@
 #include "platform/time/clock.h"
 #include "platform/ui/input_event.h"
 #include "platform/ui/sdl_x11_fd.h"
-#include "platform/ui/whole_scale.h"
 #include "platform/ui/window_system.h"
 
 namespace plat {
@@ -153,12 +152,7 @@ void SdlBackend::AcquireSurface() {
     desktop_ = scale_.LogicalSize(shown);
     shadow_ = Surface();  // made again at the new size when next composed into
     if (!direct_ && Enlarged()) scaled_.Resize(shown);
-    if (Enlarged() && !scale_.Whole()) fractional_ = FractionalScaler(scale_, shown, desktop_);
-}
-
-Rect SdlBackend::Enlarge(SurfaceView from, const Rect& area, SurfaceView to) const {
-    if (scale_.Whole()) return ScaleCopy(from, to, area, scale_.Numerator());
-    return fractional_.Copy(from, to, area);
+    if (Enlarged()) enlarger_ = DisplayEnlarger(scale_, shown, desktop_);
 }
 
 SurfaceView SdlBackend::WindowPixels() {
@@ -186,12 +180,13 @@ bool SdlBackend::PresentFrom(SurfaceView desktop, std::span<const Rect> damage) 
 }
 
 void SdlBackend::ShowRects(std::span<const Rect> damage, SurfaceView source) {
+    const std::vector<Rect> shown = Enlarged()
+                                        ? enlarger_.Present(source, damage, direct_ ? WindowPixels() : scaled_.View())
+                                        : std::vector<Rect>(damage.begin(), damage.end());
     std::vector<SDL_Rect> rects;
-    for (const Rect& area : damage) {
-        Rect r = area;
-        if (Enlarged()) r = Enlarge(source, area, direct_ ? WindowPixels() : scaled_.View());
+    for (const Rect& r : shown)
         if (!r.Empty()) rects.push_back({r.left, r.top, r.Width(), r.Height()});
-    }
+    if (rects.empty()) return;
     if (!direct_) {
         const Surface& composed = Enlarged() ? scaled_ : shadow_;
         SDL_Surface* from =

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/display_enlarger.h"
 #include "platform/ui/display_scale.h"
-#include "platform/ui/fractional_scale.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -45,7 +45,6 @@ private:
     void AcquireSurface();
     SurfaceView WindowPixels();
     bool Enlarged() const { return scale_.Enlarges(); }
-    Rect Enlarge(SurfaceView from, const Rect& area, SurfaceView to) const;
     void ShowRects(std::span<const Rect> damage, SurfaceView source);
 
     SDL_Window* window_ = nullptr;
@@ -58,8 +57,8 @@ private:
     Size display_;    // the desktop mode
     Size content_;    // what the program is drawn for; empty: never enlarge
     DisplayScale scale_;
-    FractionalScaler fractional_;  // for a scale that is not whole
-    Size desktop_;                 // what the window system sees of the window surface
+    DisplayEnlarger enlarger_;
+    Size desktop_;  // what the window system sees of the window surface
     int x11_fd_ = -1;
     SDL_Cursor* cursors_[2] = {nullptr, nullptr};
     unsigned held_modifiers_ = 0;
