@@ -48,6 +48,49 @@ inline Pixel BlendOpaqueConstant(Pixel s, Pixel d) {
     return s + (rb | (ag << 8));
 }
 
+// Premultiplied sources blended with k = 255, the pieces' case, a row at a
+// time: without the per-pixel tests the loop is plain arithmetic. The
+// reduced formula gives the source itself where it is opaque and the
+// target where it is clear, so only colour above alpha needs the general,
+// saturating path.
+void BlendRowOpaqueConstant(const Pixel* from, Pixel* to, int count) {
+    uint32_t over_alpha = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = from[i], sa = s >> 24;
+        over_alpha |= (((s >> 16) & 255) > sa) | (((s >> 8) & 255) > sa) | ((s & 255) > sa);
+    }
+    if (over_alpha) {
+        for (int i = 0; i < count; ++i) to[i] = BlendOpaqueConstant(from[i], to[i]);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint32_t s = from[i], d = to[i], keep = 255 - (s >> 24);
+        const uint32_t rb = Div255Lanes((d & 0x00FF00FFu) * keep);
+        const uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FFu) * keep);
+        to[i] = s + (rb | (ag << 8));
+    }
+}
+
+template <typename Op>
+void BlendRow(const Pixel* from, Pixel* to, int count, Op op) {
+    for (int i = 0; i < count; ++i) to[i] = op(from[i], to[i]);
+}
+
+// Source and destination of one size: row to row, no sampling.
+template <typename Row>
+void BlendUnscaled(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& source_rect, Row row) {
+    const Rect target = dest.Offset(canvas.Origin());
+    const Point shift{source_rect.left - target.left, source_rect.top - target.top};  // target -> source
+    // Only target pixels whose source pixel lies in the picture.
+    const Rect readable = Rect::FromSize(source.width > 0 ? Size{source.width, source.height} : Size{})
+                              .Offset({-shift.x, -shift.y})
+                              .Intersect(target);
+    SurfaceView t = canvas.Target();
+    ForEachClippedRun(canvas, readable, [&](int y, int left, int right) {
+        row(source.Row(y + shift.y) + left + shift.x, t.Row(y) + left, right - left);
+    });
+}
+
 }  // namespace
 
 void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& source_rect, int constant_alpha,
@@ -56,6 +99,19 @@ void Blend(Canvas& canvas, const Rect& dest, SurfaceView source, const Rect& sou
     uint32_t k = static_cast<uint32_t>(std::clamp(constant_alpha, 0, 255));
     bool per_pixel = alpha_source == AlphaSource::PerPixel;
     bool opaque_constant = per_pixel && k == 255;
+    if (dest.GetSize() == source_rect.GetSize()) {
+        if (opaque_constant)
+            BlendUnscaled(canvas, dest, source, source_rect, BlendRowOpaqueConstant);
+        else if (per_pixel)
+            BlendUnscaled(canvas, dest, source, source_rect, [k](const Pixel* from, Pixel* to, int count) {
+                BlendRow(from, to, count, [k](Pixel s, Pixel d) { return BlendPerPixel(s, d, k); });
+            });
+        else
+            BlendUnscaled(canvas, dest, source, source_rect, [k](const Pixel* from, Pixel* to, int count) {
+                BlendRow(from, to, count, [k](Pixel s, Pixel d) { return BlendConstant(s, d, k); });
+            });
+        return;
+    }
     ForEachStretchedPixel(canvas, dest, source, source_rect, [&](Pixel from, Pixel& to) {
         if (opaque_constant)
             to = BlendOpaqueConstant(from, to);

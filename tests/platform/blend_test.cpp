@@ -57,6 +57,32 @@ TEST(BlendTest, PerPixelAlphaMatchesTheFormulaOnPremultipliedSources) {
     }
 }
 
+// Pieces blend a row at a time: every pixel of a row comes out as it does
+// blended alone, also where one pixel of the row carries colour above its
+// alpha and must saturate rather than spill into the next channel.
+TEST(BlendTest, ARowBlendsEachPixelAsItWouldAlone) {
+    const Pixel row[] = {Argb(255, 200, 100, 50), 0, Argb(128, 100, 64, 0), Argb(40, 200, 255, 90), Argb(10, 5, 10, 0)};
+    const Pixel under = Rgb(90, 180, 250);
+    for (bool with_over_alpha : {false, true}) {
+        const int count = with_over_alpha ? 5 : 3;
+        Surface src({count, 1});
+        for (int x = 0; x < count; ++x) src.Set(x, 0, row[x]);
+        Surface dst({count, 1}, under);
+        Canvas c(dst);
+        Blend(c, {0, 0, count, 1}, src.View(), {0, 0, count, 1}, 255, AlphaSource::PerPixel);
+        for (int x = 0; x < count; ++x) {
+            Surface alone = OnePixel(under);
+            Canvas one(alone);
+            Blend(one, {0, 0, 1, 1}, src.View(), {x, 0, x + 1, 1}, 255, AlphaSource::PerPixel);
+            EXPECT_EQ(dst.At(x, 0), alone.At(0, 0)) << x << (with_over_alpha ? " beside colour above alpha" : "");
+        }
+    }
+    Surface saturated = OnePixel(under);
+    Canvas c(saturated);
+    Blend(c, {0, 0, 1, 1}, OnePixel(row[3]).View(), {0, 0, 1, 1}, 255, AlphaSource::PerPixel);
+    EXPECT_EQ(GreenOf(saturated.At(0, 0)), 255);
+}
+
 // A 4 x 2 source of distinct pixels: value = 10 * (x + 1) + y.
 Surface Numbered(int w, int h) {
     Surface s({w, h});
