@@ -4,7 +4,7 @@
 
 namespace plat {
 
-DisplayEnlarger::DisplayEnlarger(DisplayScale scale, Size display, Size logical) : scale_(scale) {
+DisplayEnlarger::DisplayEnlarger(DisplayScale scale, Size display, Size logical) : scale_(scale), logical_(logical) {
     if (!scale.Whole()) fractional_ = FractionalScaler(scale, display, logical);
 }
 

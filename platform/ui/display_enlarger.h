@@ -23,6 +23,8 @@ public:
     // The display no longer shows what was presented (a new or exposed
     // window): the next areas are enlarged whole.
     void Forget() { shown_.Forget(); }
+    // The display shows an enlarged black frame (a new window, cleared).
+    void ShowsBlack() { shown_.ShowUniform(logical_, Rgb(0, 0, 0)); }
 
     // Brings `display` up to date with `frame` in `damage` (frame pixels);
     // returns the display rectangles written.
@@ -32,6 +34,7 @@ private:
     Rect Enlarge(SurfaceView from, const Rect& area, SurfaceView to) const;
 
     DisplayScale scale_;
+    Size logical_;
     FractionalScaler fractional_;  // for a scale that is not whole
     ShownFrame shown_;
 };

@@ -152,7 +152,28 @@ void SdlBackend::AcquireSurface() {
     desktop_ = scale_.LogicalSize(shown);
     shadow_ = Surface();  // made again at the new size when next composed into
     if (!direct_ && Enlarged()) scaled_.Resize(shown);
-    if (Enlarged()) enlarger_ = DisplayEnlarger(scale_, shown, desktop_);
+    if (Enlarged()) {
+        enlarger_ = DisplayEnlarger(scale_, shown, desktop_);
+        ShowBlank();
+    }
+    kept_ = {surface_->pixels, surface_->w, surface_->h};
+}
+
+bool SdlBackend::SurfaceKept() const {
+    const SDL_Surface* now = SDL_GetWindowSurface(window_);
+    return now == surface_ && KeptSurface{now->pixels, now->w, now->h} == kept_;
+}
+
+// A new window shows nothing of ours yet. Sent black once, it shows what an
+// enlarged black frame shows, so a first frame that is still black (the
+// face not yet drawn) is not enlarged, and the face is enlarged only where
+// it is not black.
+void SdlBackend::ShowBlank() {
+    SurfaceView pixels = direct_ ? WindowPixels() : scaled_.View();
+    for (int y = 0; y < pixels.height; ++y) std::fill_n(pixels.Row(y), pixels.width, Rgb(0, 0, 0));
+    if (!direct_) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window_);
+    enlarger_.ShowsBlack();
 }
 
 SurfaceView SdlBackend::WindowPixels() {
@@ -254,8 +275,15 @@ void SdlBackend::HandleEvent(const void* raw) {
             QueueInput(activate);
             break;
         }
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
+            // The window's pixels are ours and still there: shown again as
+            // they are, without composing or enlarging anything.
+            if (SurfaceKept()) {
+                SDL_UpdateWindowSurface(window_);
+                break;
+            }
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             AcquireSurface();
             RefreshScreen(Rect::FromSize(desktop_));
             break;

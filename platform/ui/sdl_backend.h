@@ -43,13 +43,22 @@ public:
 private:
     void HandleEvent(const void* event);
     void AcquireSurface();
+    // Whether SDL still has the window surface acquired last, pixels and all.
+    bool SurfaceKept() const;
+    void ShowBlank();
     SurfaceView WindowPixels();
     bool Enlarged() const { return scale_.Enlarges(); }
     void ShowRects(std::span<const Rect> damage, SurfaceView source);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
-    bool direct_ = false;             // the window surface has our pixel layout
+    struct KeptSurface {
+        const void* pixels = nullptr;
+        int width = 0, height = 0;
+        friend bool operator==(const KeptSurface&, const KeptSurface&) = default;
+    };
+    KeptSurface kept_;     // surface_ as acquired
+    bool direct_ = false;  // the window surface has our pixel layout
     // Otherwise (or when enlarging) we compose here; when enlarging, only
     // while more than one window shows, and given back after.
     Surface shadow_;

@@ -19,6 +19,12 @@ void ShownFrame::Forget() {
     all_known_ = false;
 }
 
+void ShownFrame::ShowUniform(Size size, Pixel colour) {
+    Forget();
+    pixels_.Resize(size, colour);
+    all_known_ = true;
+}
+
 void ShownFrame::TakeChanges(SurfaceView now, const Rect& area, std::vector<Rect>& changed) {
     const Rect r = area.Intersect(now.Bounds());
     if (r.Empty()) return;

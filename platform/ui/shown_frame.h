@@ -17,6 +17,8 @@ public:
     // Nothing is known to be shown: every area counts as changed until it
     // has been shown once (a new or exposed window).
     void Forget();
+    // The display shows a frame of `size` in one colour.
+    void ShowUniform(Size size, Pixel colour);
 
     // Appends rectangles that cover every pixel of `area` in which `now`
     // differs from what was shown, and takes `now`'s pixels there as shown.

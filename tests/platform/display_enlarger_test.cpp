@@ -131,5 +131,18 @@ TEST(DisplayEnlarger, AfterForgettingTheDisplayRepaintedAreasAreEnlargedWhole) {
     EXPECT_TRUE(e.Show(e.frame.Bounds()).empty());
 }
 
+// A new window is sent black once: a first frame still black costs nothing,
+// and the face drawn next is enlarged only where it is not black.
+TEST(DisplayEnlarger, ADisplayShowingBlackIsEnlargedOnlyWhereTheFrameIsNot) {
+    Enlarged e({2560, 1440});
+    e.shown = Surface(e.display, Rgb(0, 0, 0));
+    e.enlarger.ShowsBlack();
+    e.frame = Surface(e.logical, Rgb(0, 0, 0));
+    EXPECT_TRUE(e.Show(e.frame.Bounds()).empty());
+    for (int x = 400; x < 410; ++x) e.frame.Set(x, 300, Rgb(200, 150, 100));
+    EXPECT_LE(AreaOf(e.Show(e.frame.Bounds())), int64_t{(10 * 12 / 5 + 4) * (12 / 5 + 4)});
+    EXPECT_EQ(DifferentPixels(e.shown, EnlargedWhole(e.frame, e.scale, e.display)), 0);
+}
+
 }  // namespace
 }  // namespace plat
