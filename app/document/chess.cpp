@@ -121,7 +121,7 @@ const Chess::CommandEntry* Chess::FindCommand(int id) {
          .waits = true,
          .guard = G::kLeavesNetGame,
          .routed = false},
-        {.id = cmd::kSaveBoardFile, .handler = [](Chess& c) { c.SaveBoardFile(); }},
+        {.id = cmd::kSaveBoardFile, .handler = [](Chess& c) { c.SaveBoardFile(c.board); }},
         {.id = cmd::kPrivateMessage, .handler = [](Chess& c) { c.Net().SendPrivateMessage(); }},
         {.id = cmd::kGiveUp, .handler = [](Chess& c) { c.Net().GiveUp(); }},
         {.id = cmd::kRemind, .handler = [](Chess& c) { c.Net().Remind(); }},
@@ -162,6 +162,16 @@ const Chess::CommandEntry* Chess::FindCommand(int id) {
         {.id = cmd::kPreferences, .handler = [](Chess& c) { c.OnPreferences(); }},
         {.id = cmd::kPause, .handler = [](Chess& c) { c.OnPause(); }},
         {.id = cmd::kSkins, .handler = [](Chess& c) { c.OnSkins(); }},
+        // The face's buttons for document commands; the frame's exit waits
+        // for a search as they do, but runs the exit dialog itself.
+        {.id = cmd::kShowHint, .handler = [](Chess& c) { c.OnGiveHint(); }, .guard = G::kNotInNetGame},
+        {.id = cmd::kLoadGameButton,
+         .handler = [](Chess& c) { c.Perform(cmd::kLoadBoard); },
+         .guard = G::kNotInNetGame},
+        {.id = cmd::kSaveGameButton, .handler = [](Chess& c) { c.Perform(cmd::kSaveBoard); }},
+        {.id = cmd::kRotateButton, .handler = [](Chess& c) { c.OnRotateBoard(); }},
+        {.id = cmd::kProblems, .handler = [](Chess& c) { c.LoadProblemFile(); }, .guard = G::kNotInNetGame},
+        {.id = cmd::kExit, .handler = nullptr, .waits = true, .routed = false},
         {.id = cmd::kRunWaitingCommand, .handler = [](Chess& c) { c.RunWaitingCommand(); }},
         {.id = cmd::kResumeEngineTurn, .handler = [](Chess& c) { c.OnResumeEngineTurn(); }},
     };
@@ -184,19 +194,27 @@ bool Chess::Perform(int id) {
     return true;
 }
 
-void Chess::Run(const CommandEntry& entry) {
+bool Chess::Admit(int id) {
+    const CommandEntry* entry = FindCommand(id);
+    return !entry || Admit(*entry);
+}
+
+bool Chess::Admit(const CommandEntry& entry) {
     switch (entry.guard) {
     case Guard::kNone: break;
     case Guard::kNotInNetGame:
-        if (RefuseInNetGame()) return;
+        if (RefuseInNetGame()) return false;
         break;
     case Guard::kLeavesNetGame:
-        if (!MayInterruptConnection()) return;
+        if (!MayInterruptConnection()) return false;
         break;
     }
-    if (entry.taken_by_search && entry.taken_by_search(*this)) return;
-    if (entry.waits && InterruptSearch(entry.id)) return;
-    entry.handler(*this);
+    if (entry.taken_by_search && entry.taken_by_search(*this)) return false;
+    return !(entry.waits && InterruptSearch(entry.id));
+}
+
+void Chess::Run(const CommandEntry& entry) {
+    if (Admit(entry) && entry.handler) entry.handler(*this);
 }
 
 // ---- Deferral
@@ -444,19 +462,19 @@ void Chess::StartNewGame(int id) {
         session_.local_to_move = true;
         session_.game_mode = kAgainstEngine;
         View().SetTurned(true);
-        OnNewGame();
+        Perform(cmd::kNewGame);
         RefreshViews();
-        OnComputerPlays();
+        Perform(cmd::kComputerPlays);
         break;
     case cmd::kNewGameEngineBlack:
         session_.game_mode = kAgainstEngine;
         View().SetTurned(false);
-        OnNewGame();
+        Perform(cmd::kNewGame);
         RefreshViews();
         break;
     case cmd::kNewGameTwoPlayers:
         session_.game_mode = kTwoPlayers;
-        OnNewGame();
+        Perform(cmd::kNewGame);
         RefreshViews();
         break;
     default: break;

@@ -51,119 +51,52 @@ public:
     Chess(const Chess&) = delete;
     Chess& operator=(const Chess&) = delete;
 
-    // The command table; true when the document took the command.
+    // ---- Commands: every one goes through the command table, with its
+    // guard and its wait for a running search.
+    // The routed commands; true when the document took the command.
     bool OnCommand(int id, int notification, plat::WindowId sender) override;
-    // A command of the table given directly (by the frame, network play or
-    // the clock), with its guard and its wait for a running search; false
-    // for an id the table does not hold.
+    // A command given directly (by the frame, network play, the clock, a
+    // dialog of the document, or the document itself); false for an id the
+    // table does not hold.
     bool Perform(int id);
-
-    // ---- Game and commands
-    void ResetGame();
-    // Deferral: records command as the last one given; with a search of the
-    // document on the stack, stops it, keeps the command to run once the
-    // search has returned and answers true.
-    bool InterruptSearch(int command);
-    int LastCommand() const { return deferral_.LastCommand(); }
-    // "Disable in Network Game" while connected; true then.
-    bool RefuseInNetGame();
-    // The fading notice; returns when it has gone.
-    void ShowStatus(std::string_view text);
-    plat::Window* GetMainFrame();
-    engine::Side GetSideToMove() const { return board.SideToMove(); }
-    void SetOtherSide(engine::Side side) override { session_.other_side = side; }
-    void RefreshViews();
-    // A set-up position starts a new game record (the board-file path
-    // without the file).
-    void LoadPosition(const engine::Board& position);
-
-    void OnNewGame();
-    void OnComputerPlays();
-    void OnChangeSide();
-    void OnPause();
-    void OnClockResume();
-    void OnClockReset();
-    void OnRotateBoard();
-    void OnToggle2D3D();
-    void OnPreferences();
-    void OnSkins();
-    void OnShowGameMoves();
-    void OnSearchLimits();
+    // For a command the caller runs itself (the frame's exit): true when it
+    // may run now; false when its guard refused it or it waits for a search
+    // and comes back through the routing.
+    bool Admit(int id);
     // The new-game dialog's choice (cmd::kChoiceBlack, kChoiceWhite,
     // kChoiceNetwork, kChoiceTwoPlayers): mode, side and new game as one
     // command, waiting whole.
     void OnNewGameChoice(int choice);
-    void OnConnect();
-    // UNDO_MOVE and REDO_MOVE: a move pair, waiting whole.
-    void OnUndoMovePair();
-    void OnRedoMovePair();
+    void NewGame() override { Perform(cmd::kNewGame); }
+    int LastCommand() const { return deferral_.LastCommand(); }
 
-    // ---- Moves and the engine's turn
+    // ---- What views and dialogs ask
     // True when the move may be played on board.
     static bool IsLegalUserMove(const engine::Board& board, engine::Square from, engine::Square to);
-    void OnUserMove();
-    // Plays move (current_move must be it); result null for the player's and
-    // the remote player's moves.
-    void ApplyMove(const engine::MoveRecord& move, const engine::SearchResult* result, bool add_to_list);
-    bool ApplyRemoteMove(const engine::MoveRecord& move) override;
-    void Think(const engine::Board& position, const engine::TimeControl& control, bool background,
-               engine::SearchResult& result, engine::MoveRecord& out);
-    // The engine's turn: first the player's turn ends, then the engine
-    // searches and plays. BeginEngineTurn is true when the search on the
-    // player's time already answers this position and takes the turn.
-    bool BeginEngineTurn();
-    void OnGo();
-    void OnPonder();
-    // The one-ply end check after a move without the engine: mate or
-    // stalemate of the side to move, with its notice.
-    GameResult CheckGameEnd() override;
-    void OnFlagFall();
-    void ResetTimeControls();
-    void SetClockBudget(engine::Side side);
-    void UpdateTimeControl();
-    // The move sounds of a move, in order, to the sound queue.
-    void Announce(const engine::MoveRecord& move, bool beep, bool speech);
+    // The best move for the side to move, for the board view's mark.
+    void GetHintMove(engine::Move& out);
     // One second of the clock: redraws it and lets a fallen flag be known.
     void TickClock();
-    // The end of a game.
-    void StopClock() override;
-
-    // ---- Hints, take-back, forward
-    void OnGiveHint();
-    void OnAnotherHint();
-    void OnAcceptHint();
-    void GetHintMove(engine::Move& out);
-    void ClearHint();
-    // True when a move was taken back, false when there was none.
-    bool OnTakeBack();
-    // The take-back command: against the engine, the engine moves again when
-    // the move taken back leaves it to move.
-    void OnTakeBackCommand();
-    // True when a move was brought forward.
-    bool OnForward();
-    // The forward command: against the engine, the engine answers a move
-    // brought forward onto its turn.
-    void OnForwardCommand();
-
-    // ---- Slots, board files, position centre
-    void OnLoadBoard();
-    void OnSaveBoard();
-    void OnLoadGame();
-    void OnSaveGame();
+    void ResetTimeControls();
     // Called by the slot dialog for each confirmed caption.
     // True when the slot was written.
     bool WriteBoardSlot(int slot, const std::string& caption);
     bool WriteGameSlot(int slot, const std::string& caption);
-    void LoadBoardFile();
-    void SaveBoardFile() { SaveBoardFile(board); }
+    // The position editor's SAVE: a board of its own to a file.
     void SaveBoardFile(const engine::Board& position);
-    // The position slots' save dialog for position (the game's board, or
-    // one set up in the position centre).
-    void SavePositionToSlots(const engine::Board& position);
-    void OnPositionCentre();
-    // "Interrupt Connection?" when connected; true when no connection is left.
-    bool MayInterruptConnection();
+    // A set-up position starts a new game record (the board-file path
+    // without the file).
+    void LoadPosition(const engine::Board& position);
+    plat::Window* GetMainFrame();
     plat::SettingsStore& Store() { return store_; }
+
+    // ---- Network play
+    bool ApplyRemoteMove(const engine::MoveRecord& move) override;
+    // The one-ply end check after a move without the engine: mate or
+    // stalemate of the side to move, with its notice.
+    GameResult CheckGameEnd() override;
+    // The end of a game.
+    void StopClock() override;
 
     // ---- The views and services the document talks to. Each attaches
     // itself; detaching clears only its own link.
@@ -188,11 +121,7 @@ public:
     const ClockModel& GameClock() const { return time_.clock_model; }
     BoardView& View() override { return display ? *display : null_view_; }
     FrameView& Frame() override { return frame ? *frame : null_frame_; }
-    SoundQueue& Sounds() { return sounds ? *sounds : null_sounds_; }
     NetworkPlay& Net() { return network ? *network : null_network_; }
-    DocumentDialogs& Dialogs() { return dialogs ? *dialogs : null_dialogs_; }
-    engine::SearchHost& Host() { return engine_.Host(); }
-    bool Connected() const { return network && network->Connected(); }
 
     // ---- The game as others read it
     const engine::Board& GetBoard() const override { return board; }
@@ -225,25 +154,106 @@ public:
     bool LocalToMove() const override { return session_.local_to_move; }
     void SetLocalToMove(bool local) override { session_.local_to_move = local; }
     engine::Side GetOtherSide() const { return session_.other_side; }
+    void SetOtherSide(engine::Side side) override { session_.other_side = side; }
     const std::string& LocalName() const override { return session_.local_name; }
     void SetLocalName(std::string name) override { session_.local_name = std::move(name); }
     const std::string& OpponentName() const override { return session_.opponent_name; }
     void SetOpponentName(std::string name) override { session_.opponent_name = std::move(name); }
     const std::vector<std::string>& Players() const override { return session_.players; }
     void SetPlayers(std::vector<std::string> players) override { session_.players = std::move(players); }
-    void NewGame() override { Perform(cmd::kNewGame); }
 
+private:
+    // Command table rows (defined with the table).
+    enum class Guard;
+    struct CommandEntry;
+    static const CommandEntry* FindCommand(int id);
+    bool Admit(const CommandEntry& entry);
+    void Run(const CommandEntry& entry);
+    // Deferral: records command as the last one given; with a search of the
+    // document on the stack, stops it, keeps the command to run once the
+    // search has returned and answers true.
+    bool InterruptSearch(int command);
+    // "Disable in Network Game" while connected; true then.
+    bool RefuseInNetGame();
+    // "Interrupt Connection?" when connected; true when no connection is left.
+    bool MayInterruptConnection();
+    bool Connected() const { return network && network->Connected(); }
+
+    // ---- The handlers of the table
+    void OnNewGame();
+    void OnComputerPlays();
+    void OnChangeSide();
+    void OnPause();
+    void OnClockResume();
+    void OnClockReset();
+    void OnRotateBoard();
+    void OnToggle2D3D();
+    void OnPreferences();
+    void OnSkins();
+    void OnShowGameMoves();
+    void OnSearchLimits();
+    void OnConnect();
+    void StartNewGame(int id);
+    // UNDO_MOVE and REDO_MOVE: a move pair, waiting whole.
+    void OnUndoMovePair();
+    void OnRedoMovePair();
+    void OnUserMove();
+    void OnGo();
+    void OnPonder();
+    void OnFlagFall();
+    void OnGiveHint();
+    void OnAnotherHint();
+    void OnAcceptHint();
+    // True when a move was taken back, false (with its notice) when there was none.
+    bool OnTakeBack();
+    // The take-back command: against the engine, the engine moves again when
+    // the move taken back leaves it to move.
+    void OnTakeBackCommand();
+    // True when a move was brought forward.
+    bool OnForward();
+    // The forward command: against the engine, the engine answers a move
+    // brought forward onto its turn.
+    void OnForwardCommand();
+    void OnLoadBoard();
+    void OnSaveBoard();
+    void OnLoadGame();
+    void OnSaveGame();
+    void LoadBoardFile();
+    // The board-file dialog in the "problems" folder.
+    void LoadProblemFile();
+    void OnPositionCentre();
+    void OnResumeEngineTurn();
+    void RunWaitingCommand();
+
+    // ---- Game and moves
+    void ResetGame();
+    // The fading notice; returns when it has gone.
+    void ShowStatus(std::string_view text);
+    void RefreshViews();
+    // Plays move (current_move must be it); result null for the player's and
+    // the remote player's moves.
+    void ApplyMove(const engine::MoveRecord& move, const engine::SearchResult* result, bool add_to_list);
+    void Think(const engine::Board& position, const engine::TimeControl& control, bool background,
+               engine::SearchResult& result, engine::MoveRecord& out);
+    // The engine's turn: first the player's turn ends, then the engine
+    // searches and plays. BeginEngineTurn is true when the search on the
+    // player's time already answers this position and takes the turn.
+    bool BeginEngineTurn();
+    void SetClockBudget(engine::Side side);
+    void UpdateTimeControl();
+    // The move sounds of a move, in order, to the sound queue.
+    void Announce(const engine::MoveRecord& move, bool beep, bool speech);
+    void ClearHint();
+    // The position slots' save dialog for position (the game's board, or
+    // one set up in the position centre).
+    void SavePositionToSlots(const engine::Board& position);
+    SoundQueue& Sounds() { return sounds ? *sounds : null_sounds_; }
+    DocumentDialogs& Dialogs() { return dialogs ? *dialogs : null_dialogs_; }
+    engine::SearchHost& Host() { return engine_.Host(); }
     // Posts a command to the board view's window, or the main window.
     void PostToView(int id);
     void PostToMain(int id);
 
-    // Command table rows (defined with the table).
-    enum class Guard;
-    struct CommandEntry;
-
-private:
-    static const CommandEntry* FindCommand(int id);
-    void Run(const CommandEntry& entry);
     bool AtPonderPosition() const;
     // Steps of the engine's turn after its move is known.
     void FinishEngineTurn(const engine::MoveRecord& move);
@@ -262,9 +272,6 @@ private:
     void EnterSearch();
     void LeaveSearch();
     void PostWaitingCommand();
-    void RunWaitingCommand();
-    void OnResumeEngineTurn();
-    void StartNewGame(int id);
     // Against the engine, a move taken back or brought forward that leaves
     // the engine to move is answered, as the player's own move is.
     void AnswerOnEnginesTurn();

@@ -11,12 +11,14 @@
 #include "app/game_name.h"
 #include "engine/fen.h"
 #include "platform/dialogs/file_chooser.h"
+#include "platform/files/current_directory.h"
 #include "platform/ui/message_box.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kPositionCentreSetting = "positioncentr";
+constexpr const char* kProblemsFolder = "problems";
 constexpr const char* kBadFormat = "Bad format in file!";
 constexpr const char* kSaveError = "Error saving file!";
 // A board file is one FEN line; nothing beyond this is looked at.
@@ -177,6 +179,14 @@ void Chess::LoadBoardFile() {
     }
     StartLoadedPosition();
     engine_.book_allowed = false;
+}
+
+void Chess::LoadProblemFile() {
+    // The current folder is the game's again afterwards, whether or not
+    // "problems" could be entered.
+    plat::CurrentDirectoryGuard keep;
+    plat::SetCurrentDirectory(kProblemsFolder);
+    Perform(cmd::kLoadBoardFile);
 }
 
 void Chess::SaveBoardFile(const engine::Board& position) {

@@ -3,7 +3,6 @@
 #include "app/document/chess.h"
 #include "app/document/command_ids.h"
 #include "app/face/main_frame.h"
-#include "platform/files/current_directory.h"
 #include "platform/ui/message_box.h"
 
 namespace app {
@@ -12,41 +11,25 @@ namespace {
 
 // Built beside the game.
 constexpr const char* kServerProgram = "server";
-constexpr const char* kProblemsFolder = "problems";
 constexpr const char* kHelpScript = "Help";
 constexpr const char* kCreditsClipFile = "creds.avi";
 constexpr const char* kRulesClipFile = "rules.avi";
 constexpr const char* kFaceClipFile = "face.avi";
 
-// Commands refused while a network game is connected.
-bool Guarded(int id) { return id == cmd::kShowHint || id == cmd::kLoadGameButton || id == cmd::kProblems; }
-
 }  // namespace
 
-bool DocumentCommands::InterruptSearch(int command) { return document_.InterruptSearch(command); }
-bool DocumentCommands::RefuseInNetGame() { return document_.RefuseInNetGame(); }
-void DocumentCommands::GiveHint() { document_.Perform(cmd::kGiveHint); }
-void DocumentCommands::LoadBoardFile() { document_.Perform(cmd::kLoadBoardFile); }
-void DocumentCommands::LoadBoard() { document_.Perform(cmd::kLoadBoard); }
-void DocumentCommands::SaveBoard() { document_.Perform(cmd::kSaveBoard); }
-void DocumentCommands::RotateBoard() { document_.Perform(cmd::kRotateBoard); }
+bool DocumentCommands::Admit(int command) { return document_.Admit(command); }
 void DocumentCommands::NewGameChoice(int choice) { document_.OnNewGameChoice(choice); }
 void DocumentCommands::CloseConnection() { document_.Net().CloseConnection(); }
 
 // The commands that reach the frame: the document and the board view have
-// declined them (taking back and replaying move pairs, the hint's answers
-// and the new-game choice itself belong to the document).
+// declined them (the face's buttons for game commands, with their guards,
+// belong to the document's table).
 bool CMainFrame::OnCommand(int id, int /*notification*/, plat::WindowId /*sender*/) {
-    if (Guarded(id) && NetworkGuard()) return true;
     switch (id) {
     case cmd::kExit: OnExit(); return true;
     case cmd::kNewGameButton: OnNewGame(); return true;
     case cmd::kServer: OnStartServer(); return true;
-    case cmd::kShowHint: commands_->GiveHint(); return true;
-    case cmd::kLoadGameButton: commands_->LoadBoard(); return true;
-    case cmd::kSaveGameButton: commands_->SaveBoard(); return true;
-    case cmd::kRotateButton: commands_->RotateBoard(); return true;
-    case cmd::kProblems: OnProblemsBoardFile(); return true;
     case cmd::kHistory: OnHistory(); return true;
     case cmd::kSoundFx: OnSoundFx(); return true;
     case cmd::kVisualFx: OnVisualFx(); return true;
@@ -66,7 +49,7 @@ bool CMainFrame::OnCommand(int id, int /*notification*/, plat::WindowId /*sender
 }
 
 void CMainFrame::OnExit() {
-    if (commands_->InterruptSearch(cmd::kExit)) return;  // comes back once the search has unwound
+    if (!commands_->Admit(cmd::kExit)) return;  // comes back once the search has unwound
     int result = CExitDialog(origin(), this).DoModal();
     if (result < 0) {
         // Without its script the dialog cannot show; the player must still be able to leave.
@@ -97,14 +80,6 @@ void CMainFrame::OnNewGame() {
 // only fail to take the port.
 void CMainFrame::OnStartServer() {
     if (server_.Start(kServerProgram) == plat::LaunchResult::kFileNotFound) ShowMessage("Can't find Server");
-}
-
-// The board-file dialog opened in "problems"; the current folder is restored
-// exactly afterwards, whether or not the folder could be entered.
-void CMainFrame::OnProblemsBoardFile() {
-    plat::CurrentDirectoryGuard keep;
-    plat::SetCurrentDirectory(kProblemsFolder);
-    commands_->LoadBoardFile();
 }
 
 }  // namespace app

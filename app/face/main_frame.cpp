@@ -219,8 +219,6 @@ void CMainFrame::ApplyButtonFade() {
     for (auto& button : buttons_) button->glow = glow;
 }
 
-bool CMainFrame::NetworkGuard() { return commands_->RefuseInNetGame(); }
-
 void CMainFrame::SetPieceDrawer(PieceDrawer drawer) {
     if (log_) log_->SetPieceDrawer(drawer);
     if (figures_) figures_->SetPieceDrawer(std::move(drawer));

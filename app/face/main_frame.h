@@ -68,8 +68,6 @@ public:
     // The face has no status line.
     void SetStatusText(const std::string& /*text*/) {}
     void ApplyButtonFade();
-    // True when a network game refuses the command (the document says why).
-    bool NetworkGuard();
 
     void SetGameCommands(GameCommands* commands) { commands_ = commands; }
     void SetPieceDrawer(PieceDrawer drawer);
@@ -93,7 +91,6 @@ public:
     void OnExit();
     void OnNewGame();
     void OnStartServer();
-    void OnProblemsBoardFile();
     void OnHistory();
     void OnSoundFx();
     void OnVisualFx();

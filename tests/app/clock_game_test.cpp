@@ -65,7 +65,7 @@ TEST_F(GameTest, MovesInMinutesStartTheSecondaryPeriodWithTheTimeLeft) {
     EXPECT_EQ(chess->GameClock().Shown(kBlack), 1190);
     EXPECT_EQ(chess->TimeState(kBlack).period, 1);
     // A new game starts both sides again at the primary control.
-    chess->OnNewGame();
+    chess->Perform(cmd::kNewGame);
     EXPECT_EQ(chess->TimeState(kWhite).period, 0);
     EXPECT_EQ(chess->GameClock().Shown(kWhite), 600);
 }
@@ -93,7 +93,7 @@ TEST_F(GameTest, PausedTimeIsNeverCharged) {
     frame.on_notice = [&](const std::string&) { running_at_notice.push_back(chess->GameClock().IsRunning()); };
     chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
     session.RunFor(10 * kSecond);
-    chess->OnPause();
+    chess->Perform(cmd::kPause);
     session.RunFor(100 * kSecond);
     EXPECT_EQ(chess->GameClock().RunningShown(), 10);
     // A move while paused charges the stint as it stood, not the calendar.
@@ -101,9 +101,9 @@ TEST_F(GameTest, PausedTimeIsNeverCharged) {
     EXPECT_EQ(chess->GameClock().GetUsed(kWhite), 10);
     EXPECT_TRUE(chess->GameClock().IsRunning());
     session.RunFor(3 * kSecond);
-    chess->OnPause();
+    chess->Perform(cmd::kPause);
     session.RunFor(50 * kSecond);
-    chess->OnPause();
+    chess->Perform(cmd::kPause);
     session.RunFor(2 * kSecond);
     Play("e7", "e5");
     EXPECT_EQ(chess->GameClock().GetUsed(kBlack), 5);
@@ -157,9 +157,9 @@ TEST_F(GameTest, TheClockDisplayRestsWhileTheClockDoesNot) {
     EXPECT_EQ(wakeups_over(5 * kSecond), 0) << "at the start";
     chess->OnNewGameChoice(cmd::kChoiceTwoPlayers);
     EXPECT_GE(wakeups_over(3 * kSecond), 3) << "running";
-    chess->OnPause();
+    chess->Perform(cmd::kPause);
     EXPECT_EQ(wakeups_over(5 * kSecond), 0) << "paused";
-    chess->OnPause();
+    chess->Perform(cmd::kPause);
     EXPECT_GE(wakeups_over(3 * kSecond), 3) << "resumed";
     EXPECT_EQ(clock->WhiteText(), "00:00:08");
 }

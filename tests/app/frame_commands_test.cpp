@@ -11,12 +11,16 @@
 #include <sstream>
 #include <thread>
 
+#include "app/dialogs/save_slot_dialog.h"
 #include "app/document/chess.h"
 #include "app/face/clock.h"
 #include "app/face/main_frame.h"
 #include "app_fixture.h"
 #include "loopback_dial.h"
+#include "platform/dialogs/file_chooser.h"
 #include "platform/files/current_directory.h"
+#include "platform/ui/input_state.h"
+#include "platform/ui/loops.h"
 #include "platform/ui/window_system.h"
 #include "temp_dir.h"
 
@@ -29,30 +33,33 @@ using plat::Rect;
 // Records what the frame asks of the document.
 class FakeGame : public GameCommands {
 public:
-    bool InterruptSearch(int command) override {
-        calls.push_back("interrupt " + std::to_string(command));
-        return searching;
+    bool Admit(int command) override {
+        calls.push_back("admit " + std::to_string(command));
+        return !searching;
     }
-    bool RefuseInNetGame() override {
-        if (network_game) calls.push_back("refused");
-        return network_game;
-    }
-    void GiveHint() override { calls.push_back("hint"); }
-    void LoadBoard() override { calls.push_back("load"); }
-    void SaveBoard() override { calls.push_back("save"); }
-    void RotateBoard() override { calls.push_back("rotate"); }
     void NewGameChoice(int choice) override { calls.push_back("choice " + std::to_string(choice)); }
     void CloseConnection() override { calls.push_back("close"); }
-    void LoadBoardFile() override {
-        calls.push_back("boardfile");
-        folder_during_load = plat::CurrentDirectory();
-    }
 
     std::vector<std::string> calls;
     bool searching = false;
-    bool network_game = false;
-    std::string folder_during_load;
 };
+
+// A network game that is connected or not, as the test says.
+class SwitchedNetwork : public NetworkPlay {
+public:
+    bool Connected() const override { return connected; }
+    void SendMove(const engine::MoveRecord&) override {}
+    void GameOver(GameResult) override {}
+    void Connect() override {}
+    void CloseConnection() override { connected = false; }
+    void SendPrivateMessage() override {}
+    void GiveUp() override {}
+    void Remind() override {}
+    void ShowChat(bool) override {}
+    bool connected = false;
+};
+
+constexpr int kCancelled = 2;
 
 class RecordingFrame : public CMainFrame {
 public:
@@ -97,6 +104,30 @@ protected:
             session.Click(button->ClientToDesktop({r.Width() / 2, r.Height() / 2}));
         };
     }
+    // Runs a command and names what it brought up; a dialog is cancelled.
+    // Polled by a timer: a dialog's caret never lets the loop fall idle.
+    std::string Opened(int command) {
+        const bool hinted = document.HintShown();
+        std::string opened;
+        constexpr int kPoll = 77;
+        frame->StartTimer(kPoll, 20, [&](plat::Window& w, int id) {
+            plat::Window* top = plat::ActiveWindow();
+            if (auto* slots = dynamic_cast<CSaveSlotDlg*>(top)) {
+                opened = slots->script_name == "saveboard" ? "save slots" : "load slots";
+            } else if (dynamic_cast<plat::FileChooser*>(top)) {
+                opened = "file dialog";
+            } else {
+                return;
+            }
+            w.StopTimer(id);
+            plat::EndModal(*top, kCancelled);
+        });
+        frame->RouteCommand(command, 0, plat::kNoWindow);
+        session.RunUntilIdle();
+        frame->StopTimer(kPoll);
+        if (!hinted && document.HintShown()) opened = "hint";
+        return opened;
+    }
     std::function<void()> Key(plat::Key key, int character) {
         return [this, key, character]() { session.PressKey(key, 0, character); };
     }
@@ -114,7 +145,7 @@ TEST_F(FrameCommandTest, ExitAskedAndAnswered) {
     EXPECT_TRUE(frame->Alive());
     Run(2000, Key(plat::Key::Escape, 27));
     EXPECT_TRUE(frame->Alive());
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"interrupt 2000", "interrupt 2000"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"admit 2000", "admit 2000"}));
     Run(2000, Press(2000));  // OK_EXIT
     EXPECT_FALSE(frame->Alive());
     EXPECT_EQ(game.calls.back(), "close");
@@ -139,7 +170,7 @@ TEST_F(FrameCommandTest, ExitDuringASearchShowsNoDialogYet) {
     Run(2000, [&]() { dialog_seen = plat::TopLevelWindows().size() > windows; });
     EXPECT_FALSE(dialog_seen);
     EXPECT_TRUE(frame->Alive());
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"interrupt 2000"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"admit 2000"}));
 }
 
 // Each choice goes to the document whole; cancelling changes nothing.
@@ -155,25 +186,38 @@ TEST_F(FrameCommandTest, NewGameChoices) {
     EXPECT_TRUE(game.calls.empty());
 }
 
+// The face's buttons for loading and hints are refused in a network game by
+// the document's table; out of one they do their work. Saving and rotating
+// are allowed in a network game.
 TEST_F(FrameCommandTest, GuardedCommandsAreRefusedInANetworkGame) {
-    const std::vector<std::pair<int, std::string>> guarded = {{2004, "hint"}, {2008, "load"}, {2080, "boardfile"}};
-    for (const auto& [id, call] : guarded) {
-        game.network_game = true;
-        game.calls.clear();
-        Run(id);
-        EXPECT_EQ(game.calls, (std::vector<std::string>{"refused"})) << id;
-        game.network_game = false;
-        game.calls.clear();
-        Run(id);
-        ASSERT_FALSE(game.calls.empty()) << id;
-        EXPECT_EQ(game.calls.front(), call) << id;
+    SwitchedNetwork network;
+    document.SetNetwork(&network);
+    settings.store.WriteInt("positioncentr", 1);  // LOAD_GAME and SAVE_GAME open the position slots
+    const struct {
+        int id;
+        const char* done;  // out of a network game
+    } cases[] = {{2004, "hint"}, {2008, "load slots"}, {2080, "file dialog"}};
+    for (const auto& c : cases) {
+        for (bool connected : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.id) + (connected ? " connected" : ""));
+            network.connected = connected;
+            frame->notices.clear();
+            const std::string done = Opened(c.id);
+            if (connected) {
+                EXPECT_EQ(frame->notices, (std::vector<std::string>{"Disable in Network Game"}));
+                EXPECT_EQ(done, "");
+            } else {
+                EXPECT_TRUE(frame->notices.empty());
+                EXPECT_EQ(done, c.done);
+            }
+        }
     }
-    // Saving and rotating are allowed in a network game.
-    game.network_game = true;
-    game.calls.clear();
-    Run(2012);
+    network.connected = true;
+    frame->notices.clear();
+    EXPECT_EQ(Opened(2012), "save slots");
     Run(2029);
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"save", "rotate"}));
+    EXPECT_TRUE(frame->notices.empty());
+    document.SetNetwork(nullptr);
 }
 
 // The board-file dialog opens in "problems" and the folder the game runs in
@@ -189,13 +233,26 @@ TEST_F(FrameCommandTest, ProblemsFolderNeverLosesTheCurrentFolder) {
     ASSERT_TRUE(plat::SetCurrentDirectory(root.string()));
     const std::string home = plat::CurrentDirectory();
 
+    std::string folder_during_load;
+    auto note_folder = [&] {
+        folder_during_load.clear();
+        frame->StartTimer(78, 20, [&](plat::Window& w, int id) {
+            if (auto* chooser = dynamic_cast<plat::FileChooser*>(plat::ActiveWindow())) {
+                folder_during_load = plat::CurrentDirectory();
+                w.StopTimer(id);
+                plat::EndModal(*chooser, kCancelled);
+            }
+        });
+    };
+    note_folder();
     Run(2080);  // no "problems": the dialog opens where the game is
-    EXPECT_EQ(game.folder_during_load, home);
+    EXPECT_EQ(folder_during_load, home);
     EXPECT_EQ(plat::CurrentDirectory(), home);
 
     fs::create_directory_symlink(elsewhere, root / "problems");
+    note_folder();
     Run(2080);
-    EXPECT_NE(game.folder_during_load, home);
+    EXPECT_NE(folder_during_load, home);
     EXPECT_EQ(plat::CurrentDirectory(), home);
     EXPECT_EQ(fs::current_path(), fs::path(home));
 }

@@ -59,7 +59,7 @@ TEST_F(GameTest, EngineAnswersFromTheBookThenBySearch) {
     // Out of the book: a queen on the rim is no opening line.
     SetPosition("rnbqkbnr/pppppppp/8/8/8/7Q/PPPPPPPP/RNB1KBNR b KQkq - 0 1");
     chess->SetLocalToMove(false);
-    chess->OnGo();
+    chess->Perform(cmd::kGo);
     session.RunUntilIdle();
     ASSERT_EQ(chess->GetMoveLog().Current(), 1);
     EXPECT_GT(chess->GetSearchResult().nodes, 0);
@@ -167,12 +167,12 @@ TEST_F(GameTest, PreferencesReachTheNextSearch) {
     Start();
     SetPosition("4k3/8/8/8/8/8/3QQ3/4K3 b - - 0 1");
     chess->SetLocalToMove(false);
-    chess->OnGo();
+    chess->Perform(cmd::kGo);
     EXPECT_NE(chess->GetSearchResult().state, engine::kEngineResigns);
     chess->GetOptions().SetFlag(engine::Preference::CanResign, 1);
     SetPosition("4k3/8/8/8/8/8/3QQ3/4K3 b - - 0 1");
     chess->SetLocalToMove(false);
-    chess->OnGo();
+    chess->Perform(cmd::kGo);
     EXPECT_EQ(chess->GetSearchResult().state, engine::kEngineResigns);
     EXPECT_EQ(frame.notices.back(), "Black resigns!");
 }

@@ -111,7 +111,7 @@ TEST_F(HintsTest, HintCommandsInsideTheRankingAreIgnored) {
     }
     int searches_inside = 0;
     actions.Queue([&] { searches_inside = engine::Search::RunningSearches(); });
-    chess->OnGiveHint();  // the ranking dispatches the queued commands
+    chess->Perform(cmd::kGiveHint);  // the ranking dispatches the queued commands
     EXPECT_EQ(searches_inside, 1);
     EXPECT_EQ(engine::Search::RunningSearches(), 0);
     ASSERT_TRUE(chess->HintShown());

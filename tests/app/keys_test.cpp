@@ -114,7 +114,7 @@ TEST_F(KeysTest, EachKeyOnTheFaceDoesItsCommand) {
     cases.emplace_back(kEnter, "");
     cases.emplace_back(kPlainH, "");
     for (const auto& [press, effect] : cases) {
-        document->ClearHint();
+        document->Perform(cmd::kNewGame);
         network.calls.clear();
         Type(press);
         session.RunUntilIdle();

@@ -280,11 +280,11 @@ TEST_F(MediaTest, ClipDialogEndsByItsButtonOrWhenTheClipFails) {
 
 TEST_F(MediaTest, HistoryCommandShowsTheGameAtTheFaceOrigin) {
     StartFrame(false);
+    document.SetGameMode(kTwoPlayers);
     for (const auto& [from, to] : {std::pair{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}}) {
-        const engine::UndoableMove move(document.GetBoard(), engine::SquareFromText(from), engine::SquareFromText(to),
-                                        engine::kNoPromotion);
-        document.SetCurrentMove(move);
-        document.ApplyMove(engine::MoveRecord(document.GetBoard(), move), nullptr, true);
+        document.SetCurrentMove(engine::UndoableMove(document.GetBoard(), engine::SquareFromText(from),
+                                                     engine::SquareFromText(to), engine::kNoPromotion));
+        document.Perform(cmd::kUserMove);
     }
     bool seen = false;
     Later look([&] {

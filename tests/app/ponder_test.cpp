@@ -69,7 +69,7 @@ TEST_F(PonderTest, AReplyFoundBeforeThePlayerMovesIsPlayedAtOnce) {
     ASSERT_EQ(chess->GetMoveLog().Current(), 4);
     EXPECT_TRUE(chess->ReplyFromPonder());
     // A new game forgets it.
-    chess->OnNewGame();
+    chess->Perform(cmd::kNewGame);
     EXPECT_FALSE(chess->ReplyFromPonder());
 }
 

@@ -32,9 +32,9 @@ TEST_F(PromotionTest, TheCheckedPieceIsPlayedAndSurvivesTakeBackAndForward) {
         ASSERT_EQ(chess->GetMoveLog().Current(), 1);
         EXPECT_EQ(chess->GetBoard().PieceAt(to), promoted) << c.piece;
         EXPECT_EQ(chess->GetMoveLog().Entry(0).Promotion(), c.piece);
-        chess->OnTakeBack();
+        chess->Perform(cmd::kTakeBack);
         EXPECT_EQ(chess->GetBoard().PieceAt(to), engine::Piece::Empty);
-        chess->OnForward();
+        chess->Perform(cmd::kForward);
         EXPECT_EQ(chess->GetBoard().PieceAt(to), promoted) << "forward replays the chosen piece";
     }
 }

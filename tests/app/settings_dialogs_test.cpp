@@ -71,15 +71,14 @@ TEST_F(PreferencesDialog, EachBoxEditsItsFlagOnlyWhenConfirmed) {
             engine::Options& options = document.GetOptions();
             options.SetPreferences(start);
             std::vector<int> shown;
-            driver.Run([&] { document.OnPreferences(); }, {[&] {
-                                                               auto* dialog =
-                                                                   test::DialogDriver::TopAs<CPreferencesDlg>();
-                                                               ASSERT_NE(dialog, nullptr);
-                                                               for (int id : CPreferencesDlg::kBoxIds)
-                                                                   shown.push_back(dialog->GetButtonState(id));
-                                                               driver.Press(box.box);
-                                                           },
-                                                           [&] { End(ending); }});
+            driver.Run([&] { document.Perform(cmd::kPreferences); },
+                       {[&] {
+                            auto* dialog = test::DialogDriver::TopAs<CPreferencesDlg>();
+                            ASSERT_NE(dialog, nullptr);
+                            for (int id : CPreferencesDlg::kBoxIds) shown.push_back(dialog->GetButtonState(id));
+                            driver.Press(box.box);
+                        },
+                        [&] { End(ending); }});
             EXPECT_EQ(shown, (std::vector<int>{1, 0, 1, 0, 1}));
             Preferences expected = start;
             if (Confirms(ending)) expected[static_cast<size_t>(box.flag)] ^= 1;

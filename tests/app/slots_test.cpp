@@ -162,7 +162,8 @@ TEST_F(SlotsTest, GameSlotReplaysEveryKindOfMoveAndTakesBack) {
     Command(cmd::kLoadGame);
     EXPECT_EQ(Fen(), after);
     EXPECT_EQ(chess->GetMoveLog().Count(), 12);
-    EXPECT_TRUE(chess->OnTakeBack());
+    chess->SetGameMode(kTwoPlayers);  // no engine to answer
+    Command(cmd::kTakeBack);
     EXPECT_EQ(chess->GetMoveLog().Current(), 11);
 }
 
@@ -306,14 +307,14 @@ TEST_F(SlotsTest, BoardFileRoundTripPlaysWithoutTheBook) {
     const std::string saved = Fen();
     const std::string path = (dir / "game.zqd").string();
     ChooseFileLater(actions, path);
-    chess->SaveBoardFile();
+    chess->Perform(cmd::kSaveBoardFile);
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, saved + "\n");
 
     Command(cmd::kNewGame);
     ChooseFileLater(actions, path);
-    chess->LoadBoardFile();
+    chess->Perform(cmd::kLoadBoardFile);
     EXPECT_EQ(Fen(), saved);
     EXPECT_FALSE(chess->BookAllowed());
     EXPECT_EQ(chess->GetMoveLog().Count(), 0);
@@ -392,7 +393,7 @@ TEST_F(SlotsTest, BadBoardFileLeavesTheGameAsItWas) {
     const std::string bad = (dir / "bad.zqd").string();
     std::ofstream(bad, std::ios::binary) << "rnbqkbnr/pppppppp/8/8/8/P7/PPPPPPPP/RNBQKBNR w - - 0 1\n";
     ChooseFileLater(actions, bad);
-    chess->LoadBoardFile();
+    chess->Perform(cmd::kLoadBoardFile);
     EXPECT_EQ(Fen(), before);
     EXPECT_EQ(chess->GetMoveLog().Count(), moves);
     EXPECT_EQ(Notices("Bad format in file!"), 1);
@@ -502,7 +503,7 @@ TEST_F(SlotsTest, SavedNoticeOnlyAfterTheSlotIsWritten) {
         const engine::UndoableMove move(chess->GetBoard(), engine::SquareFromText(kKnights[i % 4][0]),
                                         engine::SquareFromText(kKnights[i % 4][1]), engine::kNoPromotion);
         chess->SetCurrentMove(move);
-        chess->ApplyMove(engine::MoveRecord(chess->GetBoard(), move), nullptr, true);
+        chess->Perform(cmd::kUserMove);
     }
     std::vector<bool> saved_shown_at_notice;
     frame.on_notice = [&](const std::string&) {

@@ -55,7 +55,7 @@ struct GameFlowTest : test::NetFixture {
     void PlayLocal(const std::string& from, const std::string& to) {
         doc.SetCurrentMove(engine::UndoableMove(doc.GetBoard(), engine::Square(test::SquareOf(from)),
                                                 engine::Square(test::SquareOf(to)), engine::kNoPromotion));
-        doc.OnUserMove();
+        doc.Perform(app::cmd::kUserMove);
     }
     int Rating() { return settings.ReadInt("rating_abc", 0); }
     ThinkingFrame frame;

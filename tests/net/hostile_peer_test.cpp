@@ -179,7 +179,7 @@ struct HostilePeerTest : test::NetFixture, ::testing::WithParamInterface<int> {
         if (quiet.empty()) return;
         const engine::Move m = quiet[std::uniform_int_distribution<size_t>(0, quiet.size() - 1)(random)];
         doc.SetCurrentMove(engine::UndoableMove(doc.GetBoard(), m));
-        doc.OnUserMove();
+        doc.Perform(app::cmd::kUserMove);
     }
 };
 

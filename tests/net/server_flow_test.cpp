@@ -53,7 +53,7 @@ struct ServerFlowTest : test::NetFixture {
     void PlayLocal(const std::string& from, const std::string& to) {
         doc.SetCurrentMove(engine::UndoableMove(doc.GetBoard(), engine::Square(test::SquareOf(from)),
                                                 engine::Square(test::SquareOf(to)), engine::kNoPromotion));
-        doc.OnUserMove();
+        doc.Perform(app::cmd::kUserMove);
     }
     void Finish() {
         test_over.Raise();
