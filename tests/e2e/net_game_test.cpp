@@ -438,6 +438,16 @@ class NetworkGameEndToEnd : public ::testing::Test {
 protected:
     explicit NetworkGameEndToEnd(plat::Size screen = kScreen) : display_a(screen), display_b(screen) {}
 
+    // Starts both games against the server at `address`, alice's from
+    // `alice_folder`, and waits until each shows its face.
+    void StartBothGames(const std::string& address, const std::string& alice_folder = kRunDir) {
+        players[0] = std::make_unique<Player>(display_a, "alice", address, alice_folder);
+        players[1] = std::make_unique<Player>(display_b, "bob", address);
+        ASSERT_TRUE(alice().Started() && bob().Started());
+        ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
+        ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
+    }
+
     // Opens the connect dialog from the new-game dialog, connects with the
     // stored server and name, and registers with a password typed twice.
     void LogIn(const Player& p, const std::string& step) {
@@ -555,11 +565,7 @@ TEST_F(NetworkGameEndToEnd, TwoPlayersMeetOfferAcceptAndPlayToMate) {
     server = std::make_unique<ServerProcess>(data.path());
     ASSERT_FALSE(server->Address().empty()) << "the server did not start";
 
-    players[0] = std::make_unique<Player>(display_a, "alice", server->Address());
-    players[1] = std::make_unique<Player>(display_b, "bob", server->Address());
-    ASSERT_TRUE(alice().Started() && bob().Started());
-    ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
-    ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
+    ASSERT_NO_FATAL_FAILURE(StartBothGames(server->Address()));
     SaveBoth(alice(), bob(), "01_started");
 
     ASSERT_NO_FATAL_FAILURE(LogIn(alice(), "02_alice"));
@@ -618,11 +624,7 @@ TEST_F(NetworkGameEndToEnd, ServerFromTheButtonHintAndGiveUpByKeys) {
     RunFolderWithServer host(data.path());
     ASSERT_FALSE(host.Address().empty()) << "no free loopback address for the server";
 
-    players[0] = std::make_unique<Player>(display_a, "alice", host.Address(), host.Path());
-    players[1] = std::make_unique<Player>(display_b, "bob", host.Address());
-    ASSERT_TRUE(alice().Started() && bob().Started());
-    ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
-    ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
+    ASSERT_NO_FATAL_FAILURE(StartBothGames(host.Address(), host.Path()));
 
     // The hint marks its move on the board.
     alice().MoveAway();
@@ -676,11 +678,7 @@ TEST_F(NetworkGameOnFullHd, EachQueenReachesTheOtherBackRankBesideTheChat) {
     if (!display_a.Available() || !display_b.Available()) GTEST_SKIP() << "no Xvfb";
     server = std::make_unique<ServerProcess>(data.path());
     ASSERT_FALSE(server->Address().empty()) << "the server did not start";
-    players[0] = std::make_unique<Player>(display_a, "alice", server->Address());
-    players[1] = std::make_unique<Player>(display_b, "bob", server->Address());
-    ASSERT_TRUE(alice().Started() && bob().Started());
-    ASSERT_TRUE(alice().WaitForFace(30000)) << "alice's game did not show its face";
-    ASSERT_TRUE(bob().WaitForFace(30000)) << "bob's game did not show its face";
+    ASSERT_NO_FATAL_FAILURE(StartBothGames(server->Address()));
     ASSERT_NO_FATAL_FAILURE(MeetAndAgreeOnAGame("hd_alice", "hd_bob"));
 
     // Each queen takes the pawn and the knight on the other's king's side,

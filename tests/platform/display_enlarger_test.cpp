@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "platform/ui/whole_scale.h"
+
+#include "random_surface.h"
 
 namespace plat {
 namespace {
 
 constexpr Size kFace{800, 600};
 
-Surface RandomFrame(Size size, unsigned seed) {
-    std::mt19937 random(seed);
-    Surface s(size);
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) s.Set(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
-    return s;
-}
+using test::RandomFrame;
 
 // The reference: the whole frame enlarged at once, with the same filter.
 Surface EnlargedWhole(const Surface& frame, DisplayScale scale, Size display) {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 
 #include "platform/ui/display_scale.h"
 #include "platform/ui/fractional_scale.h"
+
+#include "random_surface.h"
 
 namespace plat {
 namespace {
@@ -80,13 +81,7 @@ TEST(DisplayScale, EveryFramePixelIsReachedFromTheDisplayPixelShowingIt) {
     }
 }
 
-Surface RandomFrame(Size size, unsigned seed) {
-    std::mt19937 random(seed);
-    Surface s(size);
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) s.Set(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
-    return s;
-}
+using test::RandomFrame;
 
 struct Scaled {
     DisplayScale scale;
