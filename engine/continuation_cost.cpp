@@ -33,7 +33,7 @@ ContinuationCost MeasureContinuation(const Board& position, int prediction_depth
     history.Add(after, played);
 
     SearchResult continued = prediction;
-    cost.reply = search.FindBestMove(after, history, FixedDepth(depth), true, continued, cost.predicted, true);
+    cost.reply = search.FindBestMove(after, history, FixedDepth(depth), true, continued);
     cost.continued_nodes = continued.nodes;
 
     Search fresh_search(host);

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-// What the engine's reply costs when its search continues the line that
-// predicted the player's move, against the same reply searched afresh.
+// What the engine's reply costs when the search that predicted the player's
+// move goes on to search it, against the same reply by a fresh search.
 struct ContinuationCost {
     Move predicted;  // the player's move the prediction found; null when none
     Move reply;      // the continued search's move
@@ -17,8 +17,8 @@ struct ContinuationCost {
 
 // Runs what the game runs after its own move: a `prediction_depth`-ply
 // search for the player's move in `position`, then, with that move played,
-// the engine's reply at `depth` plies continued from the prediction by the
-// same search object; and the reply again from a fresh search. Node counts
+// the engine's reply at `depth` plies by the same search object, its result
+// still the prediction's; and the reply again from a fresh search. Node counts
 // (moves generated) are the same on every machine.
 ContinuationCost MeasureContinuation(const Board& position, int prediction_depth, int depth);
 

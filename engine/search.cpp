@@ -103,7 +103,7 @@ int Search::Iterate(Board& board, int v, bool principal, bool& aborted) {
 }
 
 Move Search::FindBestMove(const Board& board, const PositionHistory& history, const TimeControl& control,
-                          bool background, SearchResult& result, const Move& /*predicted*/, bool /*reuse*/) {
+                          bool background, SearchResult& result) {
     if (!TakeSlot()) {
         result.state = kInterrupted;
         return Move();

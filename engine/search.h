@@ -40,12 +40,11 @@ public:
     // the history are not changed: the search works on copies, so moves the
     // game records while it runs nested are never lost. `result` is written;
     // its line holds the principal variation found, up to its length.
-    // Every search starts afresh (from one ply, no killers), whatever
-    // `predicted` and `reuse` say: going on from the search that predicted
-    // the player's move generated more moves than starting afresh
-    // (tools/bench --continued).
+    // Every search starts afresh (from one ply, no killers), also the reply
+    // to a predicted move: going on from the search that predicted it
+    // generated more moves than starting afresh (tools/bench --continued).
     Move FindBestMove(const Board& board, const PositionHistory& history, const TimeControl& control, bool background,
-                      SearchResult& result, const Move& predicted = Move::Null(), bool reuse = false);
+                      SearchResult& result);
 
     // One-ply ranking of the root moves for hints, best first; returns how
     // many were written (at most `maximum`).

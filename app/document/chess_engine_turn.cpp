@@ -24,10 +24,7 @@ engine::Move Chess::RunSearch(const engine::Board& position, const engine::Posit
     EnterSearch();
     // The search's own timer ticks the clock meanwhile.
     if (clock) clock->StopTicking();
-    // The search continues the line that found the predicted move when the
-    // player has played that move; it reads the line from its result.
-    const bool reuse = !session_.local_to_move && options_->ThinkWhenIdle();
-    const engine::Move m = engine_.Search(position, history, control, background, result, reuse, Settings());
+    const engine::Move m = engine_.Search(position, history, control, background, result, Settings());
     if (clock) clock->StartTicking();
     LeaveSearch();
     return m;
@@ -52,7 +49,6 @@ void Chess::Think(const engine::Board& position, const engine::TimeControl& cont
     }
     if (background) {
         engine_.predicted_move = out;
-        engine_.prediction = result;
     } else if (m.IsNull()) {
         current_move.MakeNull();
     } else {

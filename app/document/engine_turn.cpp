@@ -20,7 +20,7 @@ engine::Move EngineTurn::BookMove(const engine::Board& position, bool use_book) 
 
 engine::Move EngineTurn::Search(const engine::Board& position, const engine::PositionHistory& history,
                                 const engine::TimeControl& control, bool background, engine::SearchResult& result,
-                                bool reuse, const engine::SearchSettings& settings) {
+                                const engine::SearchSettings& settings) {
     if ((settings.randomize != settings_.randomize || settings.can_resign != settings_.can_resign) &&
         engine::Search::RunningSearches() == 0) {
         search_ = std::make_unique<engine::Search>(*host_, settings);
@@ -28,8 +28,7 @@ engine::Move EngineTurn::Search(const engine::Board& position, const engine::Pos
     }
     const bool was_running = search_running;
     search_running = true;
-    if (reuse) result = prediction;
-    const engine::Move m = search_->FindBestMove(position, history, control, background, result, predicted_move, reuse);
+    const engine::Move m = search_->FindBestMove(position, history, control, background, result);
     search_running = was_running;
     return m;
 }

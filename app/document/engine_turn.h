@@ -37,10 +37,9 @@ public:
     // game left the book's positions (a loaded board file).
     engine::Move BookMove(const engine::Board& position, bool use_book);
     // One search. Preferences changed since the engine was made take effect
-    // here, unless a search further out still runs. With reuse the search
-    // continues the line that found predicted_move.
+    // here, unless a search further out still runs.
     engine::Move Search(const engine::Board& position, const engine::PositionHistory& history,
-                        const engine::TimeControl& control, bool background, engine::SearchResult& result, bool reuse,
+                        const engine::TimeControl& control, bool background, engine::SearchResult& result,
                         const engine::SearchSettings& settings);
     // Stops the running search of the document, if any.
     void Stop();
@@ -50,7 +49,6 @@ public:
     std::unique_ptr<engine::OpeningBook> book;
     engine::SearchResult search_result;  // the last engine turn's
     engine::MoveRecord predicted_move;   // the player's expected move
-    engine::SearchResult prediction;     // the search that found predicted_move
     bool search_running = false;
     bool book_allowed = true;
     bool ranking_hints = false;      // a hint list is being ranked

@@ -364,8 +364,8 @@ std::vector<int> IterationsRun(const std::vector<std::string>& trace) {
 }
 
 // The engine's turn after a prediction is searched as a fresh search is:
-// every iteration from one ply, at the same cost, whatever the game says of
-// the move it expected and of going on from the search that expected it.
+// every iteration from one ply, at the same cost, whatever the result still
+// holds of the search that expected the player's move.
 TEST(SearchTest, SearchesAfreshWhateverWasPredicted) {
     const Board before = BoardFromFen("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9");
     FakeSearchHost host;
@@ -377,14 +377,12 @@ TEST(SearchTest, SearchesAfreshWhateverWasPredicted) {
 
     const struct {
         const char* name;
-        bool reuse;
         bool predicted_played;  // else another move was played
-        bool null_prediction;
-        bool stale_line;  // the result's line is not the prediction's
+        bool stale_line;        // the result's line is not the prediction's
     } cases[] = {
-        {"continued", true, true, false, false},          {"reuse_off", false, true, false, false},
-        {"other_move_played", true, false, false, false}, {"no_prediction", true, true, true, false},
-        {"stale_line", true, true, false, true},
+        {"predicted_played", true, false},
+        {"other_move_played", false, false},
+        {"stale_line", true, true},
     };
     for (const auto& c : cases) {
         Board board = before;
@@ -412,8 +410,7 @@ TEST(SearchTest, SearchesAfreshWhateverWasPredicted) {
         // The prediction's killers are in the table, as in the game.
         SearchResult again;
         Search(host).FindBestMove(before, PositionHistory(before), Control(TimeControlType::Ply, 3), true, again);
-        const Move move = search.FindBestMove(board, history, Control(TimeControlType::Ply, 3), true, result,
-                                              c.null_prediction ? Move() : predicted, c.reuse);
+        const Move move = search.FindBestMove(board, history, Control(TimeControlType::Ply, 3), true, result);
         EXPECT_EQ(IterationsRun(traced.trace), (std::vector<int>{1, 2, 3})) << c.name;
         EXPECT_EQ(result.depth, 3) << c.name;
         EXPECT_EQ(result.nodes, fresh.nodes) << c.name;

@@ -5,8 +5,8 @@
 //   bench FILE --continued [--depth N] [--prediction N]
 //
 // --continued compares, per position, the engine's reply searched afresh
-// with the same reply searched as a continuation of the line that predicted
-// the player's move (the game's search on its turn after pondering). Without
+// with the same reply searched by the search that predicted the player's
+// move (the game's search on its turn after pondering). Without
 // --depth it covers the game's fixed depths; without --prediction the
 // game's prediction depth and a deeper one.
 #include <chrono>
