@@ -130,8 +130,7 @@ void ClipWindow::StartSound(int64_t from_ms) {
 
 void ClipWindow::StopSound() {
     if (!chunk_) return;
-    Mixer()->HaltChannel(AudioDevice::kClipChannel);  // before the samples go
-    Mixer()->FreeChunk(chunk_);
+    AudioDevice::Discard(chunk_, AudioDevice::kClipChannel);
     chunk_ = nullptr;
 }
 

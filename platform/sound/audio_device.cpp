@@ -136,6 +136,16 @@ int AudioDevice::Play(Mix_Chunk* chunk, int channel) {
     return -1;
 }
 
+void AudioDevice::Discard(Mix_Chunk* chunk, int channel) {
+    Device& d = D();
+    const MixerLibrary* mix = Mixer();
+    if (!mix) return;
+    std::lock_guard lock(d.mutex);
+    // Closing halted every channel and left the mixer without any.
+    if (d.open) mix->HaltChannel(channel);  // before the samples go
+    mix->FreeChunk(chunk);
+}
+
 bool AudioDevice::IsOpen() { return D().open; }
 
 }  // namespace plat

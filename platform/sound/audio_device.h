@@ -34,6 +34,10 @@ public:
     // until the channel is done with it (played out, halted, or its chunk
     // freed). The channel, or -1 when it does not play.
     static int Play(Mix_Chunk* chunk, int channel);
+    // Halts `channel` and frees `chunk`, which it may be playing, without a
+    // hold of the caller's: a device closed meanwhile is left closed, and the
+    // mixer is not touched while it closes.
+    static void Discard(Mix_Chunk* chunk, int channel);
     // Whether the device is open now.
     static bool IsOpen();
 };

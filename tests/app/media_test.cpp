@@ -18,6 +18,7 @@
 #include "platform/files/current_directory.h"
 #include "platform/media/clip_module.h"
 #include "platform/random.h"
+#include "platform/sound/audio_device.h"
 #include "platform/ui/loops.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_system.h"
@@ -233,6 +234,25 @@ TEST_F(MediaTest, AClipPlaysCentredInItsDialogUntilItEnds) {
     EXPECT_GE(session.Now() - start, 400);  // the last of its five frames
     EXPECT_TRUE(frame->notices.empty());
     EXPECT_EQ(plat::TopLevelWindows().back(), &look);
+}
+
+// A clip whose sound ends well before its pictures (or a machine slow enough
+// to look so): the audio device closes in between, and the clip's end must
+// not touch the closed mixer.
+TEST_F(MediaTest, AClipOutlastingItsSoundEndsAfterTheAudioDeviceHasClosed) {
+    CopyMedia("clip.avi", "my games/rules.avi");
+    StartFrame(false);
+    bool closed = false;
+    Later wait_for_close([&] {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (plat::AudioDevice::IsOpen() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+        closed = !plat::AudioDevice::IsOpen();
+    });
+    wait_for_close.After(100);
+    frame->RouteCommand(2056, 0, plat::kNoWindow);  // RULES_HELP
+    EXPECT_TRUE(closed) << "the audio device stayed open";
+    EXPECT_TRUE(frame->notices.empty());
+    EXPECT_EQ(plat::TopLevelWindows().back(), &wait_for_close);
 }
 
 TEST_F(MediaTest, ClipDialogEndsByItsButtonOrWhenTheClipFails) {
