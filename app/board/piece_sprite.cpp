@@ -40,6 +40,7 @@ int CPieceSprite::LoadVolume(const VolumeLine& line, SkinPictures& pictures) {
     anchor = line.anchor;
     reflection_offset = line.reflection_offset;
     shadow_offset = line.shadow_offset;
+    ForgetLifted();
     return pictures.ok() ? 1 : 0;
 }
 
@@ -52,7 +53,14 @@ int CPieceSprite::PrescaleRows(const CPerspectiveScale& /*scale*/, double far_sc
         reflection_rows[r].Clear();
         row_made_[r] = false;
     }
+    ForgetLifted();
     return 1;
+}
+
+void CPieceSprite::ForgetLifted() {
+    lifted_piece_.Forget();
+    lifted_shadow_.Forget();
+    lifted_reflection_.Forget();
 }
 
 void CPieceSprite::MakeRow(int row) const {
@@ -72,32 +80,33 @@ void CPieceSprite::MakeRow(int row) const {
 }
 
 void CPieceSprite::DrawPart(plat::Canvas& dc, const tk::CSkinImage& whole,
-                            const std::array<tk::CSkinImage, kDisplayRows>& copies, tk::Point point, tk::Point p,
-                            double sx, double sy, const tk::Rect& clip, const plat::Region* region, int row) const {
+                            const std::array<tk::CSkinImage, kDisplayRows>& copies, CScaledCopy& lifted,
+                            tk::Point point, tk::Point p, double sx, double sy, const tk::Rect& clip,
+                            const plat::Region* region, int row) const {
     const tk::Rect target = ScaledPlacement(whole.GetSize(), point, p, sx, sy);
     if (target.Empty() || target.Intersect(clip).Empty()) return;
     if (region) dc.SetClipRegion(region);
     if (row >= 0 && row < kDisplayRows) {
         MakeRow(row);
         copies[static_cast<size_t>(row)].DrawAlpha(dc, target, kPieceAlpha);
-    } else
-        whole.DrawScaledAlpha(dc, target, kPieceAlpha, stretch_quality);
+    } else if (const tk::CSkinImage* scaled = lifted.Of(whole, target.GetSize(), stretch_quality))
+        scaled->DrawAlpha(dc, target, kPieceAlpha);
     if (region) dc.SetClipRegion(nullptr);
 }
 
 void CPieceSprite::DrawPiece3D(plat::Canvas& dc, tk::Point p, double sx, double sy, const tk::Rect& clip,
                                int row) const {
-    DrawPart(dc, piece, rows, anchor, p, sx, sy, clip, nullptr, row);
+    DrawPart(dc, piece, rows, lifted_piece_, anchor, p, sx, sy, clip, nullptr, row);
 }
 
 void CPieceSprite::DrawShadow(plat::Canvas& dc, tk::Point p, double sx, double sy, const tk::Rect& clip,
                               const plat::Region& region, int row) const {
-    DrawPart(dc, shadow, shadow_rows, shadow_offset, p, sx, sy, clip, &region, row);
+    DrawPart(dc, shadow, shadow_rows, lifted_shadow_, shadow_offset, p, sx, sy, clip, &region, row);
 }
 
 void CPieceSprite::DrawReflection(plat::Canvas& dc, tk::Point p, double sx, double sy, const tk::Rect& clip,
                                   const plat::Region& region, int row) const {
-    DrawPart(dc, reflection, reflection_rows, reflection_offset, p, sx, sy, clip, &region, row);
+    DrawPart(dc, reflection, reflection_rows, lifted_reflection_, reflection_offset, p, sx, sy, clip, &region, row);
 }
 
 void CPieceSprite::Draw2D(plat::Canvas& dc, const tk::Rect& rect, bool lifted) const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/board/perspective_scale.h"
+#include "app/board/scaled_copy.h"
 #include "app/board/skin_pictures.h"
 #include "app/board/skin_text.h"
 #include "platform/gfx/canvas.h"
@@ -35,14 +36,16 @@ public:
     int LoadPlain(const PlainLine& line, SkinPictures& pictures);
     int LoadVolume(const VolumeLine& line, SkinPictures& pictures);
     // Sets the scales of the 24 row copies (row i at far + (near - far) *
-    // (i + 0.5) / 8) and forgets those made: each row's copies are made when
-    // first drawn, as most rows of a game are never drawn on.
+    // (i + 0.5) / 8) and forgets those made, and the lifted piece's: each
+    // row's copies are made when first drawn, as most rows of a game are
+    // never drawn on.
     int PrescaleRows(const CPerspectiveScale& scale, double far_scale, double near_scale);
     // Makes row `row`'s three copies now unless they are made.
     void MakeRow(int row) const;
 
     // p in the canvas's coordinates; row 0..7 draws that row's copy, row -1
-    // scales the full picture now. Scales that are not finite and positive
+    // the full picture scaled, kept for the next drawing at the same size.
+    // Scales that are not finite and positive
     // draw nothing.
     void DrawPiece3D(plat::Canvas& dc, tk::Point p, double sx, double sy, const tk::Rect& clip, int row) const;
     void DrawShadow(plat::Canvas& dc, tk::Point p, double sx, double sy, const tk::Rect& clip,
@@ -73,10 +76,16 @@ private:
     double far_scale_ = 0;
     double near_scale_ = 0;
     mutable std::array<bool, kDisplayRows> row_made_{};
+    // The lifted piece's parts at the size last drawn.
+    mutable CScaledCopy lifted_piece_;
+    mutable CScaledCopy lifted_shadow_;
+    mutable CScaledCopy lifted_reflection_;
+
+    void ForgetLifted();
 
     void DrawPart(plat::Canvas& dc, const tk::CSkinImage& whole, const std::array<tk::CSkinImage, kDisplayRows>& copies,
-                  tk::Point point, tk::Point p, double sx, double sy, const tk::Rect& clip, const plat::Region* region,
-                  int row) const;
+                  CScaledCopy& lifted, tk::Point point, tk::Point p, double sx, double sy, const tk::Rect& clip,
+                  const plat::Region* region, int row) const;
 };
 
 // Where a picture of `size` with `point` on p lands when scaled by (sx, sy).

@@ -118,5 +118,45 @@ TEST_F(PieceSpriteTest, RowCopiesFollowTheScalesOfTheirRowCentres) {
     EXPECT_TRUE(probe::Near(target.At(50, 100 - 31), kWhite));
 }
 
+// The lifted piece keeps its scaled parts between drawings; each drawing must
+// still match the full pictures scaled for it, after a change of size, a
+// return to an earlier size and new pictures at an unchanged size.
+TEST_F(PieceSpriteTest, LiftedPieceMatchesItsPicturesScaledAfresh) {
+    struct Step {
+        double s;
+        int line;
+    };
+    const Step steps[] = {{1.0, kSprite}, {0.5, kSprite}, {1.0, kSprite}, {1.0, 0}, {1.3, 0}, {1.3, kSprite}};
+    const auto volume = ParseVolumeText(test::SyntheticVolumeText(), nullptr);
+    const plat::Region outline = plat::Region::FromRect(target.Bounds());
+    const tk::Point at{50, 60};
+    plat::Surface expected{target.GetSize()};
+    plat::Canvas reference{expected};
+    const auto draw_scaled = [&](const tk::CSkinImage& whole, tk::Point point, double s) {
+        whole.DrawScaledAlpha(reference, ScaledPlacement(whole.GetSize(), point, at, s, s), 255,
+                              sprite.stretch_quality);
+    };
+    int loaded = kSprite;
+    for (const Step& step : steps) {
+        if (step.line != loaded) {
+            SkinPictures pictures(pack, kMaxSpritePictureSide);
+            ASSERT_TRUE(sprite.LoadVolume(volume->lines[static_cast<size_t>(step.line)], pictures));
+            loaded = step.line;
+        }
+        plat::Fill(canvas, target.Bounds(), plat::Rgb(255, 255, 255));
+        plat::Fill(reference, expected.Bounds(), plat::Rgb(255, 255, 255));
+        sprite.DrawReflection(canvas, at, step.s, step.s, target.Bounds(), outline, kScaleOnTheFly);
+        sprite.DrawShadow(canvas, at, step.s, step.s, target.Bounds(), outline, kScaleOnTheFly);
+        sprite.DrawPiece3D(canvas, at, step.s, step.s, target.Bounds(), kScaleOnTheFly);
+        draw_scaled(sprite.reflection, sprite.reflection_offset, step.s);
+        draw_scaled(sprite.shadow, sprite.shadow_offset, step.s);
+        draw_scaled(sprite.piece, sprite.anchor, step.s);
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x)
+                ASSERT_EQ(target.At(x, y), expected.At(x, y))
+                    << "scale " << step.s << " line " << step.line << " at " << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace app
